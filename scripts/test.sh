@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds every flavour and runs the whole test suite. Non-zero on any failure.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh" || exit 1
+
+status=0
+run_stage() { # name, command...
+  local name=$1; shift
+  echo "=== $name"
+  if ! "$@"; then echo "=== $name: FAILED"; status=1; fi
+}
+
+ctest_in() { # build dir, ctest args...
+  local dir=$1; shift
+  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+}
+
+run_stage "build (release)" "$root/scripts/build.sh" release
+run_stage "tests (release)" ctest_in "$root/build/release"
+run_stage "build (asan)" "$root/scripts/build.sh" asan
+ASAN_OPTIONS=detect_leaks=1 run_stage "tests (asan: core and gui)" ctest_in "$root/build/asan" -L 'core|gui'
+if [ -x "$root/scripts/test-windows.sh" ]; then
+  run_stage "tests (windows)" "$root/scripts/test-windows.sh"
+fi
+
+if ((status)); then echo "SOME TESTS FAILED"; else echo "ALL TESTS PASSED"; fi
+exit $status

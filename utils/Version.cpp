@@ -1,0 +1,6 @@
+#include "utils/Version.h"
+
+const char* ProgramVersion()
+{
+    return "1.1";
+}

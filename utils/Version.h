@@ -1,0 +1,4 @@
+#pragma once
+
+// The program's version as the build knows it.
+const char* ProgramVersion();
