@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces the file at `path` with `data` so that no reader ever sees a half-written file and a
+// failed write (full disk, folder removed) leaves the previous file as it was: the data goes to a
+// sibling file first, which is then renamed over the target. Throws std::runtime_error naming
+// the file when anything fails; the sibling is removed then.
+void WriteFileAtomically(const std::string& path, std::string_view data);

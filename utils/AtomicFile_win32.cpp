@@ -1,0 +1,46 @@
+#include "utils/AtomicFile.h"
+
+#include <stdexcept>
+#include <windows.h>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, DWORD error)
+{
+    throw std::runtime_error("Cannot write the file \"" + path + "\" (error " + std::to_string(error) + ")");
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::string& path, std::string_view data)
+{
+    const std::string sibling = path + ".tmp~";
+    HANDLE file = CreateFileA(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        Fail(path, GetLastError());
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+        if (!WriteFile(file, p, chunk, &written, nullptr) || written == 0) {
+            const DWORD error = GetLastError();
+            CloseHandle(file);
+            DeleteFileA(sibling.c_str());
+            Fail(path, error);
+        }
+        p += written;
+        left -= written;
+    }
+    if (!FlushFileBuffers(file) || !CloseHandle(file)) {
+        const DWORD error = GetLastError();
+        DeleteFileA(sibling.c_str());
+        Fail(path, error);
+    }
+    if (!MoveFileExA(sibling.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileA(sibling.c_str());
+        Fail(path, error);
+    }
+}
