@@ -1,0 +1,176 @@
+#include "ui/TAboutDlg.h"
+
+#include "ui/Emblem.h"
+#include "ui/TBlinkyForm.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#ifndef ORVANE_HOMEPAGE_URL
+#error "ORVANE_HOMEPAGE_URL is a build setting"
+#endif
+#ifndef ORVANE_FEEDBACK_ADDRESS
+#error "ORVANE_FEEDBACK_ADDRESS is a build setting"
+#endif
+
+namespace {
+
+QFont ArialFont(int pixelHeight, bool bold, bool italic)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void SetTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint)
+    , FOpenUrl(openUrl ? std::move(openUrl) : TUrlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }))
+{
+    setObjectName(QStringLiteral("AboutDlg"));
+    setWindowTitle(QStringLiteral("Info"));
+    setFixedSize(298, 220);
+    setFont(ArialFont(13, false, false));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 8, 281, 169);
+
+    // A frame without a fill of its own: a thin black line around the panel.
+    Shape1 = new QFrame(Panel1);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(0, 0, Panel1->width(), Panel1->height());
+    Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1->setLineWidth(1);
+    SetTextColor(Shape1, Qt::black);
+
+    imgIcon = new QLabel(Panel1);
+    imgIcon->setObjectName(QStringLiteral("imgIcon"));
+    imgIcon->setGeometry(8, 8, 65, 57);
+    imgIcon->setAlignment(Qt::AlignCenter);
+    imgIcon->setPixmap(RenderEmblem(QSize(64, 64), devicePixelRatioF()));
+    imgIcon->setCursor(Qt::PointingHandCursor);
+    imgIcon->installEventFilter(this);
+
+    ProductName = MakeLabel(Panel1, "ProductName", QStringLiteral("Wallpaper Changer "), {88, 16});
+    ProductName->setFont(ArialFont(16, true, true));
+    ProductName->adjustSize();
+
+    Version = new QLabel(QStringLiteral("Version 1.1"), Panel1);
+    Version->setObjectName(QStringLiteral("Version"));
+    Version->setGeometry(88, 36, 185, 16);
+    Version->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Version->setFont(ArialFont(13, false, true));
+    SetTextColor(Version, QColor(0x80, 0x80, 0x80));
+
+    Copyright = MakeLabel(Panel1, "Copyright", QStringLiteral("\u00A9 The Orvane developers. MIT licence."), {8, 80});
+
+    Comments = MakeLabel(Panel1, "Comments", QStringLiteral("Homepage:"), {8, 112});
+    Label1 = MakeLabel(Panel1, "Label1", HomepageAddress(), {88, 112});
+    Label2 = MakeLabel(Panel1, "Label2", QStringLiteral("Feedback:"), {8, 136});
+    Label3 = MakeLabel(Panel1, "Label3", FeedbackAddress(), {88, 136});
+    for (QLabel* link : {Label1, Label3}) {
+        QFont font = link->font();
+        font.setUnderline(true);
+        link->setFont(font);
+        link->adjustSize();
+        SetTextColor(link, QColor(0x00, 0x00, 0xFF));
+        link->setCursor(Qt::PointingHandCursor);
+        link->installEventFilter(this);
+    }
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(111, 186, 75, 25);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutDlg::SetBlinkyForm(TBlinkyForm* blinkyForm)
+{
+    FBlinkyForm = blinkyForm;
+}
+
+QString TAboutDlg::HomepageAddress()
+{
+    return QStringLiteral(ORVANE_HOMEPAGE_URL);
+}
+
+QString TAboutDlg::FeedbackAddress()
+{
+    return QStringLiteral(ORVANE_FEEDBACK_ADDRESS);
+}
+
+bool TAboutDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click is a left press released over the same control, as with a button.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton && widget != nullptr && widget->rect().contains(mouse->position().toPoint())) {
+            if (watched == imgIcon)
+                imgIconClick();
+            else if (watched == Label1)
+                Label1Click();
+            else if (watched == Label3)
+                Label3Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutDlg::showEvent(QShowEvent* event)
+{
+    // Centred on the screen each time, wherever the box was left.
+    if (const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->geometry()));
+    QDialog::showEvent(event);
+}
+
+void TAboutDlg::imgIconClick()
+{
+    if (FBlinkyForm != nullptr)
+        FBlinkyForm->ShowFullScreen();
+}
+
+void TAboutDlg::Label1Click()
+{
+    FOpenUrl(QUrl(HomepageAddress()));
+}
+
+void TAboutDlg::Label3Click()
+{
+    FOpenUrl(QUrl(QStringLiteral("mailto:") + FeedbackAddress()));
+}
