@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/Geometry.h"
+
 #include <QPixmap>
 #include <QSize>
 
@@ -7,6 +9,10 @@
 
 // The drawing's own size in its units.
 QSize EmblemSize();
+
+// Where the emblem goes in target: the largest size with its proportions kept (truncated to
+// whole pixels), centred or at the top-left.
+TRect FitEmblem(QSize target, bool center);
 
 // The emblem at the largest size that fits canvas with its proportions kept (truncated to whole
 // pixels), centred, on transparency; dpr keeps it sharp on scaled screens.

@@ -38,8 +38,8 @@ void TBlinkyForm::PrepareFullScreen()
     const QRect area = PictureArea(screenRect.size());
     imgBlinky->setGeometry(area);
     // Proportionally scaled, truncated to whole pixels, drawn from the area's top-left.
-    const QSize pictureSize = EmblemSize().scaled(area.size(), Qt::KeepAspectRatio);
-    imgBlinky->setPixmap(RenderEmblem(pictureSize, devicePixelRatioF()));
+    const TRect picture = FitEmblem(area.size(), false);
+    imgBlinky->setPixmap(RenderEmblem(QSize(picture.Right, picture.Bottom), devicePixelRatioF()));
 }
 
 void TBlinkyForm::ShowFullScreen()
