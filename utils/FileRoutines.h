@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The platform's path separator: the one the folder routines add and look for.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+constexpr char PathSeparator()
+{
+    return kPathSeparator;
+}
+
+// Replaces list with the full paths (folder + separator + name) of the folder's plain files,
+// hidden ones included, in the order the file system reports them; subfolders are not entered.
+// On POSIX "plain" means a regular file, or a link to one; dot files are the hidden files there.
+// A missing or empty folder, or an empty folder name, yields an empty list.
+void ListFilesInDir(const std::string& folder, std::vector<std::string>& list);
+
+// add: the path with one trailing separator (unchanged when it has one); !add: the path with its
+// last character removed when that is a separator (one only). Only PathSeparator() counts. An
+// empty path is returned unchanged.
+std::string SetTrailingBackslash(const std::string& path, bool add);
+
+// The low 32 bits of the file's size as a signed number, 0 for a folder, -1 when not found.
+std::int32_t GetFileSize(const std::string& name);
+
+// Write probe: creates the file anew (an existing one is replaced and its contents lost), writes
+// four bytes, closes and deletes it, and gives true. False when it cannot be created (read-only
+// file, no access to the folder, missing folder, on Windows also held open elsewhere); nothing
+// has changed then.
+bool IsFileWritable(const std::string& name);
+
+#ifdef _WIN32
+// Bytes free for the calling user on the drive named by letter ("a" and "A" alike; "@" is the
+// current drive), -1 when it cannot be queried (no such drive, not a drive letter). Windows only:
+// POSIX has no drive letters, so portable callers use FolderFreeSpace.
+std::int64_t DriveFreeSpace(char letter);
+#endif
+
+// Bytes free for the calling user on the file system that holds folder, -1 when the query fails
+// (also for a missing folder). POSIX: statvfs of the folder. Windows: the drive of the folder's
+// full path (DriveFreeSpace), or the share of a network path.
+std::int64_t FolderFreeSpace(const std::string& folder);
