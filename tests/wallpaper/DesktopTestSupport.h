@@ -1,0 +1,32 @@
+#pragma once
+
+#include "wallpaper/desktop/TBitmapView.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A solid 32-bit picture in the appliers' pixel layout, with a mark in its top-left corner
+// so that a stale or shifted picture does not pass.
+struct TTestPicture
+{
+    TTestPicture(std::int32_t width, std::int32_t height, std::uint32_t colour);
+    TBitmapView View() const { return {reinterpret_cast<const std::uint8_t*>(Pixels.data()), Width, Height, Stride}; }
+
+    std::int32_t Width;
+    std::int32_t Height;
+    std::size_t Stride;
+    std::vector<std::uint32_t> Pixels;
+};
+
+// Runs a program with an argument list (no shell) and returns what it printed; raises when it
+// cannot start or exits non-zero.
+std::string RunProgram(const std::vector<std::string>& arguments);
+
+// Polls until `condition` holds or the deadline passes.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+
+// A fresh folder under the test's temporary folder.
+std::string MakeTempFolder();

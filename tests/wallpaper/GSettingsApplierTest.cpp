@@ -1,0 +1,73 @@
+#include "DesktopTestSupport.h"
+
+#include "wallpaper/desktop/TGSettingsApplier.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+std::string Stored(const char* schema, const char* key)
+{
+    return RunProgram({"gsettings", "get", schema, key});
+}
+} // namespace
+
+// Read back by another process (gsettings through dconf), twice, so an unchanged old value
+// cannot pass.
+TEST(GSettingsApplier, EachDesktopStoresThePath)
+{
+    struct TCase
+    {
+        TGSettingsApplier Applier;
+        const char* Schema;
+        std::vector<const char*> Keys;
+        bool Uri;
+    };
+    TCase cases[] = {
+        {TGSettingsApplier::Gnome(), "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true},
+        {TGSettingsApplier::Cinnamon(), "org.cinnamon.desktop.background", {"picture-uri"}, true},
+        {TGSettingsApplier::Mate(), "org.mate.background", {"picture-filename"}, false},
+    };
+    for (auto& c : cases)
+        for (const std::string name : {"first.bmp", "second wall'paper.bmp"})
+        {
+            const std::string path = "/tmp/orvane test/" + name;
+            c.Applier.Apply(path, {});
+            const std::string expected =
+                c.Uri ? (name == "first.bmp" ? "'file:///tmp/orvane%20test/first.bmp'\n"
+                                             : "\"file:///tmp/orvane%20test/second%20wall'paper.bmp\"\n")
+                      : (name == "first.bmp" ? "'" + path + "'\n" : "\"" + path + "\"\n");
+            for (const char* key : c.Keys)
+                EXPECT_EQ(Stored(c.Schema, key), expected) << c.Schema << ' ' << key;
+        }
+}
+
+TEST(GSettingsApplier, MissingSchemaOrKeyRaisesInsteadOfAborting)
+{
+    TGSettingsApplier noSchema("Test", "org.orvane.no.such.schema", "picture-uri", {}, TGSettingsApplier::TValueForm::FileUri);
+    EXPECT_THROW(noSchema.Apply("/tmp/a.bmp", {}), std::runtime_error);
+    TGSettingsApplier noKey("Test", "org.gnome.desktop.background", "no-such-key", {}, TGSettingsApplier::TValueForm::FileUri);
+    EXPECT_THROW(noKey.Apply("/tmp/a.bmp", {}), std::runtime_error);
+}
+
+TEST(GSettingsApplier, RelativePathIsRefused)
+{
+    EXPECT_THROW(TGSettingsApplier::Gnome().Apply("relative.bmp", {}), std::runtime_error);
+}
+
+// dconf without a session bus takes the write and keeps the old value.
+TEST(GSettingsApplierNoSessionBus, RefusedWriteIsReported)
+{
+    try
+    {
+        TGSettingsApplier::Gnome().Apply("/tmp/orvane-no-bus.bmp", {});
+        ADD_FAILURE() << "no error";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("did not take"), std::string::npos) << e.what();
+    }
+}

@@ -1,0 +1,52 @@
+#include "wallpaper/BitmapFile.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace
+{
+void Put16(char*& at, std::uint16_t value)
+{
+    for (int i = 0; i < 2; ++i)
+        *at++ = static_cast<char>((value >> (8 * i)) & 0xFFu);
+}
+
+void Put32(char*& at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        *at++ = static_cast<char>((value >> (8 * i)) & 0xFFu);
+}
+} // namespace
+
+std::string EncodeBitmapFile(const TBitmapView& pixels)
+{
+    if (pixels.Bits == nullptr || pixels.Width <= 0 || pixels.Height <= 0)
+        throw std::runtime_error("Cannot save an empty bitmap.");
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.Width) * 4;
+    const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(pixels.Height);
+    constexpr std::size_t headerBytes = 14 + 40;
+    if (imageBytes > 0xFFFFFFFFu - headerBytes)
+        throw std::runtime_error("The bitmap is too large for a BMP file.");
+
+    std::string file(headerBytes + imageBytes, '\0');
+    char* at = file.data();
+    *at++ = 'B';
+    *at++ = 'M';
+    Put32(at, static_cast<std::uint32_t>(file.size()));
+    Put32(at, 0);
+    Put32(at, headerBytes);
+    Put32(at, 40);
+    Put32(at, static_cast<std::uint32_t>(pixels.Width));
+    Put32(at, static_cast<std::uint32_t>(pixels.Height)); // positive: bottom-up, read by every reader
+    Put16(at, 1);
+    Put16(at, 32);
+    Put32(at, 0); // BI_RGB
+    Put32(at, static_cast<std::uint32_t>(imageBytes));
+    Put32(at, 3780); // 96 dpi in pixels per metre
+    Put32(at, 3780);
+    Put32(at, 0);
+    Put32(at, 0);
+    for (std::int32_t y = pixels.Height - 1; y >= 0; --y, at += rowBytes)
+        std::memcpy(at, pixels.Bits + static_cast<std::size_t>(y) * pixels.Stride, rowBytes);
+    return file;
+}

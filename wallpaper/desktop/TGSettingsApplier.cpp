@@ -1,0 +1,74 @@
+#include "wallpaper/desktop/TGSettingsApplier.h"
+
+#include "wallpaper/desktop/GLibHandles.h"
+
+#include <stdexcept>
+#include <utility>
+
+TGSettingsApplier::TGSettingsApplier(std::string desktopName, std::string schemaId, std::string requiredKey,
+                                     std::vector<std::string> optionalKeys, TValueForm form)
+    : FDesktopName(std::move(desktopName)), FSchemaId(std::move(schemaId)), FRequiredKey(std::move(requiredKey)),
+      FOptionalKeys(std::move(optionalKeys)), FForm(form)
+{
+}
+
+TGSettingsApplier TGSettingsApplier::Gnome()
+{
+    return {"GNOME", "org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, TValueForm::FileUri};
+}
+
+TGSettingsApplier TGSettingsApplier::Cinnamon()
+{
+    return {"Cinnamon", "org.cinnamon.desktop.background", "picture-uri", {}, TValueForm::FileUri};
+}
+
+TGSettingsApplier TGSettingsApplier::Mate()
+{
+    return {"MATE", "org.mate.background", "picture-filename", {}, TValueForm::PlainPath};
+}
+
+void TGSettingsApplier::Apply(const std::string& bmpPath, const TBitmapView&)
+{
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    TGSchema schema(source ? g_settings_schema_source_lookup(source, FSchemaId.c_str(), TRUE) : nullptr);
+    // A missing schema or key aborts the process inside GSettings: ask first.
+    if (!schema || !g_settings_schema_has_key(schema.get(), FRequiredKey.c_str()))
+        throw std::runtime_error("The " + FDesktopName + " wallpaper setting (" + FSchemaId + " " + FRequiredKey +
+                                 ") is not installed.");
+
+    std::string value = bmpPath;
+    if (FForm == TValueForm::FileUri)
+    {
+        GError* raw = nullptr;
+        TGString uri(g_filename_to_uri(bmpPath.c_str(), nullptr, &raw));
+        TGError error(raw);
+        if (!uri)
+            throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" cannot be given to " + FDesktopName + ": " +
+                                     (error ? error->message : "not an absolute path"));
+        value = uri.get();
+    }
+
+    std::vector<std::string> keys{FRequiredKey};
+    for (const auto& key : FOptionalKeys)
+        if (g_settings_schema_has_key(schema.get(), key.c_str()))
+            keys.push_back(key);
+
+    {
+        TGObject<GSettings> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
+        for (const auto& key : keys)
+            if (!g_settings_set_string(settings.get(), key.c_str(), value.c_str()))
+                throw std::runtime_error("The " + FDesktopName + " setting " + key + " is not writable.");
+        g_settings_sync();
+    }
+
+    // The backend accepts a write it cannot store (dconf without a session bus keeps the old
+    // value): only a fresh read tells whether the desktop got it.
+    TGObject<GSettings> check(g_settings_new_full(schema.get(), nullptr, nullptr));
+    for (const auto& key : keys)
+    {
+        TGString stored(g_settings_get_string(check.get(), key.c_str()));
+        if (value != stored.get())
+            throw std::runtime_error("The " + FDesktopName + " desktop did not take the wallpaper (" + FSchemaId + " " +
+                                     key + " still reads \"" + stored.get() + "\").");
+    }
+}

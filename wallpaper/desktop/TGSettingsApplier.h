@@ -1,0 +1,36 @@
+#pragma once
+
+#include "wallpaper/desktop/TWallpaperApplier.h"
+
+#include <string>
+#include <vector>
+
+// Desktops that keep their wallpaper in GSettings: GNOME and its relatives (picture-uri and,
+// where the schema has it, picture-uri-dark as file URIs), Cinnamon (picture-uri) and MATE
+// (picture-filename, a plain path).
+class TGSettingsApplier final : public TWallpaperApplier
+{
+public:
+    enum class TValueForm
+    {
+        FileUri,
+        PlainPath,
+    };
+
+    // `requiredKey` must exist in the schema; `optionalKeys` are set where the schema has them.
+    TGSettingsApplier(std::string desktopName, std::string schemaId, std::string requiredKey,
+                      std::vector<std::string> optionalKeys, TValueForm form);
+
+    static TGSettingsApplier Gnome();
+    static TGSettingsApplier Cinnamon();
+    static TGSettingsApplier Mate();
+
+    void Apply(const std::string& bmpPath, const TBitmapView& pixels) override;
+
+private:
+    std::string FDesktopName;
+    std::string FSchemaId;
+    std::string FRequiredKey;
+    std::vector<std::string> FOptionalKeys;
+    TValueForm FForm;
+};

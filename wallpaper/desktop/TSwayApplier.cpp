@@ -1,0 +1,157 @@
+#include "wallpaper/desktop/TSwayApplier.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+constexpr std::uint32_t RunCommand = 0;
+constexpr char Magic[] = {'i', '3', '-', 'i', 'p', 'c'};
+
+class TSocket
+{
+public:
+    explicit TSocket(int fd) : FFd(fd) {}
+    ~TSocket()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TSocket(const TSocket&) = delete;
+    TSocket& operator=(const TSocket&) = delete;
+    int Fd() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+void SendAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            throw std::runtime_error(std::string("Cannot talk to sway: ") + std::strerror(errno));
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+}
+
+void ReceiveAll(int fd, char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t got = ::recv(fd, data, size, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw std::runtime_error("sway closed its IPC socket without an answer.");
+        data += got;
+        size -= static_cast<std::size_t>(got);
+    }
+}
+
+// sway answers [{"success": true}] or [{"success": false, "error": "..."}] per command.
+void CheckReply(const std::string& reply)
+{
+    if (reply.find("\"success\": true") != std::string::npos || reply.find("\"success\":true") != std::string::npos)
+        return;
+    std::string message = reply;
+    const auto at = reply.find("\"error\"");
+    if (at != std::string::npos)
+    {
+        const auto open = reply.find('"', reply.find(':', at) + 1);
+        const auto close = open == std::string::npos ? open : reply.find('"', open + 1);
+        if (close != std::string::npos)
+            message = reply.substr(open + 1, close - open - 1);
+    }
+    throw std::runtime_error("sway did not take the wallpaper: " + message);
+}
+
+// A link to the wallpaper under a name sway cannot misread, in the user's runtime folder.
+std::string SafeAlias(const std::string& bmpPath)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
+    const std::string alias = folder + "/orvane-wallpaper-" + std::to_string(::getuid()) + ".bmp";
+    if (!TSwayApplier::IsPlainPath(alias))
+        throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" cannot be given to sway safely.");
+    std::string current(4096, '\0');
+    const ssize_t length = ::readlink(alias.c_str(), current.data(), current.size());
+    if (length >= 0 && current.compare(0, static_cast<std::size_t>(length), bmpPath) == 0 &&
+        static_cast<std::size_t>(length) == bmpPath.size())
+        return alias;
+    const std::string staged = alias + ".new";
+    ::unlink(staged.c_str());
+    if (::symlink(bmpPath.c_str(), staged.c_str()) != 0 || ::rename(staged.c_str(), alias.c_str()) != 0)
+    {
+        ::unlink(staged.c_str());
+        throw std::runtime_error("Cannot make a link to the wallpaper for sway in " + folder + ": " + std::strerror(errno));
+    }
+    return alias;
+}
+} // namespace
+
+bool TSwayApplier::IsPlainPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    for (const char ch : path)
+    {
+        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+                           ch == '/' || ch == '.' || ch == '_' || ch == '-' || ch == '+';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+std::string TSwayApplier::Command(const std::string& bmpPath)
+{
+    return "output * bg \"" + (IsPlainPath(bmpPath) ? bmpPath : SafeAlias(bmpPath)) + "\" fill";
+}
+
+void TSwayApplier::Apply(const std::string& bmpPath, const TBitmapView&)
+{
+    const char* socketPath = std::getenv("SWAYSOCK");
+    if (socketPath == nullptr || *socketPath == '\0')
+        throw std::runtime_error("sway's IPC socket is not known (SWAYSOCK is not set).");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::strlen(socketPath) >= sizeof address.sun_path)
+        throw std::runtime_error(std::string("sway's IPC socket path is too long: ") + socketPath);
+    std::strcpy(address.sun_path, socketPath);
+
+    TSocket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.Fd() < 0 || ::connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error(std::string("Cannot connect to sway at ") + socketPath + ": " + std::strerror(errno));
+
+    const std::string command = Command(bmpPath);
+    std::string message(Magic, sizeof Magic);
+    const auto length = static_cast<std::uint32_t>(command.size());
+    message.append(reinterpret_cast<const char*>(&length), sizeof length);
+    message.append(reinterpret_cast<const char*>(&RunCommand), sizeof RunCommand);
+    message += command;
+    SendAll(socket.Fd(), message.data(), message.size());
+
+    char header[sizeof Magic + 8];
+    ReceiveAll(socket.Fd(), header, sizeof header);
+    std::uint32_t replyLength = 0;
+    std::memcpy(&replyLength, header + sizeof Magic, sizeof replyLength);
+    if (std::memcmp(header, Magic, sizeof Magic) != 0 || replyLength > (1u << 20))
+        throw std::runtime_error("sway gave an answer that is not an IPC reply.");
+    std::string reply(replyLength, '\0');
+    ReceiveAll(socket.Fd(), reply.data(), reply.size());
+    CheckReply(reply);
+}
