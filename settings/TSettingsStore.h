@@ -7,7 +7,7 @@
 // Keeps the settings and the window bounds in the INI file beside the executable.
 class TSettingsStore
 {
-public:
+  public:
     explicit TSettingsStore(std::string iniFileName);
 
     // Reads every key in the stored order into `settings` and `bounds`, the current values being
@@ -16,15 +16,20 @@ public:
     // the keys before it have been applied.
     void Load(TSettings& settings, TWindowBounds& bounds, int screenWidth, int screenHeight) const;
 
-    // Writes the whole file anew. Returns quietly when the file cannot be created; a write that
-    // fails later raises an error naming the file and leaves the previous file intact.
+    // Writes the whole file anew: exactly the ten keys, sections Main then Window, put in place in
+    // one step. Returns quietly, touching nothing, when the file cannot be created (read-only
+    // file or folder, missing folder); a write that fails later (full disk) raises an error
+    // naming the file and leaves the previous file intact.
     void Save(const TSettings& settings, const TWindowBounds& bounds) const;
 
     const std::string& FileName() const { return FIniFileName; }
 
-private:
+  private:
     std::string FIniFileName;
 };
 
 // The executable's path with its extension replaced by ".ini", or ".ini" appended.
 std::string GetIniFileName();
+
+// The settings file of the executable at `exePath`, by the rule above.
+std::string IniFileNameFor(const std::string& exePath);
