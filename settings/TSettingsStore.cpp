@@ -4,9 +4,9 @@
 #include "settings/ColorText.h"
 #include "settings/TIniFile.h"
 #include "utils/AtomicFile.h"
+#include "utils/Clamp.h"
 #include "utils/ExecutablePath.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -32,7 +32,7 @@ void TSettingsStore::Load(TSettings& settings, TWindowBounds& bounds, int screen
         ini.ReadBool("Main", "StretchProportionally", settings.StretchProportionally);
     const std::int32_t interval =
         ini.ReadInteger("Main", "Interval", static_cast<std::int32_t>(settings.Interval));
-    settings.Interval = static_cast<std::uint32_t>(std::clamp(interval, KMinInterval, KMaxInterval));
+    settings.Interval = static_cast<std::uint32_t>(Clamp(interval, KMinInterval, KMaxInterval));
     // A bad colour raises here, so the keys after it keep their values.
     settings.BGColor = StringToColor(ini.ReadString("Main", "BGColor", ColorToString(settings.BGColor)));
     settings.ChangeOldFashioned = ini.ReadBool("Main", "ChangeOldFashioned", settings.ChangeOldFashioned);
