@@ -167,6 +167,9 @@ TEST_F(FileRoutines, IsFileWritableLeavesAReadOnlyFileUntouched)
                     fs::perm_options::remove);
     bool writable = true;
 #ifdef _WIN32
+    // Wine run by root maps the attribute onto file modes, which root writes through.
+    if (std::ofstream(FDir / "settings.ini", std::ios::app))
+        GTEST_SKIP() << "this system lets a read-only file be written (Wine run by root?)";
     writable = IsFileWritable(Path("settings.ini"));
 #else
     if (::geteuid() != 0) {
