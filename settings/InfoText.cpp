@@ -1,0 +1,39 @@
+#include "settings/InfoText.h"
+
+#include "settings/TTextWindow.h"
+#include "settings/TextLines.h"
+#include "ui/TDialogs.h"
+
+#include <QFile>
+
+#include <stdexcept>
+#include <string>
+
+void LoadResourceLines(const QString& name, const QString& resourceType, QStringList& lines)
+{
+    QFile resource(":/" + resourceType + "/" + name);
+    if (name.isEmpty() || !resource.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Resource " + name.toStdString() + " not found");
+    const QByteArray data = resource.readAll();
+    lines.clear();
+    for (const std::string& line : SplitTextLines(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
+        lines.append(QString::fromLocal8Bit(line));
+}
+
+void ShowResourceText(TDialogs& dialogs, QWidget* owner, const QString& name, const QString& resourceType,
+                      const QString& title, const QString& errorText)
+{
+    QStringList lines;
+    try
+    {
+        LoadResourceLines(name, resourceType, lines);
+    }
+    catch (const std::runtime_error&)
+    {
+        // A missing topic is reported below like an empty one.
+    }
+    if (!lines.isEmpty())
+        ShowTextWindow(lines, title, owner);
+    else
+        dialogs.Message(owner, QMessageBox::Critical, QString(), errorText, QMessageBox::Ok, QMessageBox::Ok);
+}

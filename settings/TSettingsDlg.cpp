@@ -1,0 +1,289 @@
+#include "settings/TSettingsDlg.h"
+
+#include "settings/IntervalScale.h"
+#include "settings/TColorBox.h"
+#include "ui/TDialogs.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace
+{
+constexpr const char* HintProperty = "Hint";
+constexpr const char* TagProperty = "Tag";
+
+template <typename T, typename... Args>
+T* Make(QWidget* parent, const char* name, const QRect& bounds, Args&&... args)
+{
+    auto* widget = new T(std::forward<Args>(args)..., parent);
+    widget->setObjectName(name);
+    widget->setGeometry(bounds);
+    return widget;
+}
+
+// A label that sizes itself to its text, as placed at design time.
+QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->adjustSize();
+    label->move(at);
+    return label;
+}
+
+QLabel* MakeLink(QWidget* parent, const char* name, QPoint at, const QString& text, const QString& hint)
+{
+    QLabel* link = MakeLabel(parent, name, at, text);
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128)); // navy
+    link->setPalette(palette);
+    link->setProperty(HintProperty, hint);
+    return link;
+}
+
+QString FromPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string ToPath(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+} // namespace
+
+TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint)
+    , FDialogs(dialogs)
+{
+    setObjectName("SettingsDlg");
+    setWindowTitle("Settings");
+    // Where the designed font is missing, a font with Arial's metrics keeps the captions in place.
+    QFont dialogFont;
+    dialogFont.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
+    dialogFont.setPointSize(8);
+    dialogFont.setStyleHint(QFont::SansSerif);
+    setFont(dialogFont);
+    setFixedSize(337, 441);
+
+    grpDisplay = Make<QGroupBox>(this, "grpDisplay", {8, 8, 321, 193}, "Display settings");
+    Label2 = MakeLabel(grpDisplay, "Label2", {16, 24}, "Change interval:");
+    lblTime = Make<QLabel>(grpDisplay, "lblTime", {160, 24, 140, 13}, "0h");
+    lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    static constexpr const char* TimeNames[] = {"sbTime1", "sbTime2", "sbTime3", "sbTime4", "sbTime5", "sbTime6"};
+    static constexpr const char* TimeCaptions[] = {"1'", "5'", "30'", "1h", "2h", "3h"};
+    static constexpr int TimeTags[] = {10, 90, 591, 1192, 2394, 3595};
+    for (std::size_t i = 0; i < sbTime.size(); ++i)
+    {
+        QToolButton* button =
+            Make<QToolButton>(grpDisplay, TimeNames[i], {104 + 23 * static_cast<int>(i), 16, 23, 22});
+        button->setText(TimeCaptions[i]);
+        button->setProperty(TagProperty, TimeTags[i]);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Highlight));
+        button->setPalette(palette);
+        connect(button, &QToolButton::clicked, this, [this, button] { sbTime1Click(button); });
+        sbTime[i] = button;
+    }
+
+    tbInterval = Make<QSlider>(grpDisplay, "tbInterval", {16, 40, 289, 33}, Qt::Horizontal);
+    tbInterval->setRange(0, IntervalPositionMax);
+    tbInterval->setTickPosition(QSlider::TicksBelow);
+    tbInterval->setTickInterval(720);
+    tbInterval->setSingleStep(1);
+    tbInterval->setPageStep(2);
+    connect(tbInterval, &QSlider::valueChanged, this, &TSettingsDlg::tbIntervalChange);
+
+    Label4 = MakeLabel(grpDisplay, "Label4", {16, 80}, "Background color:");
+    cbBg = Make<TColorBox>(grpDisplay, "cbBg", {16, 96, 145, 22}, FDialogs);
+    cbStretch = Make<QCheckBox>(grpDisplay, "cbStretch", {176, 98, 137, 17}, "Stretch proportionally");
+    lblInfoBG = MakeLink(grpDisplay, "lblInfoBG", {16, 120}, "What background? Why stretch?", "BG|Background color");
+    cbUseActiveDesktop = Make<QCheckBox>(grpDisplay, "cbUseActiveDesktop", {16, 152, 137, 17}, "Use Active Desktop");
+    lblInfoAD = MakeLink(grpDisplay, "lblInfoAD", {32, 168}, "What about it?", "AD|Active Desktop check box");
+    lblInfoAD->setCursor(Qt::PointingHandCursor);
+    for (QLabel* link : {lblInfoBG, lblInfoAD})
+        link->installEventFilter(this);
+
+    grpTemp = Make<QGroupBox>(this, "grpTemp", {8, 208, 321, 193}, "Temporary file");
+    Label1 = Make<QLabel>(grpTemp, "Label1", {16, 24, 289, 41},
+                          "Because of the display options and Windows that supports only BMP files as wallpapers "
+                          "the program has to save the image to the temporary file...");
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    rbTmpApp = Make<QRadioButton>(grpTemp, "rbTmpApp", {16, 72, 241, 17},
+                                  "...in the application directory (recommended)");
+    rbTmpApp->setChecked(true);
+    rbTempDir = Make<QRadioButton>(grpTemp, "rbTempDir", {16, 88, 225, 17}, "...in the following folder:");
+    ebTmpDir = Make<QLineEdit>(grpTemp, "ebTmpDir", {56, 104, 177, 21});
+    ebTmpDir->setReadOnly(true);
+    btnBrowseTmp = Make<QPushButton>(grpTemp, "btnBrowseTmp", {232, 103, 75, 25}, "Browse...");
+    btnBrowseTmp->setAutoDefault(false);
+    ebTmpName = Make<QLineEdit>(grpTemp, "ebTmpName", {16, 160, 289, 21});
+    lblTmpName = MakeLabel(grpTemp, "lblTmpName", {16, 0}, "with the following file name:");
+    lblTmpName->move(16, ebTmpName->y() - 3 - lblTmpName->height());
+    lblTmpName->setBuddy(ebTmpName);
+    for (QRadioButton* radio : {rbTmpApp, rbTempDir})
+        connect(radio, &QRadioButton::toggled, this, &TSettingsDlg::rbTmpAppClick);
+    connect(btnBrowseTmp, &QPushButton::clicked, this, &TSettingsDlg::btnBrowseTmpClick);
+
+    btnOk = Make<QPushButton>(this, "btnOk", {176, 408, 75, 25}, "OK");
+    btnOk->setDefault(true);
+    btnCancel = Make<QPushButton>(this, "btnCancel", {256, 408, 75, 25}, "Cancel");
+    btnCancel->setAutoDefault(false);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    QWidget* const order[] = {tbInterval, cbUseActiveDesktop, cbBg,      cbStretch, rbTmpApp, rbTempDir,
+                              ebTmpDir,   btnBrowseTmp,       ebTmpName, btnOk,     btnCancel};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    // The platform's font may be wider than the designed one: a caption that would be cut grows its
+    // control to the right, within its group.
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{cbStretch, cbUseActiveDesktop, rbTmpApp, rbTempDir})
+    {
+        const int room = button->parentWidget()->width() - button->x() - 4;
+        if (button->width() < button->sizeHint().width())
+            button->resize(std::min(button->sizeHint().width(), room), button->height());
+    }
+
+    tbIntervalChange();
+    rbTmpAppClick();
+}
+
+void TSettingsDlg::LoadFrom(const TSettings& settings, std::uint32_t interval)
+{
+    tbInterval->setValue(IntervalToPosition(interval));
+    tbIntervalChange();
+    cbBg->SetSelected(settings.BGColor);
+    cbStretch->setChecked(settings.StretchProportionally);
+    cbUseActiveDesktop->setChecked(!settings.ChangeOldFashioned);
+    (settings.TempSaveDir.empty() ? rbTmpApp : rbTempDir)->setChecked(true);
+    ebTmpDir->setText(FromPath(settings.TempSaveDir));
+    ebTmpName->setText(FromPath(settings.TempSaveName));
+    rbTmpAppClick();
+}
+
+std::uint32_t TSettingsDlg::Interval() const
+{
+    return PositionToInterval(tbInterval->value());
+}
+
+void TSettingsDlg::StoreTo(TSettings& settings) const
+{
+    settings.BGColor = cbBg->Selected();
+    settings.StretchProportionally = cbStretch->isChecked();
+    settings.ChangeOldFashioned = !cbUseActiveDesktop->isChecked();
+    settings.TempSaveDir = rbTmpApp->isChecked() ? std::string() : ToPath(ebTmpDir->text());
+    settings.TempSaveName = ToPath(ebTmpName->text());
+}
+
+int TSettingsDlg::Execute(QWidget* owner)
+{
+    if (owner)
+    {
+        QRect bounds(QPoint(), size());
+        bounds.moveCenter(owner->window()->frameGeometry().center());
+        move(bounds.topLeft());
+    }
+    tbInterval->setFocus();
+    return exec();
+}
+
+void TSettingsDlg::tbIntervalChange()
+{
+    lblTime->setText(QString::fromStdString(IntervalText(tbInterval->value())));
+}
+
+void TSettingsDlg::sbTime1Click(QObject* sender)
+{
+    if (auto* button = qobject_cast<QToolButton*>(sender))
+    {
+        tbInterval->setValue(button->property(TagProperty).toInt());
+        tbIntervalChange();
+    }
+}
+
+void TSettingsDlg::rbTmpAppClick()
+{
+    // The folder edit stays read-only; it only looks inactive while the folder is not used.
+    QPalette palette = ebTmpDir->palette();
+    palette.setColor(QPalette::Base, this->palette().color(rbTmpApp->isChecked() ? QPalette::Window : QPalette::Base));
+    ebTmpDir->setPalette(palette);
+    btnBrowseTmp->setEnabled(rbTempDir->isChecked());
+}
+
+void TSettingsDlg::btnBrowseTmpClick()
+{
+    const QString start = ebTmpDir->text().isEmpty() ? QDir::homePath() : ebTmpDir->text();
+    const QString folder = FDialogs.ChooseFolder(this, "Folder of the temporary file", start);
+    if (!folder.isEmpty())
+        ebTmpDir->setText(QDir::toNativeSeparators(folder));
+}
+
+void TSettingsDlg::lblInfoADMouseEnter(QObject* sender)
+{
+    if (auto* label = qobject_cast<QLabel*>(sender))
+    {
+        QFont font = label->font();
+        font.setUnderline(true);
+        label->setFont(font);
+    }
+}
+
+void TSettingsDlg::lblInfoADMouseLeave(QObject* sender)
+{
+    if (auto* label = qobject_cast<QLabel*>(sender))
+    {
+        QFont font = label->font();
+        font.setUnderline(false);
+        label->setFont(font);
+    }
+}
+
+void TSettingsDlg::lblInfoADClick(QObject* sender)
+{
+    if (auto* label = qobject_cast<QLabel*>(sender))
+    {
+        // "name|title"; without "|" the whole hint is the title.
+        const QString hint = label->property(HintProperty).toString();
+        const qsizetype bar = hint.indexOf('|');
+        emit InfoTextRequested(bar < 0 ? QString() : hint.left(bar), bar < 0 ? hint : hint.mid(bar + 1));
+    }
+}
+
+bool TSettingsDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type())
+    {
+    case QEvent::Enter:
+        lblInfoADMouseEnter(watched);
+        break;
+    case QEvent::Leave:
+        lblInfoADMouseLeave(watched);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            lblInfoADClick(watched);
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
