@@ -1,0 +1,106 @@
+#include "tests/graphics/MetafileFixtures.h"
+
+#include <initializer_list>
+
+namespace {
+
+void Put16(QByteArray& out, unsigned v)
+{
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void Put32(QByteArray& out, unsigned v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// One metafile record: size in 16-bit words, function number, parameters.
+void WmfRecord(QByteArray& out, unsigned function, std::initializer_list<unsigned> words)
+{
+    Put32(out, static_cast<unsigned>(3 + words.size()));
+    Put16(out, function);
+    for (unsigned w : words)
+        Put16(out, w);
+}
+
+void EmfRecord(QByteArray& out, unsigned type, std::initializer_list<unsigned> dwords)
+{
+    Put32(out, type);
+    Put32(out, static_cast<unsigned>(8 + 4 * dwords.size()));
+    for (unsigned d : dwords)
+        Put32(out, d);
+}
+
+} // namespace
+
+QByteArray TwoColourWmf(unsigned leftColorRef, unsigned rightColorRef)
+{
+    QByteArray records;
+    WmfRecord(records, 0x020B, {0, 0});     // window origin
+    WmfRecord(records, 0x020C, {50, 100});  // window extent (y, x)
+    WmfRecord(records, 0x02FA, {5, 0, 0, 0, 0}); // null pen
+    WmfRecord(records, 0x012D, {0});
+    WmfRecord(records, 0x02FC, {0, leftColorRef & 0xFFFF, leftColorRef >> 16, 0}); // solid brush
+    WmfRecord(records, 0x012D, {1});
+    WmfRecord(records, 0x041B, {50, 50, 0, 0}); // rectangle (bottom, right, top, left)
+    WmfRecord(records, 0x01F0, {1});            // delete the brush, make the next one
+    WmfRecord(records, 0x02FC, {0, rightColorRef & 0xFFFF, rightColorRef >> 16, 0});
+    WmfRecord(records, 0x012D, {1});
+    WmfRecord(records, 0x041B, {50, 100, 0, 50});
+    WmfRecord(records, 0x0000, {});
+
+    QByteArray placeable;
+    Put32(placeable, 0x9AC6CDD7);
+    for (unsigned w : {0u, 0u, 0u, 100u, 50u, 96u, 0u, 0u})
+        Put16(placeable, w);
+    unsigned checksum = 0;
+    for (int i = 0; i < 20; i += 2)
+        checksum ^= static_cast<unsigned>(static_cast<unsigned char>(placeable[i])) |
+                    (static_cast<unsigned>(static_cast<unsigned char>(placeable[i + 1])) << 8);
+    Put16(placeable, checksum);
+
+    QByteArray header;
+    Put16(header, 1);     // in memory
+    Put16(header, 9);     // header words
+    Put16(header, 0x300); // version
+    Put32(header, static_cast<unsigned>((18 + records.size()) / 2));
+    Put16(header, 2); // objects
+    Put32(header, 8); // largest record in words
+    Put16(header, 0);
+    return placeable + header + records;
+}
+
+QByteArray HalfFilledEmf(unsigned colorRef)
+{
+    QByteArray records;
+    EmfRecord(records, 39, {1, 0, colorRef, 0}); // solid brush into handle 1
+    EmfRecord(records, 37, {1});
+    EmfRecord(records, 37, {0x80000008}); // stock null pen
+    EmfRecord(records, 43, {0, 0, 50, 50}); // rectangle
+    EmfRecord(records, 14, {0, 16, 20});   // end of file
+    constexpr unsigned headerSize = 88;
+
+    QByteArray header;
+    Put32(header, 1);
+    Put32(header, headerSize);
+    for (unsigned v : {0u, 0u, 99u, 49u})     // bounds in device pixels
+        Put32(header, v);
+    for (unsigned v : {0u, 0u, 2646u, 1323u}) // frame in hundredths of a millimetre: 100 x 50 at 96 dpi
+        Put32(header, v);
+    Put32(header, 0x464D4520);
+    Put32(header, 0x10000);
+    Put32(header, headerSize + static_cast<unsigned>(records.size()));
+    Put32(header, 6); // records including the header
+    Put16(header, 2); // handles
+    Put16(header, 0);
+    Put32(header, 0); // description
+    Put32(header, 0);
+    Put32(header, 0); // palette entries
+    Put32(header, 1920); // reference device in pixels and millimetres (96 dpi)
+    Put32(header, 1080);
+    Put32(header, 508);
+    Put32(header, 286);
+    return header + records;
+}

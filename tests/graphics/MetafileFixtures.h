@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArray>
+
+// Small metafiles of our own, 100 x 50 pixels at 96 dpi, colours as 0x00BBGGRR. The Windows
+// metafile fills its left and right halves with two colours; the enhanced one fills its left half
+// and leaves the right half undrawn (transparent).
+QByteArray TwoColourWmf(unsigned leftColorRef, unsigned rightColorRef);
+QByteArray HalfFilledEmf(unsigned colorRef);

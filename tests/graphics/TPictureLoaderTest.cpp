@@ -1,0 +1,187 @@
+#include "graphics/TPictureLoader.h"
+#include "tests/graphics/MetafileFixtures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        throw std::runtime_error("cannot write test file");
+    return path;
+}
+
+QByteArray Encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage Gradient(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, 90));
+    return image;
+}
+
+std::string ErrorOf(const QString& path)
+{
+    try {
+        TPictureLoader::Load(path, 96);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(PictureLoader, FormatTableGivesMaskListAndDialogFilter)
+{
+    EXPECT_EQ(TPictureLoader::MaskList(), "*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf");
+    const QStringList filter = TPictureLoader::DialogFilter().split(QStringLiteral(";;"));
+    ASSERT_EQ(filter.size(), 9);
+    EXPECT_EQ(filter[0], "All pictures (*.gif *.png *.jpg *.jpeg *.bmp *.ico *.emf *.wmf)");
+    const char* order[] = {"*.gif", "*.png", "*.jpg", "*.jpeg", "*.bmp", "*.ico", "*.emf", "*.wmf"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(filter[i + 1].endsWith(QStringLiteral("(%1)").arg(QLatin1String(order[i])))) << filter[i + 1].toStdString();
+}
+
+TEST(PictureLoader, ExtensionIsThePartAfterTheLastDotInAnyCase)
+{
+    const struct
+    {
+        const char* path;
+        const char* extension; // null: no format
+    } cases[] = {
+        {"/p/Beach.JPG", "jpg"}, {"/p/a.Jpeg", "jpeg"}, {"/p/x.tar.png", "png"}, {"/p/icon.ICO", "ico"},
+        {"/p/a.png.txt", nullptr}, {"/p/png", nullptr}, {"/p.gif/noext", nullptr}, {"/p/a.", nullptr},
+    };
+    for (const auto& c : cases) {
+        const TPictureFormat* format = TPictureLoader::FormatOf(QString::fromUtf8(c.path));
+        if (c.extension) {
+            ASSERT_NE(format, nullptr) << c.path;
+            EXPECT_STREQ(format->Extension, c.extension);
+        } else {
+            EXPECT_EQ(format, nullptr) << c.path;
+        }
+    }
+}
+
+TEST(PictureLoader, DecoderFollowsTheExtensionNotTheContents)
+{
+    QTemporaryDir dir;
+    const QByteArray jpeg = Encoded(Gradient(40, 30), "JPEG");
+    EXPECT_EQ(TPictureLoader::Load(WriteFile(dir, "photo.JPG", jpeg), 96).Size, QSize(40, 30));
+    EXPECT_NE(ErrorOf(WriteFile(dir, "photo.bmp", jpeg)), "");
+    EXPECT_NE(ErrorOf(WriteFile(dir, "photo.png", jpeg)), "");
+    EXPECT_NE(ErrorOf(WriteFile(dir, "photo.emf", jpeg)), "");
+    EXPECT_NE(ErrorOf(WriteFile(dir, "photo.wmf", jpeg)), "");
+    EXPECT_EQ(ErrorOf(WriteFile(dir, "notes.txt", "hello")), "Unknown picture file extension \"txt\"");
+}
+
+TEST(PictureLoader, UnreadableFilesGiveClearErrors)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(ErrorOf(WriteFile(dir, "empty.png", {})), "The file is empty");
+    EXPECT_NE(ErrorOf(dir.filePath("missing.png")).find("Cannot open the file"), std::string::npos);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
+    EXPECT_NE(ErrorOf(dir.filePath("folder.jpg")).find("Cannot open the file"), std::string::npos);
+}
+
+TEST(PictureLoader, OversizedDimensionsAreRefusedBeforeDecoding)
+{
+    // A valid PNG header that claims 40000 x 40000 pixels (6.4 GB) in a few bytes.
+    QImage tiny(1, 1, QImage::Format_RGB32);
+    tiny.fill(Qt::red);
+    QByteArray png = Encoded(tiny, "PNG");
+    const auto crc32 = [](const QByteArray& bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (char ch : bytes) {
+            crc ^= static_cast<unsigned char>(ch);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const char side[4] = {0, 0, static_cast<char>(0x9C), 0x40}; // 40000, big-endian
+    png.replace(16, 4, side, 4);
+    png.replace(20, 4, side, 4);
+    const quint32 crc = crc32(png.mid(12, 17));
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+    QTemporaryDir dir;
+    EXPECT_EQ(ErrorOf(WriteFile(dir, "huge.png", png)), "The picture is too large (40000 x 40000 pixels)");
+}
+
+TEST(PictureLoader, ScaledLoadKeepsTheOwnSize)
+{
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, "big.jpg", Encoded(Gradient(1600, 900), "JPEG"));
+    QSize asked;
+    const TPicture p = TPictureLoader::LoadScaled(path, [&](QSize own) { asked = own; return QSize(98, 55); }, 96);
+    EXPECT_EQ(asked, QSize(1600, 900));
+    EXPECT_EQ(p.Size, QSize(1600, 900));
+    EXPECT_EQ(p.Image.size(), QSize(98, 55));
+    EXPECT_EQ(p.Kind, TPictureKind::Jpeg);
+}
+
+TEST(PictureLoader, OwnMetafilesRenderAtTheirSizeWithTheirColours)
+{
+    QTemporaryDir dir;
+    const QString wmf = WriteFile(dir, "halves.wmf", TwoColourWmf(0x000000FF, 0x0000FF00));
+    const QString emf = WriteFile(dir, "blue.EMF", HalfFilledEmf(0x00FF0000));
+    const struct
+    {
+        QString path;
+        TPictureKind kind;
+        QRgb left, right; // right: 0 for transparent
+    } cases[] = {
+        {wmf, TPictureKind::Wmf, qRgb(255, 0, 0), qRgb(0, 255, 0)},
+        {emf, TPictureKind::Emf, qRgb(0, 0, 255), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const TPicture p = TPictureLoader::Load(c.path, 96);
+        EXPECT_EQ(p.Kind, c.kind);
+        EXPECT_EQ(p.Size, QSize(100, 50));
+        ASSERT_EQ(p.Image.size(), QSize(100, 50));
+        EXPECT_EQ(p.Image.pixel(25, 25), c.left);
+        EXPECT_EQ(p.Image.pixel(75, 25), c.right);
+        // Twice the resolution, twice the pixels; a scaled load draws the vectors at that size.
+        EXPECT_EQ(TPictureLoader::Load(c.path, 192).Size, QSize(200, 100));
+        const TPicture small = TPictureLoader::LoadScaled(c.path, [](QSize) { return QSize(20, 10); }, 96);
+        EXPECT_EQ(small.Size, QSize(100, 50));
+        ASSERT_EQ(small.Image.size(), QSize(20, 10));
+        EXPECT_EQ(small.Image.pixel(5, 5), c.left);
+    }
+}
+
+TEST(PictureLoader, CutMetafilesAreRefusedOrDrawnNeverReadPastTheirEnd)
+{
+    QTemporaryDir dir;
+    const std::pair<const char*, QByteArray> files[] = {{"cut.wmf", TwoColourWmf(0xFF, 0xFF00)},
+                                                         {"cut.emf", HalfFilledEmf(0xFF0000)}};
+    for (const auto& [name, whole] : files)
+        for (qsizetype length : {qsizetype{10}, qsizetype{40}, whole.size() - 30, whole.size() - 4}) {
+            try {
+                TPictureLoader::Load(WriteFile(dir, name, whole.left(length)), 96);
+            } catch (const std::runtime_error&) {
+            }
+        }
+}
