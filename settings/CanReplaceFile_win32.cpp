@@ -4,6 +4,11 @@
 
 bool CanReplaceFile(const std::string& path)
 {
+    // Asked first and on its own: CreateFileA would refuse such a file as well, but Wine run by
+    // root maps the attribute to file modes that root ignores.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return false;
     // Write and delete access together succeed only when no other program holds the file in a
     // way that would stop it being replaced; OPEN_EXISTING leaves its contents alone.
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE,
