@@ -2,6 +2,7 @@
 
 #include "settings/ColorText.h"
 #include "ui/TDialogs.h"
+#include "wallpaper/ResolveColor.h"
 
 #include <QColor>
 #include <QIcon>
@@ -12,19 +13,6 @@ namespace
 {
 constexpr int CustomIndex = 0;
 const QSize SwatchSize(16, 16);
-
-// System colours and the special values have no plain RGB to show.
-bool IsPlainColor(TColor color)
-{
-    return (static_cast<std::uint32_t>(color) & 0xFF000000u) == 0;
-}
-
-QColor ToQColor(TColor color)
-{
-    const auto value = static_cast<std::uint32_t>(color);
-    return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
-                  static_cast<int>((value >> 16) & 0xFFu));
-}
 
 TColor FromQColor(const QColor& color)
 {
@@ -39,10 +27,7 @@ QIcon Swatch(TColor color)
     QPainter painter(&pixmap);
     const QRect box(0, 0, SwatchSize.width() - 1, SwatchSize.height() - 1);
     painter.setPen(Qt::black);
-    if (IsPlainColor(color))
-        painter.setBrush(ToQColor(color));
-    else
-        painter.setBrush(QBrush(Qt::gray, Qt::DiagCrossPattern));
+    painter.setBrush(ResolveColor(color));
     painter.drawRect(box);
     return QIcon(pixmap);
 }
@@ -101,9 +86,7 @@ void TColorBox::EntryActivated(int index)
 {
     if (index != CustomIndex)
         return;
-    const TColor current = ColorOf(*this, CustomIndex);
-    const std::optional<QColor> chosen =
-        FDialogs.ChooseColor(window(), IsPlainColor(current) ? ToQColor(current) : QColor(Qt::black));
+    const std::optional<QColor> chosen = FDialogs.ChooseColor(window(), ResolveColor(ColorOf(*this, CustomIndex)));
     if (chosen)
         SetCustomColor(FromQColor(*chosen));
 }

@@ -342,4 +342,11 @@ TEST_F(SettingsDlgTest, CustomEntryOpensTheColourDialogPresetToItsColour)
     emit Dlg.cbBg->activated(5); // a named entry opens nothing
     EXPECT_EQ(Dialogs.ColorPresets.size(), 2u);
     EXPECT_EQ(Dlg.cbBg->Selected(), 0x00800000);
+
+    // A system colour is offered at its current value.
+    Dlg.cbBg->SetSelected(static_cast<TColor>(0x8000000Fu));
+    Dialogs.Colors = {std::nullopt};
+    emit Dlg.cbBg->activated(0);
+    EXPECT_EQ(Dialogs.ColorPresets.at(2), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(Dlg.cbBg->Selected(), static_cast<TColor>(0x8000000Fu));
 }
