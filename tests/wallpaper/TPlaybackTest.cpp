@@ -1,0 +1,208 @@
+#include "wallpaper/TPlayback.h"
+
+#include "ui/TDialogs.h"
+#include "utils/ExecutablePath.h"
+#include "utils/FileRoutines.h"
+
+#include <QColor>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+// Records every message box; the other dialogs are not used by playback.
+class TRecordingDialogs final : public TDialogs
+{
+public:
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString&, const QString& text,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        Icons.push_back(icon);
+        Texts.push_back(text);
+        return QMessageBox::Ok;
+    }
+    QStringList OpenFiles(QWidget*, const QString&, const QString&) override { return {}; }
+    QString OpenFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString SaveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString ChooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<QString> InputText(QWidget*, const QString&, const QString&, const QString&, int) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+
+    std::vector<QMessageBox::Icon> Icons;
+    std::vector<QString> Texts;
+};
+
+struct TPlaybackFixture
+{
+    TPlaybackFixture()
+        : Playback(
+              Settings, Dialogs, nullptr, {[this] { return static_cast<std::int32_t>(Entries.size()); },
+                                           [this](std::int32_t i) { return Entries.at(static_cast<std::size_t>(i)); }},
+              [this](const std::string& path) {
+                  if (Failing)
+                      throw std::runtime_error("Invalid Image: " + path);
+                  Shown.push_back(path);
+              },
+              [this](const std::function<void()>& work) {
+                  try
+                  {
+                      work();
+                  }
+                  catch (const std::runtime_error& e)
+                  {
+                      Reported.push_back(e.what());
+                  }
+              },
+              [this] { return Screen; }, [this](const std::string& folder) { return FreeSpace(folder); })
+    {
+        Settings.TempSaveDir = Folder.path().toStdString();
+        QObject::connect(&Playback, &TPlayback::StateChanged, [this] { ++CaptionRefreshes; });
+    }
+
+    QTemporaryDir Folder;
+    TSettings Settings;
+    TRecordingDialogs Dialogs;
+    std::vector<std::string> Entries{"a.jpg", "b.png", "c.gif"};
+    std::vector<std::string> Shown;
+    std::vector<std::string> Reported;
+    bool Failing = false;
+    int CaptionRefreshes = 0;
+    TPoint Screen{1920, 1080};
+    std::function<std::int64_t(const std::string&)> FreeSpace = FolderFreeSpace;
+    TPlayback Playback;
+};
+} // namespace
+
+TEST(TPlayback, WalksTheListAndWraps)
+{
+    TPlaybackFixture f;
+    f.Playback.aPlayExecute();
+    EXPECT_TRUE(f.Playback.Running());
+    for (int i = 0; i < 4; ++i)
+        QMetaObject::invokeMethod(f.Playback.ttChange, "timeout"); // a tick as the timer delivers it
+    EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg", "b.png", "c.gif", "a.jpg", "b.png"}));
+    EXPECT_EQ(f.Playback.ChangeIndex(), 2);
+}
+
+// Pause keeps the place, Stop goes back to the start; Play while running shows the next entry
+// at once without restarting the countdown.
+TEST(TPlayback, PauseStopAndPlayWhileRunning)
+{
+    TPlaybackFixture f;
+    f.Playback.aPlayExecute();
+    f.Playback.ttChangeTimer();
+    f.Playback.aPauseExecute();
+    EXPECT_FALSE(f.Playback.Running());
+    f.Playback.aPlayExecute();
+    EXPECT_EQ(f.Shown.back(), "c.gif");
+    const int timerId = f.Playback.ttChange->timerId();
+    f.Playback.aPlayExecute();
+    EXPECT_EQ(f.Shown.back(), "a.jpg");
+    EXPECT_EQ(f.Playback.ttChange->timerId(), timerId);
+    f.Playback.aStopExecute();
+    EXPECT_FALSE(f.Playback.Running());
+    EXPECT_EQ(f.Playback.ChangeIndex(), 0);
+    f.Playback.aPlayExecute();
+    EXPECT_EQ(f.Shown.back(), "a.jpg");
+    EXPECT_EQ(f.CaptionRefreshes, 6);
+}
+
+TEST(TPlayback, EmptyListAndDeletionsPastTheIndex)
+{
+    TPlaybackFixture f;
+    auto entries = f.Entries;
+    f.Entries.clear();
+    f.Playback.aPlayExecute();
+    EXPECT_TRUE(f.Playback.Running());
+    EXPECT_TRUE(f.Shown.empty());
+    EXPECT_EQ(f.Playback.ChangeIndex(), 1);
+    f.Entries = entries;
+    f.Playback.ttChangeTimer();
+    EXPECT_EQ(f.Shown.back(), "b.png");
+    f.Playback.ttChangeTimer(); // index 3 next
+    f.Entries.resize(2);
+    f.Playback.ttChangeTimer();
+    EXPECT_EQ(f.Shown.back(), "a.jpg");
+}
+
+// A failing change keeps the index: each tick reports the same entry again; from Play the
+// timer does not start and the caption is not refreshed.
+TEST(TPlayback, FailingChangeKeepsTheIndex)
+{
+    TPlaybackFixture f;
+    f.Failing = true;
+    EXPECT_THROW(f.Playback.aPlayExecute(), std::runtime_error);
+    EXPECT_FALSE(f.Playback.Running());
+    EXPECT_EQ(f.CaptionRefreshes, 0);
+    for (int i = 0; i < 2; ++i)
+        QMetaObject::invokeMethod(f.Playback.ttChange, "timeout"); // a tick as the timer delivers it
+    EXPECT_EQ(f.Reported, (std::vector<std::string>{"Invalid Image: a.jpg", "Invalid Image: a.jpg"}));
+    EXPECT_EQ(f.Playback.ChangeIndex(), 0);
+    f.Failing = false;
+    f.Playback.aPlayExecute();
+    EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg"}));
+}
+
+TEST(TPlayback, UnwritableOrFullFolderWarnsAndDoesNotStart)
+{
+    const std::string expectedStart = "Wallpaper changer is not allowed to access the directory \"";
+    const std::string expectedEnd = "\". Choose another folder by clicking CONTROL | SETTINGS";
+    {
+        TPlaybackFixture f;
+        f.Settings.TempSaveDir = f.Folder.path().toStdString() + "/missing";
+        f.Playback.aPlayExecute();
+        ASSERT_EQ(f.Dialogs.Texts.size(), 1u);
+        EXPECT_EQ(f.Dialogs.Texts[0].toStdString(), expectedStart + f.Settings.TempSaveDir + expectedEnd);
+        EXPECT_EQ(f.Dialogs.Icons[0], QMessageBox::Warning);
+        EXPECT_FALSE(f.Playback.Running());
+        EXPECT_TRUE(f.Shown.empty());
+        EXPECT_EQ(f.CaptionRefreshes, 1);
+    }
+    {
+        // Free space exactly the need passes; one byte less fails; an unanswerable query fails.
+        TPlaybackFixture f;
+        f.FreeSpace = [](const std::string&) { return std::int64_t{8295424}; };
+        EXPECT_TRUE(f.Playback.CanWriteTempFile());
+        f.FreeSpace = [](const std::string&) { return std::int64_t{8295423}; };
+        EXPECT_FALSE(f.Playback.CanWriteTempFile());
+        f.FreeSpace = [](const std::string&) { return std::int64_t{-1}; };
+        f.Playback.aPlayExecute();
+        EXPECT_EQ(f.Dialogs.Texts.size(), 1u);
+        EXPECT_FALSE(f.Playback.Running());
+    }
+}
+
+// The probe takes the first free name and leaves an existing file alone.
+TEST(TPlayback, ProbeLeavesExistingFilesAlone)
+{
+    TPlaybackFixture f;
+    const std::string exe = ExecutablePath();
+    const std::string first =
+        SetTrailingBackslash(f.Settings.TempSaveDir, true) + exe.substr(exe.rfind('/') + 1) + "_TestFile_0";
+    std::ofstream(first) << "keep";
+    EXPECT_TRUE(f.Playback.CanWriteTempFile());
+    std::ifstream in(first);
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "keep");
+    EXPECT_FALSE(std::filesystem::exists(first.substr(0, first.size() - 1) + "1"));
+}
+
+TEST(TPlayback, GetTempSaveDir)
+{
+    TSettings s;
+    s.TempSaveDir = "/data/Wall/";
+    EXPECT_EQ(TPlayback::GetTempSaveDir(s), "/data/Wall/");
+    s.TempSaveDir.clear();
+    const std::string exe = ExecutablePath();
+    EXPECT_EQ(TPlayback::GetTempSaveDir(s), exe.substr(0, exe.rfind('/')));
+}
