@@ -7,13 +7,13 @@ namespace
 {
 void Put16(char*& at, std::uint16_t value)
 {
-    for (int i = 0; i < 2; ++i)
-        *at++ = static_cast<char>((value >> (8 * i)) & 0xFFu);
+    for (unsigned i = 0; i < 2; ++i)
+        *at++ = static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFFu);
 }
 
 void Put32(char*& at, std::uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
+    for (unsigned i = 0; i < 4; ++i)
         *at++ = static_cast<char>((value >> (8 * i)) & 0xFFu);
 }
 } // namespace
