@@ -1,0 +1,56 @@
+#pragma once
+
+#include "playlist/TPlaylistModel.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+class TDialogs;
+class TDocumentState;
+
+// The playlist's operations: adding pictures (one, or many decoded in parallel), deleting and
+// clearing entries, and marking the document modified. Every change of state happens on the UI
+// thread, in list order.
+class TPlaylist : public QObject
+{
+    Q_OBJECT
+
+public:
+    // updateCaption runs whenever MarkModified changes the document's flag.
+    TPlaylist(TDocumentState& document, TDialogs& dialogs, QWidget* dialogParent,
+              std::function<void()> updateCaption, QObject* parent = nullptr);
+
+    TPlaylistModel& Model() { return FModel; }
+    const TPlaylistModel& Model() const { return FModel; }
+
+    // Appends one entry, or shows "Invalid Image: " + CR + path; then marks the list modified
+    // unless a list file is loading. Never throws for a bad picture.
+    void AddImage(const QString& path);
+    // AddImage for each path, in order, with the decoding spread over worker threads. beforeEach
+    // and afterEach (either may be empty) run on the UI thread around entry k; between entries
+    // the window repaints but takes no user input.
+    void AddImages(const QStringList& paths, const std::function<void(int)>& beforeEach,
+                   const std::function<void(int)>& afterEach);
+    void DeleteItem(int index) { FModel.DeleteItem(index); }
+    void ClearList() { FModel.ClearList(); }
+    void MarkModified();
+    // Deletes the given rows from the last to the first, marking the list modified per entry.
+    void DeleteRows(std::vector<int> rows);
+
+    // Worker threads for decoding: one per core, but no more than the memory bound allows
+    // (a large progressive JPEG costs about 70 MB while it decodes).
+    static int WorkerCount();
+
+private:
+    void Apply(const QString& path, const TItemInfo* info);
+
+    TDocumentState& FDocument;
+    TDialogs& FDialogs;
+    QWidget* FDialogParent;
+    std::function<void()> FUpdateCaption;
+    TPlaylistModel FModel;
+};

@@ -1,0 +1,102 @@
+#include "playlist/TPlaylistDelegate.h"
+
+#include "playlist/EntryText.h"
+#include "playlist/TItemInfo.h"
+#include "playlist/TPlaylistModel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLocale>
+#include <QPainter>
+
+namespace {
+
+constexpr int M = TPlaylistDelegate::ItemMargin;
+const QColor TitleFontColor(0, 0, 128);   // navy
+const QColor DetailFontColor(128, 128, 128); // grey
+
+// The text height of "Wg": the font's ascent plus descent.
+int TextHeight(const QFont& font) { return QFontMetrics(font).height(); }
+
+QString Text(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
+
+} // namespace
+
+TPlaylistDelegate::TPlaylistDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+    SetTitleFont(FTitleFont);
+    SetDetailFont(FDetailFont);
+    FTitleHeight = TextHeight(FTitleFont);
+    FDetailHeight = TextHeight(FDetailFont);
+    FItemTextHeight = FTitleHeight + 4 * M + 3 * FDetailHeight;
+}
+
+void TPlaylistDelegate::SetTitleFont(QFont& font)
+{
+    font.setFamily(QStringLiteral("Arial"));
+    font.setPointSize(14);
+    font.setBold(true);
+}
+
+void TPlaylistDelegate::SetDetailFont(QFont& font)
+{
+    font.setFamily(QStringLiteral("Arial"));
+    font.setPointSize(12);
+    font.setBold(false);
+    font.setItalic(false);
+}
+
+QSize TPlaylistDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return QSize(option.rect.width() > 0 ? option.rect.width() : 1, RowHeight);
+}
+
+void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect row = option.rect;
+    const int L = row.left(), T = row.top();
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& pal = option.palette;
+    painter->save();
+    painter->fillRect(row, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
+
+    const auto* info = reinterpret_cast<const TItemInfo*>(index.data(TPlaylistModel::ItemInfoRole).value<quintptr>());
+    if (info)
+        painter->drawImage(QPoint(L + M + 1, T + M + 1), info->Thumbnail);
+    const QColor frameColor = selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
+    // A 1-pixel frame along (L + M, T + M, L + M + 100, T + M + 100), exclusive right and bottom.
+    const QRect frame(L + M, T + M, 100, 100);
+    painter->fillRect(QRect(frame.left(), frame.top(), 100, 1), frameColor);
+    painter->fillRect(QRect(frame.left(), frame.top() + 99, 100, 1), frameColor);
+    painter->fillRect(QRect(frame.left(), frame.top(), 1, 100), frameColor);
+    painter->fillRect(QRect(frame.left() + 99, frame.top(), 1, 100), frameColor);
+
+    const int x = L + 100 + 3 * M;
+    int y = T + row.height() / 2 - FItemTextHeight / 2;
+    const std::string path = QFile::encodeName(index.data(Qt::DisplayRole).toString()).toStdString();
+    const QColor highlightText = pal.color(QPalette::HighlightedText);
+    const auto write = [&](const QFont& font, const QColor& color, int height, const QString& text) {
+        painter->setFont(font);
+        painter->setPen(selected ? highlightText : color);
+        painter->drawText(QRect(x, y, std::max(0, row.right() - x), height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    };
+    write(FTitleFont, TitleFontColor, FTitleHeight, Text(FileNamePart(path)));
+    y += FTitleHeight + 2 * M;
+    write(FDetailFont, DetailFontColor, FDetailHeight, Text(FolderPart(path)));
+    y += FDetailHeight + M;
+    if (info) {
+        write(FDetailFont, DetailFontColor, FDetailHeight,
+              QString::asprintf("%dx%d", info->ImageSize.X, info->ImageSize.Y));
+        y += FDetailHeight + M;
+        write(FDetailFont, DetailFontColor, FDetailHeight,
+              Text(KilobyteText(info->FileSize, QLocale().groupSeparator().toStdString())));
+    }
+    painter->restore();
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.backgroundColor = selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+        QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "playlist/TItemInfo.h"
+
+#include <QString>
+
+
+// Turns a picture file into a playlist record. A pure function of the file: intake runs it on
+// worker threads. Throws std::runtime_error when the picture cannot be loaded.
+class TThumbnailer
+{
+public:
+    // dpi: the screen's resolution, asked on the UI thread (metafiles take their size from it).
+    static TItemInfo Load(const QString& path, double dpi);
+    // The thumbnail of a decoded picture: white, with the picture stretched over the rectangle
+    // that FitRect(..., AlwaysResize, Proportional, Center) gives; transparent parts show white.
+    static QImage MakeThumbnail(const QImage& image, QSize ownSize);
+};

@@ -1,0 +1,168 @@
+#include "graphics/TPictureLoader.h"
+#include "playlist/TDocumentState.h"
+#include "playlist/TDropTarget.h"
+#include "playlist/TFileIntake.h"
+#include "playlist/TPlaylist.h"
+#include "playlist/TPlaylistDelegate.h"
+#include "tests/playlist/TIntakeDialogs.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QListView>
+#include <QMimeData>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileIntakeTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir Dir;
+    TDocumentState Document;
+    TIntakeDialogs Dialogs;
+    TPlaylist Playlist{Document, Dialogs, nullptr, [] {}};
+    QStringList Progress; // "show N", "pos N", "hide"
+    TFileIntake Intake{Playlist, Dialogs, nullptr,
+                       {[this](int m) { Progress << QStringLiteral("show %1").arg(m); },
+                        [this](int p) { Progress << QStringLiteral("pos %1").arg(p); },
+                        [this] { Progress << QStringLiteral("hide"); }}};
+
+    QString File(const QString& name, const QByteArray& data)
+    {
+        const QString path = Dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        return path;
+    }
+    QString Jpeg(const QString& name)
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        const QString path = Dir.filePath(name);
+        EXPECT_TRUE(image.save(path, "JPEG"));
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(FileIntakeTest, DialogFilesGoInUnfilteredWithTheBarAfterEachFile)
+{
+    const QString photo = Jpeg("a.jpg"), notes = File("notes.txt", "text");
+    Dialogs.ChosenFiles = {{photo, notes}};
+    Intake.AddFiles();
+    EXPECT_EQ(Dialogs.OpenTitle, "Add image files");
+    EXPECT_EQ(Dialogs.OpenFilter, TPictureLoader::DialogFilter());
+    EXPECT_EQ(Playlist.Model().Paths(), QStringList{photo});
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Invalid Image: \r" + notes);
+    EXPECT_EQ(Progress, (QStringList{"show 1", "pos 0", "pos 1", "hide"}));
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    Progress.clear();
+    Intake.AddFiles(); // cancelled
+    EXPECT_TRUE(Progress.isEmpty());
+    EXPECT_EQ(Playlist.Model().Count(), 1);
+}
+
+TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilently)
+{
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.jpg"));
+    const QString beach = Jpeg("Beach.JPG"), damaged = File("damaged.jpg", "\xFF\xD8\xFF garbage");
+    const QStringList dropped{Dir.filePath("folder.jpg"), File("readme.txt", "x"), beach, damaged,
+                              Dir.filePath("gone.png"), Jpeg("b.jpeg")};
+
+    // A real drop event on the list's viewport, as the window system delivers it.
+    QListView view;
+    view.setModel(&Playlist.Model());
+    view.resize(400, 300);
+    bool received = false;
+    TDropTarget target(view, [&](const QStringList& paths) {
+        received = true;
+        Intake.HandleDropFiles(paths);
+    });
+    auto* mime = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& p : dropped)
+        urls << QUrl::fromLocalFile(p);
+    mime->setUrls(urls);
+    const QPoint at(50, 50);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    const QDeadlineTimer deadline(10000);
+    while (!received && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    delete mime;
+
+    ASSERT_TRUE(received);
+    EXPECT_EQ(Playlist.Model().Paths(), (QStringList{beach, dropped[5]}));
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Invalid Image: \r" + damaged);
+    EXPECT_EQ(Progress, (QStringList{"show 6", "pos 3", "pos 4", "pos 6", "pos 6", "hide"}));
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
+{
+    QTemporaryDir dir;
+    QImage red(200, 200, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString path = dir.filePath("red.png");
+    ASSERT_TRUE(red.save(path));
+    TDocumentState document;
+    TIntakeDialogs dialogs;
+    TPlaylist playlist(document, dialogs, nullptr, [] {});
+    playlist.AddImage(path);
+    ASSERT_EQ(playlist.Model().Count(), 1);
+
+    TPlaylistDelegate delegate;
+    QFontMetrics title([] { QFont f; TPlaylistDelegate::SetTitleFont(f); return f; }());
+    QFontMetrics detail([] { QFont f; TPlaylistDelegate::SetDetailFont(f); return f; }());
+    EXPECT_EQ(delegate.ItemTextHeight(), title.height() + 16 + 3 * detail.height());
+
+    QListView view;
+    const QPalette pal = view.palette();
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        QImage row(400, 108, QImage::Format_RGB32);
+        row.fill(Qt::black);
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.rect = QRect(0, 0, 400, 108);
+        option.state = selected ? QStyle::State_Selected | QStyle::State_Enabled : QStyle::State_Enabled;
+        QPainter painter(&row);
+        delegate.paint(&painter, option, playlist.Model().index(0));
+        painter.end();
+        const QColor fill = selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+        const QColor frame = selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
+        EXPECT_EQ(row.pixel(1, 1), fill.rgb());
+        EXPECT_EQ(row.pixel(399, 107), fill.rgb());
+        EXPECT_EQ(row.pixel(4, 4), frame.rgb());
+        EXPECT_EQ(row.pixel(103, 103), frame.rgb());
+        EXPECT_EQ(row.pixel(104, 104), fill.rgb());
+        EXPECT_EQ(row.pixel(5, 5), qRgb(255, 0, 0)); // the thumbnail, unchanged by selection
+        EXPECT_EQ(row.pixel(102, 102), qRgb(255, 0, 0));
+        // The text column starts at 112; nothing is drawn between the frame and it.
+        bool textDrawn = false;
+        for (int y = 0; y < 108 && !textDrawn; ++y)
+            for (int x = 112; x < 400 && !textDrawn; ++x)
+                textDrawn = row.pixel(x, y) != fill.rgb();
+        EXPECT_TRUE(textDrawn);
+        for (int y = 0; y < 108; ++y)
+            for (int x = 105; x < 112; ++x)
+                ASSERT_EQ(row.pixel(x, y), fill.rgb()) << x << "," << y;
+    }
+    EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), playlist.Model().index(0)).height(), 108);
+}

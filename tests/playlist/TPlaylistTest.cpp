@@ -1,0 +1,169 @@
+#include "playlist/TDocumentState.h"
+#include "playlist/TPlaylist.h"
+#include "tests/playlist/TIntakeDialogs.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PlaylistTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir Dir;
+    TDocumentState Document;
+    TIntakeDialogs Dialogs;
+    int Captions = 0;
+    TPlaylist Playlist{Document, Dialogs, nullptr, [this] { ++Captions; }};
+
+    QString Picture(const QString& name, const QImage& image, const char* format = nullptr)
+    {
+        const QString path = Dir.filePath(name);
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    QString Solid(const QString& name, int w, int h, QColor color = Qt::red)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(color);
+        return Picture(name, image);
+    }
+    QString Text(const QString& name)
+    {
+        const QString path = Dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        return path;
+    }
+    QStringList MessageTexts() const
+    {
+        QStringList texts;
+        for (const auto& m : Dialogs.Messages)
+            texts << m.Text;
+        return texts;
+    }
+};
+
+bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
+bool IsWhite(QRgb p) { return p == qRgb(255, 255, 255); }
+
+} // namespace
+
+TEST_F(PlaylistTest, WidePictureFillsTheMiddleBandOfAWhiteThumbnail)
+{
+    for (const char* name : {"wide.png", "wide.jpg"}) {
+        SCOPED_TRACE(name);
+        Playlist.ClearList();
+        Playlist.AddImage(Solid(name, 1920, 1080));
+        ASSERT_EQ(Playlist.Model().Count(), 1);
+        const TItemInfo& info = Playlist.Model().Info(0);
+        EXPECT_EQ(info.ImageSize, (TPoint{1920, 1080}));
+        EXPECT_EQ(info.FileSize, QFileInfo(Dir.filePath(name)).size());
+        const QImage& t = info.Thumbnail;
+        ASSERT_EQ(t.size(), QSize(98, 98));
+        // (0, 21, 98, 76): rows 21 to 75 hold the picture.
+        for (int x : {0, 49, 97}) {
+            EXPECT_TRUE(IsWhite(t.pixel(x, 20))) << x;
+            EXPECT_TRUE(IsRed(t.pixel(x, 21))) << x;
+            EXPECT_TRUE(IsRed(t.pixel(x, 75))) << x;
+            EXPECT_TRUE(IsWhite(t.pixel(x, 76))) << x;
+        }
+    }
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(PlaylistTest, SmallIconIsStretchedOverTheWholeThumbnailWithTransparencyWhite)
+{
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter(&icon).fillRect(0, 0, 16, 32, Qt::red);
+    for (const char* name : {"icon.ico", "half.png"})
+        Playlist.AddImage(Picture(name, icon));
+    ASSERT_EQ(Playlist.Model().Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TItemInfo& info = Playlist.Model().Info(i);
+        EXPECT_EQ(info.ImageSize, (TPoint{32, 32}));
+        EXPECT_TRUE(IsRed(info.Thumbnail.pixel(0, 0)));
+        EXPECT_TRUE(IsRed(info.Thumbnail.pixel(48, 97)));
+        EXPECT_TRUE(IsWhite(info.Thumbnail.pixel(50, 0)));
+        EXPECT_TRUE(IsWhite(info.Thumbnail.pixel(97, 97)));
+    }
+}
+
+TEST_F(PlaylistTest, FailedImageShowsOneBoxAddsNothingAndStillMarksModified)
+{
+    const QString bad[] = {Text("notes.txt"), Dir.filePath("missing.png"), Text("photo.jpg")};
+    QFile::copy(Solid("real.jpg", 8, 8), Dir.filePath("jpeg-named.bmp"));
+    for (const QString& path : bad)
+        Playlist.AddImage(path);
+    Playlist.AddImage(Dir.filePath("jpeg-named.bmp"));
+    EXPECT_EQ(Playlist.Model().Count(), 0);
+    EXPECT_EQ(MessageTexts(), (QStringList{"Invalid Image: \r" + bad[0], "Invalid Image: \r" + bad[1],
+                                           "Invalid Image: \r" + bad[2], "Invalid Image: \r" + Dir.filePath("jpeg-named.bmp")}));
+    EXPECT_EQ(Dialogs.Messages.front().Icon, QMessageBox::Critical);
+    EXPECT_TRUE(Document.Modified());
+    EXPECT_EQ(Captions, 1); // composed once, on the change from false to true
+}
+
+TEST_F(PlaylistTest, WhileAListLoadsAddingLeavesTheModifiedFlag)
+{
+    Document.SetLoading(true);
+    Playlist.AddImage(Solid("a.png", 4, 4));
+    Playlist.AddImage(Text("b.txt"));
+    EXPECT_EQ(Playlist.Model().Count(), 1);
+    EXPECT_FALSE(Document.Modified());
+    EXPECT_EQ(Captions, 0);
+}
+
+TEST_F(PlaylistTest, SameFileTwiceDeleteOutOfRangeAndClear)
+{
+    const QString a = Solid("a.png", 4, 4);
+    Playlist.AddImage(a);
+    Playlist.AddImage(a);
+    ASSERT_EQ(Playlist.Model().Count(), 2);
+    EXPECT_NE(Playlist.Model().Info(0).Thumbnail.constBits(), Playlist.Model().Info(1).Thumbnail.constBits());
+    Playlist.DeleteItem(-1);
+    Playlist.DeleteItem(2);
+    EXPECT_EQ(Playlist.Model().Count(), 2);
+    Playlist.ClearList();
+    EXPECT_EQ(Playlist.Model().Count(), 0);
+    EXPECT_TRUE(Document.Modified()); // kept by ClearList
+}
+
+TEST_F(PlaylistTest, DeletingRowsGoesFromTheLastToTheFirst)
+{
+    for (const char* name : {"0.png", "1.png", "2.png", "3.png", "4.png"})
+        Playlist.AddImage(Solid(name, 4, 4));
+    Document.Saved("/tmp/x.lst"); // unmodified again
+    Playlist.DeleteRows({});
+    EXPECT_FALSE(Document.Modified());
+    Playlist.DeleteRows({3, 0, 1});
+    EXPECT_EQ(Playlist.Model().Paths(), (QStringList{Dir.filePath("2.png"), Dir.filePath("4.png")}));
+    EXPECT_TRUE(Document.Modified());
+}
+
+TEST_F(PlaylistTest, ParallelIntakeAppliesEntriesAndErrorsInListOrder)
+{
+    QStringList paths;
+    for (int i = 0; i < 12; ++i)
+        paths << (i % 3 == 1 ? Text(QStringLiteral("bad%1.jpg").arg(i)) : Solid(QStringLiteral("p%1.png").arg(i), 40 + i, 30));
+    std::vector<int> before, after;
+    std::vector<int> countAfter;
+    Playlist.AddImages(paths, [&](int k) { before.push_back(k); },
+                       [&](int k) { after.push_back(k); countAfter.push_back(Playlist.Model().Count()); });
+    QStringList good, errors;
+    for (int i = 0; i < paths.size(); ++i)
+        (i % 3 == 1 ? errors : good) << (i % 3 == 1 ? "Invalid Image: \r" + paths[i] : paths[i]);
+    EXPECT_EQ(Playlist.Model().Paths(), good);
+    EXPECT_EQ(MessageTexts(), errors);
+    for (int i = 0; i < Playlist.Model().Count(); ++i)
+        EXPECT_EQ(Playlist.Model().Info(i).ImageSize.X, QImage(Playlist.Model().Path(i)).width());
+    const std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    EXPECT_EQ(before, order);
+    EXPECT_EQ(after, order);
+    EXPECT_EQ(countAfter, (std::vector<int>{1, 1, 2, 3, 3, 4, 5, 5, 6, 7, 7, 8}));
+}
