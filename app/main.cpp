@@ -1,13 +1,20 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/TMainForm.h"
+#include "settings/TSettingsStore.h"
+#include "ui/TQtDialogs.h"
 
-// Placeholder until the main window lands.
+#include <QApplication>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvane Wallpaper Changer"));
-    QLabel label(QStringLiteral("Orvane Wallpaper Changer"));
-    label.resize(714, 478);
-    label.show();
+    QApplication::setApplicationName(QString::fromLatin1(TMainForm::Title));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(TMainForm::Title));
+    // The window hides to the tray on close; only Exit ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TQtDialogs dialogs;
+    TMainForm MainForm(dialogs, GetIniFileName());
+    QObject::connect(&MainForm, &TMainForm::Ended, &app, [] { QCoreApplication::exit(0); });
+    MainForm.show();
     return QApplication::exec();
 }

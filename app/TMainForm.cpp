@@ -1,0 +1,491 @@
+#include "app/TMainForm.h"
+
+#include "playlist/ListNames.h"
+#include "ui/ErrorReport.h"
+#include "ui/TDialogs.h"
+#include "ui/TTrayIcon.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString FromLocal8Bit(const std::string& text)
+{
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/orvane-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
+
+TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr<TNotifyArea> notifyArea,
+                     QWidget* parent)
+    : QMainWindow(parent),
+      OpenPicDlg{QStringLiteral("Add image files"), QString()},
+      OpenDialog{QString(), QStringLiteral("Playlists (*.lst)")},
+      SaveDialog{QString(), QStringLiteral("Playlist (*.lst)")},
+      FDialogs(dialogs),
+      FSettingsStore(std::move(iniFileName))
+{
+    Q_INIT_RESOURCE(orvane);
+    setObjectName(QStringLiteral("MainForm"));
+    // A closed window goes to the tray, so there is nothing to minimise to.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QString::fromLatin1(Title));
+    setWindowIcon(ProgramIcon());
+    resize(714, 478);
+    move(288, 209);
+
+    for (const char* name : {"exit", "window", "play", "pause", "stop", "add", "delete", "settings", "about",
+                             "save", "open", "new"})
+        ilMainActions.append(QIcon(QStringLiteral(":/actions/%1.svg").arg(QLatin1String(name))));
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateClientArea();
+
+    ttChange = new QTimer(this);
+    ttChange->setObjectName(QStringLiteral("ttChange"));
+    ttChange->setInterval(300000);
+    connect(ttChange, &QTimer::timeout, this, [this] { Guarded([this] { ttChangeTimer(); }); });
+
+    tiSysTray = new TTrayIcon(this, std::move(notifyArea));
+    tiSysTray->setObjectName(QStringLiteral("tiSysTray"));
+    tiSysTray->SetIcon(ProgramIcon());
+    tiSysTray->SetTip(QStringLiteral("Click to show Orvane Wallpaper Changer"));
+    tiSysTray->SetPopupMenu(pmSysTray);
+    tiSysTray->OnClick = [this](QObject*) { Guarded([this] { tiSysTrayClick(); }); };
+
+    Guarded([this] { FormCreate(); });
+}
+
+TMainForm::~TMainForm()
+{
+    Guarded([this] { FormDestroy(); });
+}
+
+QAction* TMainForm::NewAction(const char* name, const char* category, const QString& caption,
+                              const QString& hint, int picture, void (TMainForm::*handler)())
+{
+    auto* action = new QAction(ilMainActions.at(picture), caption, this);
+    action->setObjectName(QLatin1String(name));
+    action->setProperty("category", QLatin1String(category));
+    // The hint is the tool tip only: a status tip would overwrite the status bar's fixed text.
+    action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    addAction(action); // shortcuts work while the window has the focus, whatever the menus do
+    alActions.append(action);
+    return action;
+}
+
+void TMainForm::CreateActions()
+{
+    using S = QString;
+    aClose = NewAction("aClose", "File", S("Exit"), S("Exit"), 0, &TMainForm::aCloseExecute);
+    aShowPgm = NewAction("aShowPgm", "File", S("Show Program"), S(), 1, &TMainForm::tiSysTrayClick);
+    aStop = NewAction("aStop", "Control", S("Stop"), S("Stop"), 4, &TMainForm::aStopExecute);
+    aPlay = NewAction("aPlay", "Control", S("Play"), S("Play"), 2, &TMainForm::aPlayExecute);
+    aPause = NewAction("aPause", "Control", S("Pause"), S("Pause"), 3, &TMainForm::aPauseExecute);
+    aHide = NewAction("aHide", "File", S("Hide"), S("Hide"), 1, &TMainForm::aHideExecute);
+    aAddFiles = NewAction("aAddFiles", "List", S("Add files..."), S("Add files"), 5, &TMainForm::aAddFilesExecute);
+    aDelete = NewAction("aDelete", "List", S("Delete"), S("Delete selected"), 6, &TMainForm::aDeleteExecute);
+    aSettings = NewAction("aSettings", "Control", S("Settings"), S("Settings"), 7, &TMainForm::aSettingsExecute);
+    aAbout = NewAction("aAbout", "", S("About..."), S(), 8, &TMainForm::aAboutExecute);
+    aSaveToFile = NewAction("aSaveToFile", "File", S("To file..."), S("Save list to file"), 9,
+                            &TMainForm::aSaveToFileExecute);
+    aOpenFromFile = NewAction("aOpenFromFile", "File", S("From file..."), S("Open list from file"), 10,
+                              &TMainForm::aOpenFromFileExecute);
+    aSaveToCurrentList = NewAction("aSaveToCurrentList", "File", S("To current list"), S("Save current list"), 9,
+                                   &TMainForm::aSaveToCurrentListExecute);
+    aSaveToNewList = NewAction("aSaveToNewList", "File", S("To new list..."), S("Save new list"), 9,
+                               &TMainForm::aSaveToNewListExecute);
+    aNew = NewAction("aNew", "File", S("New"), S("New"), 11, &TMainForm::aNewExecute);
+
+    aClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    aAddFiles->setShortcut(QKeySequence(Qt::Key_Insert));
+    aSaveToCurrentList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    aNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+}
+
+void TMainForm::CreateMenus()
+{
+    const auto newMenu = [this](QWidget* parent, const char* name, const QString& title) {
+        auto* menu = new QMenu(title, parent);
+        menu->setObjectName(QLatin1String(name));
+        return menu;
+    };
+    const auto separator = [](QMenu* menu, const char* name) {
+        QAction* action = menu->addSeparator();
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+
+    mmMainMenu = menuBar();
+    mmMainMenu->setObjectName(QStringLiteral("mmMainMenu"));
+
+    hmFile = newMenu(this, "hmFile", QStringLiteral("&File"));
+    hmFile->addAction(aNew);
+    hmFile->addSeparator();
+    miOpen = newMenu(hmFile, "miOpen", QStringLiteral("Open"));
+    miOpen->setIcon(ilMainActions.at(10));
+    miOpen->addAction(aOpenFromFile);
+    mbOpen = separator(miOpen, "mbOpen");
+    hmFile->addMenu(miOpen);
+    miSave = newMenu(hmFile, "miSave", QStringLiteral("Save"));
+    miSave->setIcon(ilMainActions.at(9));
+    miSave->addActions({aSaveToCurrentList, aSaveToNewList, aSaveToFile});
+    mbSave = separator(miSave, "mbSave");
+    hmFile->addMenu(miSave);
+    hmFile->addSeparator();
+    hmFile->addActions({aHide, aClose});
+    mmMainMenu->addMenu(hmFile);
+
+    hmList = newMenu(this, "hmList", QStringLiteral("&List"));
+    hmList->addActions({aAddFiles, aDelete});
+    mmMainMenu->addMenu(hmList);
+
+    hmControl = newMenu(this, "hmControl", QStringLiteral("&Control"));
+    hmControl->addActions({aPlay, aPause, aStop});
+    hmControl->addSeparator();
+    hmControl->addAction(aSettings);
+    mmMainMenu->addMenu(hmControl);
+
+    hmHelp = newMenu(this, "hmHelp", QStringLiteral("&Help"));
+    hmHelp->addAction(aAbout);
+    mmMainMenu->addMenu(hmHelp);
+
+    pmOpen = newMenu(this, "pmOpen", QString());
+    pmOpen->addAction(aOpenFromFile);
+    mbOpen2 = separator(pmOpen, "mbOpen2");
+
+    pmSave = newMenu(this, "pmSave", QString());
+    pmSave->addActions({aSaveToCurrentList, aSaveToNewList, aSaveToFile});
+    mbSave2 = separator(pmSave, "mbSave2");
+
+    pmSysTray = newMenu(this, "pmSysTray", QString());
+    pmSysTray->addAction(aShowPgm);
+    pmSysTray->setDefaultAction(aShowPgm); // drawn bold
+    pmSysTray->addSeparator();
+    pmSysTray->addActions({aPlay, aPause, aStop});
+    pmSysTray->addSeparator();
+    pmSysTray->addAction(aClose);
+}
+
+void TMainForm::CreateToolBar()
+{
+    tbToolBar = new QToolBar(this);
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    tbToolBar->setFloatable(false);
+    tbToolBar->setIconSize(QSize(16, 16));
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    tbToolBar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, tbToolBar);
+
+    const auto button = [this](const char* name, QAction* action) {
+        tbToolBar->addAction(action);
+        tbToolBar->widgetForAction(action)->setObjectName(QLatin1String(name));
+    };
+    const auto dropDown = [this](const char* name, QAction* action, QMenu* menu) {
+        auto* tool = new QToolButton(tbToolBar);
+        tool->setObjectName(QLatin1String(name));
+        tool->setDefaultAction(action);
+        tool->setMenu(menu);
+        tool->setPopupMode(QToolButton::MenuButtonPopup);
+        tool->setAutoRaise(true);
+        tbToolBar->addWidget(tool);
+        return tool;
+    };
+
+    button("btnNew", aNew);
+    tbToolBar->addSeparator();
+    btnOpen = dropDown("btnOpen", aOpenFromFile, pmOpen);
+    btnSave = dropDown("btnSave", aSaveToCurrentList, pmSave);
+    tbToolBar->addSeparator();
+    button("btnAdd", aAddFiles);
+    button("btnDelete", aDelete);
+    tbToolBar->addSeparator();
+    button("btnPlay", aPlay);
+    button("btnPause", aPause);
+    button("btnStop", aStop);
+    tbToolBar->addSeparator();
+    button("btnConfig", aSettings);
+    button("btnHide", aHide);
+    tbToolBar->addSeparator();
+    button("btnExit", aClose);
+}
+
+void TMainForm::CreateClientArea()
+{
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    lbItems = new QListView(client);
+    lbItems->setObjectName(QStringLiteral("lbItems"));
+    lbItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbItems->setUniformItemSizes(true);
+    layout->addWidget(lbItems);
+    setCentralWidget(client);
+
+    // The progress overlay lies over the list while pictures are read in.
+    fldProgress = new QFrame(client);
+    fldProgress->setObjectName(QStringLiteral("fldProgress"));
+    fldProgress->setFrameShape(QFrame::Panel);
+    fldProgress->setFrameShadow(QFrame::Raised);
+    auto* overlay = new QVBoxLayout(fldProgress);
+    spProgressFrame = new QFrame(fldProgress);
+    spProgressFrame->setObjectName(QStringLiteral("spProgressFrame"));
+    spProgressFrame->setFrameShape(QFrame::StyledPanel);
+    auto* frame = new QVBoxLayout(spProgressFrame);
+    btnProgressFrame = new QPushButton(spProgressFrame);
+    btnProgressFrame->setObjectName(QStringLiteral("btnProgressFrame"));
+    btnProgressFrame->setFlat(true);
+    btnProgressFrame->setEnabled(false);
+    pbProgress = new QProgressBar(spProgressFrame);
+    pbProgress->setObjectName(QStringLiteral("pbProgress"));
+    frame->addWidget(btnProgressFrame);
+    frame->addWidget(pbProgress);
+    overlay->addWidget(spProgressFrame);
+    fldProgress->hide();
+
+    sbState = statusBar();
+    sbState->setObjectName(QStringLiteral("sbState"));
+    auto* text = new QLabel(QStringLiteral("Drag files into the list or use the add-dialog in LIST | ADD FILES"), sbState);
+    text->setObjectName(QStringLiteral("sbStateText"));
+    sbState->addWidget(text, 1);
+}
+
+void TMainForm::Guarded(const std::function<void()>& work)
+{
+    RunGuarded(FDialogs, this, work);
+}
+
+// --- Start, show, close ---------------------------------------------------------------------
+
+void TMainForm::FormCreate()
+{
+}
+
+void TMainForm::FormDestroy()
+{
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Every return from the tray shows the window again; the start-up work runs at the first show only.
+    if (FShown)
+        return;
+    FShown = true;
+    Guarded([this] { FormShow(); });
+}
+
+void TMainForm::FormShow()
+{
+    UpdateCaption();
+    RebuildListMenus();
+    LoadSettings();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    const bool forGood = FClosing;
+    Guarded([this, event] { FormClose(*event); });
+    if (forGood)
+        emit Ended();
+}
+
+void TMainForm::FormClose(QCloseEvent& event)
+{
+    if (FClosing) {
+        event.accept();
+        hide(); // before saving, so that a failing save never keeps the window on screen
+    } else {
+        event.ignore();
+        HideToTray();
+    }
+    SaveSettings();
+}
+
+void TMainForm::HideToTray()
+{
+    if (!tiSysTray->HostAvailable()) {
+        // Without a notification area a hidden window could never be brought back.
+        showMinimized();
+        return;
+    }
+    hide();
+    tiSysTray->ShowIcon();
+}
+
+void TMainForm::ShowFromTray()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+    tiSysTray->HideIcon();
+}
+
+void TMainForm::tiSysTrayClick()
+{
+    ShowFromTray();
+}
+
+void TMainForm::aHideExecute()
+{
+    close();
+}
+
+void TMainForm::aCloseExecute()
+{
+    // Set before anything closes: closing the window for good must not turn into hiding it.
+    FClosing = true;
+    tiSysTray->HideIcon();
+    close();
+}
+
+void TMainForm::UpdateCaption()
+{
+    setWindowTitle(QString::fromLatin1(Title) + QStringLiteral("  -  [") +
+                   FromLocal8Bit(ListNameFromPath(FDocument.ListFileName())) + QStringLiteral(": ") +
+                   QLatin1String(StateNames[ttChange->isActive() ? 1 : 0]) +
+                   QLatin1String(StateNames[FDocument.Modified() ? 3 : 2]) + QLatin1Char(']'));
+}
+
+// --- Settings and placement -----------------------------------------------------------------
+
+void TMainForm::LoadSettings()
+{
+    TWindowBounds bounds;
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const auto apply = [this, &bounds] {
+        ttChange->setInterval(static_cast<int>(FSettings.Interval));
+        ApplyBounds(bounds);
+    };
+    try {
+        FSettingsStore.Load(FSettings, bounds, screen.width(), screen.height());
+    } catch (...) {
+        apply(); // what was read before the bad value stays in force
+        throw;
+    }
+    apply();
+}
+
+void TMainForm::SaveSettings()
+{
+    FSettings.Interval = static_cast<std::uint32_t>(ttChange->interval());
+    const QRect outer = frameGeometry();
+    FSettingsStore.Save(FSettings, TWindowBounds{outer.x(), outer.y(), outer.width(), outer.height()});
+}
+
+void TMainForm::ApplyBounds(const TWindowBounds& bounds)
+{
+    // The bounds are the outer rectangle. Before the window manager has framed the window its
+    // frame is unknown, so the size is fitted again once it is.
+    move(bounds.Left, bounds.Top);
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(bounds.Width - frame.width(), bounds.Height - frame.height());
+    FPendingOuterSize = frame.isNull() ? QSize(bounds.Width, bounds.Height) : QSize();
+}
+
+void TMainForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    FitPendingOuterSize();
+}
+
+void TMainForm::FitPendingOuterSize()
+{
+    if (!FPendingOuterSize.isValid())
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.isNull())
+        return;
+    resize(FPendingOuterSize - frame);
+    FPendingOuterSize = QSize();
+}
+
+void TMainForm::RebuildListMenus()
+{
+}
+
+// --- Commands of the playlist, list files, playback and dialogs -----------------------------
+
+void TMainForm::aPlayExecute()
+{
+}
+
+void TMainForm::aPauseExecute()
+{
+}
+
+void TMainForm::aStopExecute()
+{
+}
+
+void TMainForm::ttChangeTimer()
+{
+}
+
+void TMainForm::aAddFilesExecute()
+{
+}
+
+void TMainForm::aDeleteExecute()
+{
+}
+
+void TMainForm::aSettingsExecute()
+{
+}
+
+void TMainForm::aAboutExecute()
+{
+}
+
+void TMainForm::aSaveToFileExecute()
+{
+}
+
+void TMainForm::aOpenFromFileExecute()
+{
+}
+
+void TMainForm::aSaveToCurrentListExecute()
+{
+}
+
+void TMainForm::aSaveToNewListExecute()
+{
+}
+
+void TMainForm::aNewExecute()
+{
+}

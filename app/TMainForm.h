@@ -1,0 +1,165 @@
+#pragma once
+
+#include "app/TFileDialogInfo.h"
+#include "playlist/TDocumentState.h"
+#include "settings/TSettings.h"
+#include "settings/TSettingsStore.h"
+#include "ui/TNotifyArea.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QSize>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QFrame;
+class QListView;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TDialogs;
+class TTrayIcon;
+
+// The main window, the hub of the program: owns every command, the menus, the tool bar, the
+// playlist view, the change timer and the tray icon, and connects the subsystems.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* Title = "Orvane Wallpaper Changer";
+
+    TMainForm(TDialogs& dialogs, std::string iniFileName,
+              std::unique_ptr<TNotifyArea> notifyArea = CreateNotifyArea(), QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Commands, in the order of the action list.
+    QAction* aClose;
+    QAction* aShowPgm;
+    QAction* aStop;
+    QAction* aPlay;
+    QAction* aPause;
+    QAction* aHide;
+    QAction* aAddFiles;
+    QAction* aDelete;
+    QAction* aSettings;
+    QAction* aAbout;
+    QAction* aSaveToFile;
+    QAction* aOpenFromFile;
+    QAction* aSaveToCurrentList;
+    QAction* aSaveToNewList;
+    QAction* aNew;
+    QList<QAction*> alActions;
+    // Command pictures by role: 0 exit, 1 show/hide, 2 play, 3 pause, 4 stop, 5 add, 6 delete,
+    // 7 settings, 8 about, 9 save, 10 open, 11 new list.
+    QList<QIcon> ilMainActions;
+
+    QMenuBar* mmMainMenu;
+    QMenu* hmFile;
+    QMenu* miOpen;
+    QMenu* miSave;
+    QMenu* hmList;
+    QMenu* hmControl;
+    QMenu* hmHelp;
+    QMenu* pmOpen;
+    QMenu* pmSave;
+    QMenu* pmSysTray;
+    // The fixed separators; the named-list entries follow each of them.
+    QAction* mbOpen;
+    QAction* mbSave;
+    QAction* mbOpen2;
+    QAction* mbSave2;
+
+    QToolBar* tbToolBar;
+    QToolButton* btnOpen;
+    QToolButton* btnSave;
+    QListView* lbItems;
+    QStatusBar* sbState;
+    QFrame* fldProgress;
+    QFrame* spProgressFrame;
+    QPushButton* btnProgressFrame;
+    QProgressBar* pbProgress;
+    QTimer* ttChange;
+    TTrayIcon* tiSysTray;
+
+    const TFileDialogInfo OpenPicDlg;
+    const TFileDialogInfo OpenDialog;
+    const TFileDialogInfo SaveDialog;
+
+    TDialogs& Dialogs() { return FDialogs; }
+    TSettings& Settings() { return FSettings; }
+    TDocumentState& Document() { return FDocument; }
+
+    void UpdateCaption();
+    void HideToTray();
+    void ShowFromTray();
+    void LoadSettings();
+    void SaveSettings();
+    // Fills the named-list entries behind the fixed separators of the Open and Save menus.
+    void RebuildListMenus();
+
+    // Reports an error that escaped `work` in the application's error box.
+    void Guarded(const std::function<void()>& work);
+
+signals:
+    // Exit has closed the window for good: the program ends.
+    void Ended();
+
+public slots:
+    void tiSysTrayClick();
+    void aHideExecute();
+    void aCloseExecute();
+    void aPlayExecute();
+    void aPauseExecute();
+    void aStopExecute();
+    void aAddFilesExecute();
+    void aDeleteExecute();
+    void aSettingsExecute();
+    void aAboutExecute();
+    void aSaveToFileExecute();
+    void aOpenFromFileExecute();
+    void aSaveToCurrentListExecute();
+    void aSaveToNewListExecute();
+    void aNewExecute();
+    void ttChangeTimer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateClientArea();
+    void FormCreate();
+    void FormShow();
+    void FormClose(QCloseEvent& event);
+    void FormDestroy();
+    void ApplyBounds(const TWindowBounds& bounds);
+    void FitPendingOuterSize();
+    QAction* NewAction(const char* name, const char* category, const QString& caption, const QString& hint,
+                       int picture, void (TMainForm::*handler)());
+
+    static constexpr std::array<const char*, 4> StateNames{"Stopped", "Running", "", "*"};
+
+    TDialogs& FDialogs;
+    TSettingsStore FSettingsStore;
+    TSettings FSettings;
+    TDocumentState FDocument;
+    bool FClosing = false;
+    bool FShown = false;
+    // The outer size asked for before the window manager's frame was known.
+    QSize FPendingOuterSize;
+};

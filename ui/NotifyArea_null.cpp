@@ -1,0 +1,6 @@
+#include "ui/TNullNotifyArea.h"
+
+std::unique_ptr<TNotifyArea> CreateNotifyArea()
+{
+    return std::make_unique<TNullNotifyArea>();
+}

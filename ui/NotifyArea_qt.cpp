@@ -1,0 +1,6 @@
+#include "ui/TQtNotifyArea.h"
+
+std::unique_ptr<TNotifyArea> CreateNotifyArea()
+{
+    return std::make_unique<TQtNotifyArea>();
+}

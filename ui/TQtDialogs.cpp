@@ -1,0 +1,69 @@
+#include "ui/TQtDialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+
+namespace {
+
+QString TitleOrApplication(const QString& title)
+{
+    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+} // namespace
+
+QMessageBox::StandardButton TQtDialogs::Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                const QString& text, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, TitleOrApplication(title), text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    const int result = box.exec();
+    return static_cast<QMessageBox::StandardButton>(result);
+}
+
+QStringList TQtDialogs::OpenFiles(QWidget* parent, const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+}
+
+QString TQtDialogs::OpenFile(QWidget* parent, const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+QString TQtDialogs::SaveFile(QWidget* parent, const QString& title, const QString& filter)
+{
+    // Asks before replacing an existing file.
+    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+}
+
+QString TQtDialogs::ChooseFolder(QWidget* parent, const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
+std::optional<QString> TQtDialogs::InputText(QWidget* parent, const QString& title, const QString& prompt,
+                                             const QString& defaultText, int maxLength)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(TitleOrApplication(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (auto* edit = dialog.findChild<QLineEdit*>(); edit != nullptr && maxLength > 0)
+        edit->setMaxLength(maxLength);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QColor> TQtDialogs::ChooseColor(QWidget* parent, const QColor& initial)
+{
+    QColorDialog dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/TDialogs.h"
+
+// The dialogs as the toolkit draws them.
+class TQtDialogs final : public TDialogs
+{
+public:
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
+    QStringList OpenFiles(QWidget* parent, const QString& title, const QString& filter) override;
+    QString OpenFile(QWidget* parent, const QString& title, const QString& filter) override;
+    QString SaveFile(QWidget* parent, const QString& title, const QString& filter) override;
+    QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
+    std::optional<QString> InputText(QWidget* parent, const QString& title, const QString& prompt,
+                                     const QString& defaultText, int maxLength) override;
+    std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+};
