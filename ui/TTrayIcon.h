@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-class QMenu;
-class QWidget;
+#include <QMenu>
+#include <QWidget>
 
 // One icon in the notification area on behalf of the window that owns it. Shows nothing until
 // ShowIcon; turns the icon's mouse messages into its events and opens PopupMenu on a right press.
