@@ -295,14 +295,15 @@ void TMainForm::FormDestroy()
 {
 }
 
-void TMainForm::showEvent(QShowEvent* event)
+void TMainForm::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    // Every return from the tray shows the window again; the start-up work runs at the first show only.
-    if (FShown)
-        return;
-    FShown = true;
-    Guarded([this] { FormShow(); });
+    // Runs before the window is first mapped, so it appears at its stored place. Every return
+    // from the tray shows the window again; the start-up work belongs to the first show only.
+    if (visible && !FShown) {
+        FShown = true;
+        Guarded([this] { FormShow(); });
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void TMainForm::FormShow()

@@ -133,8 +133,9 @@ public slots:
     void aNewExecute();
     void ttChangeTimer();
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 

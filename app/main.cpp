@@ -8,7 +8,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(TMainForm::Title));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(TMainForm::Title));
     // The window hides to the tray on close; only Exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,0 +1,214 @@
+#include "app/TMainForm.h"
+
+#include "tests/support/TRecordingNotifyArea.h"
+#include "tests/support/TScriptedDialogs.h"
+#include "ui/ErrorReport.h"
+#include "ui/TrayDispatch.h"
+
+#include <QAction>
+#include <QFile>
+#include <QListView>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MainFormTest : ::testing::Test
+{
+    QTemporaryDir Dir;
+    QString IniName = Dir.filePath(QStringLiteral("OrvaneWallpaperChanger.ini"));
+    TScriptedDialogs Dialogs;
+    TRecordingNotifyArea* Area = new TRecordingNotifyArea;
+    std::unique_ptr<TMainForm> Form;
+
+    void Create() { Form = std::make_unique<TMainForm>(Dialogs, IniName.toStdString(), std::unique_ptr<TNotifyArea>(Area)); }
+
+    void Show()
+    {
+        if (!Form)
+            Create();
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    QString Ini(const char* key) const { return QSettings(IniName, QSettings::IniFormat).value(QLatin1String(key)).toString(); }
+
+    void WriteIni(const QByteArray& text) const
+    {
+        QFile file(IniName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+};
+
+TEST_F(MainFormTest, FirstStartCentresTheWindowStoppedAndUntitledWithoutTrayIcon)
+{
+    Show();
+    EXPECT_EQ(Form->frameGeometry(), QRect(603, 301, 714, 478));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Orvane Wallpaper Changer  -  [Untitled: Stopped]"));
+    EXPECT_FALSE(Form->ttChange->isActive());
+    EXPECT_EQ(Form->ttChange->interval(), 300000);
+    EXPECT_TRUE(Form->lbItems->model() == nullptr || Form->lbItems->model()->rowCount() == 0);
+    EXPECT_FALSE(Form->fldProgress->isVisible());
+    EXPECT_EQ(Area->Count(TNotifyMessage::Add), 0);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_FALSE(Form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(Form->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(MainFormTest, CaptionShowsListNameStateAndModifiedMark)
+{
+    Create();
+    struct TCase
+    {
+        const char* ListFile;
+        bool Modified;
+        bool Running;
+        const char* Ends;
+    };
+    const TCase cases[] = {
+        {nullptr, false, false, "[Untitled: Stopped]"},
+        {nullptr, true, false, "[Untitled: Stopped*]"},
+        {nullptr, true, true, "[Untitled: Running*]"},
+        {"/home/u/My.Lists/a.b.lst", false, false, "[a.b: Stopped]"},
+        {"/home/u/Lists/Summer.lst", true, true, "[Summer: Running*]"},
+        {"/home/u/.lst", false, false, "[: Stopped]"},
+    };
+    for (const TCase& c : cases) {
+        TDocumentState& document = Form->Document();
+        document.Reset();
+        if (c.ListFile != nullptr)
+            document.Saved(c.ListFile);
+        if (c.Modified)
+            document.MarkModified();
+        c.Running ? Form->ttChange->start() : Form->ttChange->stop();
+        Form->UpdateCaption();
+        EXPECT_EQ(Form->windowTitle(), QStringLiteral("Orvane Wallpaper Changer  -  ") + QLatin1String(c.Ends));
+    }
+}
+
+TEST_F(MainFormTest, ShortcutsReachTheirActions)
+{
+    Show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    const std::pair<QKeySequence, QAction*> cases[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), Form->aNew},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Form->aSaveToCurrentList},
+        {QKeySequence(Qt::Key_Insert), Form->aAddFiles},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), Form->aClose},
+    };
+    for (const auto& [keys, action] : cases) {
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keySequence(Form.get(), keys);
+        EXPECT_EQ(triggered.count(), 1) << action->objectName().toStdString();
+    }
+}
+
+TEST_F(MainFormTest, EveryCloseRequestHidesToTheTrayAndSavesThePlacement)
+{
+    Show();
+    const auto closeRequests = {
+        std::function<void()>([this] { Form->close(); }),           // title bar, Alt+F4, task bar
+        std::function<void()>([this] { Form->aHide->trigger(); }),  // the Hide command
+    };
+    int round = 0;
+    for (const auto& request : closeRequests) {
+        Form->move(100 + round, 120);
+        QFile::remove(IniName);
+        Form->ttChange->start(); // playback goes on in the tray
+        request();
+        EXPECT_FALSE(Form->isVisible());
+        EXPECT_TRUE(Area->Present);
+        EXPECT_TRUE(Form->ttChange->isActive());
+        EXPECT_EQ(Ini("Window/Left"), QString::number(100 + round));
+        EXPECT_EQ(Ini("Window/Top"), QStringLiteral("120"));
+        EXPECT_EQ(Ini("Window/Width"), QStringLiteral("714"));
+
+        // Back by a press on the icon, where it was, without reading the settings again.
+        WriteIni("[Window]\nLeft=5\nTop=5\n");
+        EXPECT_EQ(Area->Press(TrayMouse::LButtonDown), 0);
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_FALSE(Area->Present);
+        EXPECT_EQ(Form->frameGeometry(), QRect(100 + round, 120, 714, 478));
+        ++round;
+    }
+}
+
+TEST_F(MainFormTest, ShowProgramAndMiddlePressBringTheWindowBackAndRightPressOpensTheTrayMenu)
+{
+    Show();
+    Form->close();
+    Area->Press(TrayMouse::RButtonDown);
+    EXPECT_TRUE(Form->pmSysTray->isVisible());
+    EXPECT_EQ(Form->pmSysTray->defaultAction(), Form->aShowPgm);
+    EXPECT_FALSE(Form->isVisible());
+    Form->pmSysTray->hide();
+
+    Form->aShowPgm->trigger();
+    EXPECT_TRUE(Form->isVisible());
+    Form->close();
+    Area->Press(TrayMouse::MButtonDown);
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(MainFormTest, ExitEndsAndSavesFromTheWindowAndFromTheTray)
+{
+    for (const bool fromTray : {false, true}) {
+        Area = new TRecordingNotifyArea;
+        Form.reset();
+        QFile::remove(IniName);
+        Show();
+        Form->move(40, 50);
+        if (fromTray)
+            Form->close();
+        QSignalSpy ended(Form.get(), &TMainForm::Ended);
+        Form->aClose->trigger();
+        EXPECT_EQ(ended.count(), 1) << fromTray;
+        EXPECT_FALSE(Form->isVisible());
+        EXPECT_FALSE(Area->Present);
+        EXPECT_EQ(Ini("Window/Left"), QStringLiteral("40"));
+        EXPECT_EQ(Ini("Window/Top"), QStringLiteral("50"));
+    }
+}
+
+TEST_F(MainFormTest, WithoutATrayHostClosingMinimisesInsteadOfHiding)
+{
+    Area->Available = false;
+    Show();
+    Form->close();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Form->isMinimized());
+    EXPECT_EQ(Area->Count(TNotifyMessage::Add), 0);
+    EXPECT_TRUE(QFile::exists(IniName));
+
+    // A tray host that appears later takes the window as usual.
+    Area->Available = true;
+    Form->showNormal();
+    Form->close();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(Area->Present);
+}
+
+TEST_F(MainFormTest, ErrorWhileLoadingSettingsIsReportedAndTheWindowShowsAnyway)
+{
+    WriteIni("[Main]\nInterval=60000\nBGColor=notacolour\n");
+    Show();
+    EXPECT_TRUE(Form->isVisible());
+    ASSERT_EQ(Dialogs.Messages.size(), 1U);
+    EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
+    EXPECT_FALSE(Dialogs.Messages[0].Text.isEmpty());
+    EXPECT_EQ(Dialogs.Messages[0].Text, ErrorReportText(Dialogs.Messages[0].Text));
+    EXPECT_EQ(Form->ttChange->interval(), 60000); // read before the bad value
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Orvane Wallpaper Changer  -  [Untitled: Stopped]"));
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+# A private virtual desktop for driving the real program: Xvfb, openbox, a tray host (trayer)
+# and a D-Bus session of its own. Source this file from bash; every wait polls with a deadline.
+#
+#   session_reexec_in_dbus "$0" "$@"   first line of a test: rerun inside dbus-run-session
+#   session_start [--no-tray]          exports DISPLAY; stopped again by session_stop (on EXIT too)
+#   wait_until SECONDS COMMAND...      true as soon as COMMAND succeeds, false at the deadline
+#   window_of_pid PID                  the process's visible top-level window (for wait_until)
+#   tray_icon_of_pid PID               the process's icon window inside the tray host
+#   window_geometry WID                "X Y W H" of the window's frame on the root window
+#   click_window WID [BUTTON]          presses and releases a button at the window's centre
+#   screenshot FILE [WID]              PNG of the root window or of one window
+
+SESSION_PIDS=()
+SESSION_TRAYER_PID=
+SESSION_RUNTIME_DIR=
+
+session_reexec_in_dbus() {
+  if [ -z "${ORVANE_SESSION_DBUS:-}" ]; then
+    export ORVANE_SESSION_DBUS=1
+    exec dbus-run-session -- bash "$@"
+  fi
+}
+
+# Polls COMMAND every 50 ms until it succeeds or SECONDS have passed.
+wait_until() {
+  local seconds=$1; shift
+  local deadline=$(( $(date +%s%N) + seconds * 1000000000 ))
+  until "$@" >/dev/null 2>&1; do
+    (( $(date +%s%N) < deadline )) || return 1
+    sleep 0.05
+  done
+}
+
+_session_start_xvfb() {
+  local fifo display_fd
+  fifo=$(mktemp -u) && mkfifo "$fifo"
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$fifo" 2>/dev/null &
+  SESSION_PIDS+=($!)
+  read -r -t 20 display_fd <"$fifo" || { rm -f "$fifo"; echo "session: Xvfb did not start" >&2; return 1; }
+  rm -f "$fifo"
+  export DISPLAY=":$display_fd"
+  wait_until 20 xdpyinfo
+}
+
+_session_wm_ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+# trayer's panel: instance "panel", class "trayer".
+_session_tray_windows() {
+  { xdotool search --class '^trayer$'; xdotool search --name '^panel$'; } 2>/dev/null | sort -u
+}
+
+_session_tray_mapped() {
+  local wid
+  for wid in $(_session_tray_windows); do
+    xwininfo -id "$wid" 2>/dev/null | grep -q 'IsViewable' && return 0
+  done
+  return 1
+}
+
+_session_start_trayer() {
+  local attempt
+  for attempt in 1 2 3; do
+    trayer --edge bottom --align right --widthtype request --height 24 --expand true \
+      --transparent false --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
+    SESSION_TRAYER_PID=$!
+    if wait_until 10 _session_tray_mapped; then
+      SESSION_PIDS+=("$SESSION_TRAYER_PID")
+      return 0
+    fi
+    kill "$SESSION_TRAYER_PID" 2>/dev/null; wait "$SESSION_TRAYER_PID" 2>/dev/null
+  done
+  echo "session: the tray host did not map" >&2
+  return 1
+}
+
+session_start() {
+  # Qt's own dialogs and its X11 platform, whatever the calling desktop uses.
+  unset XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM QT_STYLE_OVERRIDE WAYLAND_DISPLAY DESKTOP_SESSION
+  trap session_stop EXIT
+  SESSION_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$SESSION_RUNTIME_DIR
+  _session_start_xvfb || return 1
+  openbox --sm-disable >/dev/null 2>&1 &
+  SESSION_PIDS+=($!)
+  wait_until 20 _session_wm_ready || { echo "session: openbox did not start" >&2; return 1; }
+  if [ "${1:-}" != "--no-tray" ]; then
+    _session_start_trayer || return 1
+  fi
+}
+
+session_stop() {
+  local i
+  for (( i=${#SESSION_PIDS[@]}-1; i>=0; i-- )); do
+    kill "${SESSION_PIDS[i]}" 2>/dev/null
+  done
+  for (( i=${#SESSION_PIDS[@]}-1; i>=0; i-- )); do
+    wait "${SESSION_PIDS[i]}" 2>/dev/null
+  done
+  SESSION_PIDS=()
+  [ -n "$SESSION_RUNTIME_DIR" ] && rm -rf "$SESSION_RUNTIME_DIR"
+  SESSION_RUNTIME_DIR=
+}
+
+_window_viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'
+}
+
+# The process's top-level window that openbox manages and shows (not the tray icon).
+window_of_pid() {
+  local wid
+  for wid in $(xdotool search --pid "$1" 2>/dev/null); do
+    _window_viewable "$wid" || continue
+    xprop -id "$wid" _NET_WM_STATE _NET_FRAME_EXTENTS 2>/dev/null | grep -q '_NET_FRAME_EXTENTS(CARDINAL)' || continue
+    echo "$wid"; return 0
+  done
+  return 1
+}
+
+# The process's window embedded in the tray host.
+tray_icon_of_pid() {
+  local wid tray
+  for tray in $(_session_tray_windows); do
+    for wid in $(xwininfo -id "$tray" -tree 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+      xprop -id "$wid" _NET_WM_PID 2>/dev/null | grep -q "= $1\$" || continue
+      _window_viewable "$wid" || continue
+      echo "$wid"; return 0
+    done
+  done
+  return 1
+}
+
+window_geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF}
+    END {print x, y, w, h}'
+}
+
+click_window() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1")
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click "${2:-1}"
+}
+
+screenshot() {
+  if [ -n "${2:-}" ]; then
+    import -window "$2" "$1"
+  else
+    import -window root "$1"
+  fi
+}
