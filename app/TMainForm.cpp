@@ -1,6 +1,8 @@
 #include "app/TMainForm.h"
 
 #include "playlist/ListNames.h"
+#include "settings/InfoText.h"
+#include "settings/TSettingsDlg.h"
 #include "ui/ErrorReport.h"
 #include "ui/TDialogs.h"
 #include "ui/TTrayIcon.h"
@@ -79,6 +81,10 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     tiSysTray->SetTip(QStringLiteral("Click to show Orvane Wallpaper Changer"));
     tiSysTray->SetPopupMenu(pmSysTray);
     tiSysTray->OnClick = [this](QObject*) { Guarded([this] { tiSysTrayClick(); }); };
+
+    SettingsDlg = new TSettingsDlg(FDialogs, this);
+    connect(SettingsDlg, &TSettingsDlg::InfoTextRequested, this,
+            [this](const QString& name, const QString& title) { Guarded([&] { ShowInfoText(name, title); }); });
 
     Guarded([this] { FormCreate(); });
 }
@@ -465,6 +471,26 @@ void TMainForm::aDeleteExecute()
 
 void TMainForm::aSettingsExecute()
 {
+    SettingsDlg->LoadFrom(FSettings, static_cast<std::uint32_t>(ttChange->interval()));
+    if (SettingsDlg->Execute(this) != QDialog::Accepted)
+        return;
+    // A running timer restarts its countdown on a new interval, so only a change is set.
+    const int interval = static_cast<int>(SettingsDlg->Interval());
+    if (interval != ttChange->interval())
+        ttChange->setInterval(interval);
+    if (ttChange->isActive())
+        FDialogs.Message(this, QMessageBox::Information, QString(),
+                         QStringLiteral("Currently Wallpaper Changer is enabled. The new interval will be valid "
+                                        "after the next change."),
+                         QMessageBox::Ok, QMessageBox::Ok);
+    SettingsDlg->StoreTo(FSettings);
+    SaveSettings();
+}
+
+void TMainForm::ShowInfoText(const QString& name, const QString& title)
+{
+    ShowResourceText(FDialogs, this, name, QStringLiteral("TEXT"), title,
+                     QStringLiteral("You actually should see an information text, but I did not find the topic!..."));
 }
 
 void TMainForm::aAboutExecute()

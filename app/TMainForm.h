@@ -28,6 +28,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TDialogs;
+class TSettingsDlg;
 class TTrayIcon;
 
 // The main window, the hub of the program: owns every command, the menus, the tool bar, the
@@ -91,6 +92,7 @@ public:
     QProgressBar* pbProgress;
     QTimer* ttChange;
     TTrayIcon* tiSysTray;
+    TSettingsDlg* SettingsDlg;
 
     const TFileDialogInfo OpenPicDlg;
     const TFileDialogInfo OpenDialog;
@@ -105,6 +107,8 @@ public:
     void ShowFromTray();
     void LoadSettings();
     void SaveSettings();
+    // Shows the program's help text `name` in a text window titled `title`.
+    void ShowInfoText(const QString& name, const QString& title);
     // Fills the named-list entries behind the fixed separators of the Open and Save menus.
     void RebuildListMenus();
 

@@ -198,7 +198,8 @@ int TSettingsDlg::Execute(QWidget* owner)
 {
     if (owner)
     {
-        QRect bounds(QPoint(), size());
+        winId(); // the native window knows its frame, where the platform tells it before mapping
+        QRect bounds = frameGeometry();
         bounds.moveCenter(owner->window()->frameGeometry().center());
         move(bounds.topLeft());
     }

@@ -54,7 +54,8 @@ TTextWindow::TTextWindow(const QStringList& lines, const QString& title, QWidget
     resize(SizeFor(screen ? screen->availableGeometry().size() : QSize(800, 600)));
     if (owner)
     {
-        QRect frame(QPoint(), size());
+        winId(); // the native window knows its frame, where the platform tells it before mapping
+        QRect frame = frameGeometry();
         frame.moveCenter(owner->window()->frameGeometry().center());
         move(frame.topLeft());
     }

@@ -1,7 +1,7 @@
 #include "settings/InfoText.h"
 
 #include "settings/TTextWindow.h"
-#include "tests/settings/TFakeDialogs.h"
+#include "tests/support/TScriptedDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -77,7 +77,7 @@ TEST(InfoText, WindowShowsTheLinesInAReadOnlyWrappingMemo)
 
 TEST(InfoText, ShowResourceTextOpensTheWindowOrReportsAMissingTopic)
 {
-    TFakeDialogs dialogs;
+    TScriptedDialogs dialogs;
     const QString error = "You actually should see an information text, but I did not find the topic!...";
     ShowResourceText(dialogs, nullptr, "", "TEXT", "Nothing", error);
     ShowResourceText(dialogs, nullptr, "XY", "TEXT", "Nothing", error);

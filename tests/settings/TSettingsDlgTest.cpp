@@ -1,7 +1,7 @@
 #include "settings/TSettingsDlg.h"
 
 #include "settings/TColorBox.h"
-#include "tests/settings/TFakeDialogs.h"
+#include "tests/support/TScriptedDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +25,7 @@ namespace
 class SettingsDlgTest : public ::testing::Test
 {
 protected:
-    TFakeDialogs Dialogs;
+    TScriptedDialogs Dialogs;
     TSettingsDlg Dlg{Dialogs, nullptr};
 
     template <typename T>
@@ -248,12 +248,12 @@ TEST_F(SettingsDlgTest, BrowseFillsTheFolderEditWithTheChosenFolder)
     TSettings in;
     in.TempSaveDir = "/srv/old";
     Dlg.LoadFrom(in, 300000);
-    Dialogs.Folders = {"", "/srv/new"};
+    Dialogs.FolderAnswers = {"", "/srv/new"};
     Dlg.btnBrowseTmp->click(); // cancelled
     EXPECT_EQ(Dlg.ebTmpDir->text(), "/srv/old");
     Dlg.btnBrowseTmp->click();
     EXPECT_EQ(Dlg.ebTmpDir->text(), "/srv/new");
-    EXPECT_EQ(Dialogs.FolderStarts.front(), "/srv/old");
+    EXPECT_EQ(Dialogs.FileCalls.front().FilterOrStart, "/srv/old");
     TSettings out;
     Dlg.StoreTo(out);
     EXPECT_EQ(out.TempSaveDir, "/srv/new");
@@ -331,22 +331,22 @@ TEST_F(SettingsDlgTest, ColorBoxShowsNamedCustomAndSystemColours)
 TEST_F(SettingsDlgTest, CustomEntryOpensTheColourDialogPresetToItsColour)
 {
     Dlg.cbBg->SetSelected(0x00C08040);
-    Dialogs.Colors = {QColor(1, 2, 3), std::nullopt};
+    Dialogs.ColorAnswers = {QColor(1, 2, 3), std::nullopt};
     emit Dlg.cbBg->activated(0);
-    EXPECT_EQ(Dialogs.ColorPresets.at(0), QColor(0x40, 0x80, 0xC0));
+    EXPECT_EQ(Dialogs.ColorCalls.at(0), QColor(0x40, 0x80, 0xC0));
     EXPECT_EQ(Dlg.cbBg->Selected(), 0x00030201);
     emit Dlg.cbBg->activated(0); // cancelled: the colour stays
-    EXPECT_EQ(Dialogs.ColorPresets.at(1), QColor(1, 2, 3));
+    EXPECT_EQ(Dialogs.ColorCalls.at(1), QColor(1, 2, 3));
     EXPECT_EQ(Dlg.cbBg->Selected(), 0x00030201);
     Dlg.cbBg->setCurrentIndex(5);
     emit Dlg.cbBg->activated(5); // a named entry opens nothing
-    EXPECT_EQ(Dialogs.ColorPresets.size(), 2u);
+    EXPECT_EQ(Dialogs.ColorCalls.size(), 2u);
     EXPECT_EQ(Dlg.cbBg->Selected(), 0x00800000);
 
     // A system colour is offered at its current value.
     Dlg.cbBg->SetSelected(static_cast<TColor>(0x8000000Fu));
-    Dialogs.Colors = {std::nullopt};
+    Dialogs.ColorAnswers = {std::nullopt};
     emit Dlg.cbBg->activated(0);
-    EXPECT_EQ(Dialogs.ColorPresets.at(2), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(Dialogs.ColorCalls.at(2), QApplication::palette().color(QPalette::Button));
     EXPECT_EQ(Dlg.cbBg->Selected(), static_cast<TColor>(0x8000000Fu));
 }
