@@ -58,8 +58,8 @@ TColorBox::TColorBox(TDialogs& dialogs, QWidget* parent)
 {
     setIconSize(SwatchSize);
     setMaxVisibleItems(NamedColorCount + 1);
-    // The custom entry's caption is the toolkit's own, kept as users know it.
-    addItem(Swatch(0), "Individuell...", QVariant(static_cast<int>(0)));
+    // The custom entry's caption is the toolkit's own text for it, in the program's English.
+    addItem(Swatch(0), tr("Custom..."), QVariant(static_cast<int>(0)));
     for (const TColorName& named : ColorNames().first(NamedColorCount))
         addItem(Swatch(named.Value), Caption(named.Name), QVariant(static_cast<int>(named.Value)));
     connect(this, &QComboBox::activated, this, &TColorBox::EntryActivated);

@@ -295,7 +295,7 @@ TEST_F(SettingsDlgTest, LinksUnderlineOnHoverAndAskForTheirText)
 TEST_F(SettingsDlgTest, ColorBoxListsTheCustomEntryThenTheNamedColours)
 {
     const TColorBox* box = Dlg.cbBg;
-    const QStringList names = {"Individuell...", "Black", "Maroon",      "Green",    "Olive",    "Navy",   "Purple",
+    const QStringList names = {"Custom...", "Black", "Maroon",      "Green",    "Olive",    "Navy",   "Purple",
                                "Teal",           "Gray",  "Silver",      "Red",      "Lime",     "Yellow", "Blue",
                                "Fuchsia",        "Aqua",  "White",       "Money Green", "Sky Blue", "Cream", "Med Gray"};
     ASSERT_EQ(box->count(), names.size());
