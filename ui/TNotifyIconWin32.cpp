@@ -47,6 +47,9 @@ TNotifyIconWin32::~TNotifyIconWin32()
 
 bool TNotifyIconWin32::Notify(DWORD message)
 {
+    // Some shells take an icon without a window, which could then never be clicked or removed.
+    if (!FOwnerHandle)
+        return false;
     NOTIFYICONDATAA data;
     std::memset(&data, 0, sizeof data);
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;

@@ -15,7 +15,7 @@ public:
     using TNotifyEvent = std::function<void()>;
 
     // `id` is this icon's number among its owner's icons (1 for the first). A null owner gets
-    // no hook and the id 0: the shell then refuses every request.
+    // no hook and the id 0, and every request is refused without asking the shell.
     TNotifyIconWin32(HWND owner, UINT id);
     ~TNotifyIconWin32();
     TNotifyIconWin32(const TNotifyIconWin32&) = delete;

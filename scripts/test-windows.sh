@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Cross-builds the toolkit-free core with MinGW and runs its tests and the Windows-only ones
+# under Wine, in a private prefix under build/ and on a private X display (Wine's notification
+# area needs one). Non-zero on any failure.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build/windows"
+
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DORVANE_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON >/dev/null || exit 1
+cmake --build "$dir" --parallel "$(nproc)" || exit 1
+
+export WINEPREFIX="$dir/wineprefix" WINEARCH=win64 WINEDEBUG=-all
+# No desktop menu entries, and no offer to install the .NET and HTML engines into the prefix.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+unset WAYLAND_DISPLAY
+
+xvfb_pid=
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -f "$dir/display"
+}
+trap cleanup EXIT
+
+wait_for() { # seconds, command...: polls until the command succeeds
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do ((SECONDS < deadline)) || return 1; sleep 0.1; done
+}
+
+# Xvfb picks a free display itself; -noreset keeps it alive between Wine's clients.
+rm -f "$dir/display"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for 20 test -s "$dir/display" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$dir/display")"
+
+# A fresh prefix every run: no state from an earlier run or another Wine version. The services
+# get stdio on /dev/null, or ctest waits for them to close the pipe it gave the first test.
+rm -rf "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+wineboot -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
+
+ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" -L 'core|windows' </dev/null

@@ -1,0 +1,99 @@
+#include "wallpaper/desktop/CreateWallpaperApplier.h"
+#include "wallpaper/desktop/TActiveDesktopApplier.h"
+#include "wallpaper/desktop/TSystemParametersApplier.h"
+
+#include "tests/windows/WineHost.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 1 x 1 32-bit BMP: enough for the shell to accept the file as a wallpaper.
+void WriteTinyBmp(const fs::path& path)
+{
+    const unsigned char bmp[] = {
+        'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                    // file header
+        40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 4, 0, // info header
+        0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0x20, 0x40, 0x80, 0};                                               // one pixel
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+}
+
+std::string CurrentWallpaper()
+{
+    std::array<char, MAX_PATH> path{};
+    SystemParametersInfoA(SPI_GETDESKWALLPAPER, static_cast<UINT>(path.size()), path.data(), 0);
+    return path.data();
+}
+
+class WallpaperAppliers : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Test processes run in parallel: each gets a folder of its own.
+        FDir = fs::temp_directory_path() /
+               ("orvane-wallpaper-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(FDir);
+        FBmp = (FDir / "OvWallpaperChanger_Tmp_Wallpaper.bmp").string();
+        WriteTinyBmp(FBmp);
+    }
+    void TearDown() override { fs::remove_all(FDir); }
+
+    fs::path FDir;
+    std::string FBmp;
+};
+
+} // namespace
+
+// The only test that changes the wallpaper; the user's own comes back at the end.
+TEST_F(WallpaperAppliers, ClassicCallSetsThePathTheSystemReadsBack)
+{
+    std::string previous = CurrentWallpaper();
+    TSystemParametersApplier applier;
+    applier.Apply(FBmp, {});
+    EXPECT_EQ(CurrentWallpaper(), FBmp);
+    // Every change rewrites the same file: setting the same path again must go through too.
+    WriteTinyBmp(FBmp);
+    applier.Apply(FBmp, {});
+    EXPECT_EQ(CurrentWallpaper(), FBmp);
+    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, previous.data(), SPIF_SENDWININICHANGE);
+}
+
+TEST_F(WallpaperAppliers, ActiveDesktopRaisesWhenTheObjectRefuses)
+{
+    TActiveDesktopApplier applier;
+    if (!RunningUnderWine()) {
+        EXPECT_NO_THROW(applier.Apply(FBmp, {}));
+        return;
+    }
+    // Wine's object exists but implements none of its methods: the failure must reach the caller
+    // with a message that names the file (the system may have no text for the code itself).
+    try {
+        applier.Apply(FBmp, {});
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(FBmp), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(WallpaperAppliers, ActiveDesktopRefusesAPathItWouldHaveToCut)
+{
+    const std::string longPath = FDir.string() + "\\" + std::string(300, 'a') + ".bmp";
+    EXPECT_THROW(TActiveDesktopApplier().Apply(longPath, {}), std::runtime_error);
+}
+
+TEST(WallpaperApplierChoice, ClassicModeIsTheSystemCallOtherwiseActiveDesktop)
+{
+    EXPECT_NE(dynamic_cast<TSystemParametersApplier*>(CreateWallpaperApplier(true).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TActiveDesktopApplier*>(CreateWallpaperApplier(false).get()), nullptr);
+}

@@ -1,0 +1,11 @@
+#include "wallpaper/desktop/CreateWallpaperApplier.h"
+
+#include "wallpaper/desktop/TActiveDesktopApplier.h"
+#include "wallpaper/desktop/TSystemParametersApplier.h"
+
+std::unique_ptr<TWallpaperApplier> CreateWallpaperApplier(bool changeOldFashioned)
+{
+    if (changeOldFashioned)
+        return std::make_unique<TSystemParametersApplier>();
+    return std::make_unique<TActiveDesktopApplier>();
+}

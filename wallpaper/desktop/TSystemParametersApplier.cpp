@@ -1,0 +1,15 @@
+#include "wallpaper/desktop/TSystemParametersApplier.h"
+
+#include "wallpaper/desktop/Win32ErrorText.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+void TSystemParametersApplier::Apply(const std::string& bmpPath, const TBitmapView&)
+{
+    // The call takes a non-const buffer although it only reads it.
+    std::string path = bmpPath;
+    if (!SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_SENDWININICHANGE))
+        throw std::runtime_error("Cannot set the wallpaper \"" + bmpPath + "\": " + Win32ErrorText(GetLastError()));
+}
