@@ -5,8 +5,10 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build/windows"
+wine_run="$root/scripts/wine-as-user.sh"
 
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" \
   -DORVANE_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON >/dev/null || exit 1
 cmake --build "$dir" --parallel "$(nproc)" || exit 1
 
@@ -14,10 +16,12 @@ export WINEPREFIX="$dir/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 # No desktop menu entries, and no offer to install the .NET and HTML engines into the prefix.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 unset WAYLAND_DISPLAY
+# Root ignores read-only files under Wine: run the Windows programs as an ordinary user then.
+if [ "$(id -u)" = 0 ]; then export ORVANE_WINE_USER=nobody; fi
 
 xvfb_pid=
 cleanup() {
-  wineserver -k >/dev/null 2>&1
+  WINE=wineserver "$wine_run" -k >/dev/null 2>&1
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -f "$dir/display"
 }
@@ -38,7 +42,9 @@ export DISPLAY=":$(head -n1 "$dir/display")"
 # A fresh prefix every run: no state from an earlier run or another Wine version. The services
 # get stdio on /dev/null, or ctest waits for them to close the pipe it gave the first test.
 rm -rf "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1
-wineboot -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
+mkdir -p "$WINEPREFIX"
+[ -n "${ORVANE_WINE_USER:-}" ] && chown "$ORVANE_WINE_USER:$(id -gn "$ORVANE_WINE_USER")" "$WINEPREFIX"
+WINE=wineserver "$wine_run" -p </dev/null >/dev/null 2>&1
+WINE=wineboot "$wine_run" -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
 
 ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" -L 'core|windows' </dev/null
