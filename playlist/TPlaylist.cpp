@@ -80,10 +80,10 @@ void TPlaylist::AddImages(const QStringList& paths, const std::function<void(int
 {
     const double dpi = TPictureLoader::ScreenDpi();
     QThreadPool pool;
-    pool.setMaxThreadCount(WorkerCount());
+    pool.setMaxThreadCount(FWorkers);
     // A window of jobs ahead of the UI keeps every worker busy while finished thumbnails wait
     // to be applied in order, without queuing the whole list at once.
-    const int ahead = 2 * WorkerCount();
+    const int ahead = 2 * FWorkers;
     std::deque<QFuture<TLoadResult>> pending;
     int submitted = 0;
     const auto fill = [&] {

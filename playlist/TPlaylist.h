@@ -44,6 +44,8 @@ public:
     // Worker threads for decoding: one per core, but no more than the memory bound allows
     // (a large progressive JPEG costs about 70 MB while it decodes).
     static int WorkerCount();
+    // Fewer workers than WorkerCount(), for measuring.
+    void SetWorkers(int workers) { FWorkers = workers < 1 ? 1 : workers; }
 
 private:
     void Apply(const QString& path, const TItemInfo* info);
@@ -53,4 +55,5 @@ private:
     QWidget* FDialogParent;
     std::function<void()> FUpdateCaption;
     TPlaylistModel FModel;
+    int FWorkers = WorkerCount();
 };

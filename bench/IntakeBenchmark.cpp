@@ -1,0 +1,104 @@
+// Adding a folder of large photos through the playlist's own intake: entries per second on all
+// workers and on one, peak resident memory while adding, and memory kept per entry.
+// The photo folder comes from ORVANE_BENCH_PHOTOS (made by bench/make-photo-set.sh).
+#include "playlist/TDocumentState.h"
+#include "playlist/TPlaylist.h"
+#include "ui/TDialogs.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QThreadPool>
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+class TSilentDialogs : public TDialogs
+{
+public:
+    int Errors = 0;
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton def) override
+    {
+        ++Errors;
+        return def;
+    }
+    QStringList OpenFiles(QWidget*, const QString&, const QString&) override { return {}; }
+    QString OpenFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString SaveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString ChooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<QString> InputText(QWidget*, const QString&, const QString&, const QString&, int) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+};
+
+long StatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(std::char_traits<char>::length(key)));
+    return 0;
+}
+
+QStringList Photos()
+{
+    const QDir dir(qEnvironmentVariable("ORVANE_BENCH_PHOTOS"));
+    QStringList paths;
+    for (const QString& name : dir.entryList({"*.jpg", "*.jpeg", "*.png"}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+void AddPhotos(benchmark::State& state, bool oneWorker)
+{
+    const QStringList photos = Photos();
+    if (photos.isEmpty()) {
+        state.SkipWithError("set ORVANE_BENCH_PHOTOS to a folder of photos (bench/make-photo-set.sh)");
+        return;
+    }
+    double peakMb = 0, keptKbPerEntry = 0;
+    for (auto _ : state) {
+        TDocumentState document;
+        TSilentDialogs dialogs;
+        TPlaylist playlist(document, dialogs, nullptr, [] {});
+        if (oneWorker)
+            playlist.SetWorkers(1);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKb("VmRSS:");
+        playlist.AddImages(photos, {}, {});
+        peakMb = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
+        keptKbPerEntry = static_cast<double>(StatusKb("VmRSS:") - before) / static_cast<double>(photos.size());
+        if (dialogs.Errors)
+            state.SkipWithError("some photos failed to load");
+    }
+    state.SetItemsProcessed(state.iterations() * photos.size());
+    state.counters["workers"] = oneWorker ? 1 : TPlaylist::WorkerCount();
+    state.counters["peak_MB"] = peakMb;
+    state.counters["kept_KB_per_entry"] = keptKbPerEntry;
+}
+
+void BM_AddPhotosAllWorkers(benchmark::State& state) { AddPhotos(state, false); }
+void BM_AddPhotosOneWorker(benchmark::State& state) { AddPhotos(state, true); }
+
+} // namespace
+
+BENCHMARK(BM_AddPhotosAllWorkers)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AddPhotosOneWorker)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Thumbnails the same photos with the program's intake and with three peer thumbnailers, each on
+# all cores (one process per core for the peers), and prints entries per second and peak memory.
+# Usage: compare-peers.sh PHOTODIR BUILDDIR   (peers: libvips-tools, libgdk-pixbuf2.0-bin, imagemagick)
+set -euo pipefail
+photos=${1:?photo folder}
+build=${2:-build/release}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+n=$(find "$photos" -name '*.jpg' | wc -l)
+cores=$(nproc)
+
+peer() { # name, command template reading one file $1 and writing $2
+  local name=$1 cmd=$2 start end peak
+  start=$(date +%s.%N)
+  find "$photos" -name '*.jpg' -print0 |
+    /usr/bin/time -f '%M' -o "$tmp/$name.rss" xargs -0 -P "$cores" -I{} bash -c "$cmd" _ {} "$tmp/$name-\$(basename {}).png"
+  end=$(date +%s.%N)
+  peak=$(cat "$tmp/$name.rss")
+  printf '%-24s %8.2f entries/s   peak %6.1f MB (largest process)\n' "$name" \
+    "$(echo "$n / ($end - $start)" | bc -l)" "$(echo "$peak / 1024" | bc -l)"
+}
+
+ORVANE_BENCH_PHOTOS=$photos "$build/bench/orvane_bench" --benchmark_counters_tabular=true
+peer vipsthumbnail 'vipsthumbnail "$1" --size 98x98 -o "$2"'
+peer gdk-pixbuf-thumbnailer 'gdk-pixbuf-thumbnailer -s 98 "$1" "$2"'
+peer imagemagick '/usr/bin/convert-im6.q16 -define jpeg:size=196x196 "$1" -thumbnail 98x98 "$2"'
