@@ -10,11 +10,13 @@ trap 'rm -rf "$tmp"' EXIT
 n=$(find "$photos" -name '*.jpg' | wc -l)
 cores=$(nproc)
 
-peer() { # name, command template reading one file $1 and writing $2
+peer() { # name, command reading the photo "$in" and writing the thumbnail "$out"
   local name=$1 cmd=$2 start end peak
+  mkdir -p "$tmp/$name"
   start=$(date +%s.%N)
   find "$photos" -name '*.jpg' -print0 |
-    /usr/bin/time -f '%M' -o "$tmp/$name.rss" xargs -0 -P "$cores" -I{} bash -c "$cmd" _ {} "$tmp/$name-\$(basename {}).png"
+    /usr/bin/time -f '%M' -o "$tmp/$name.rss" xargs -0 -n 1 -P "$cores" \
+      bash -c 'in=$3; out=$1/$(basename "$3" .jpg).png; eval "$2"' _ "$tmp/$name" "$cmd"
   end=$(date +%s.%N)
   peak=$(cat "$tmp/$name.rss")
   printf '%-24s %8.2f entries/s   peak %6.1f MB (largest process)\n' "$name" \
@@ -22,6 +24,6 @@ peer() { # name, command template reading one file $1 and writing $2
 }
 
 ORVANE_BENCH_PHOTOS=$photos "$build/bench/orvane_bench" --benchmark_counters_tabular=true
-peer vipsthumbnail 'vipsthumbnail "$1" --size 98x98 -o "$2"'
-peer gdk-pixbuf-thumbnailer 'gdk-pixbuf-thumbnailer -s 98 "$1" "$2"'
-peer imagemagick '/usr/bin/convert-im6.q16 -define jpeg:size=196x196 "$1" -thumbnail 98x98 "$2"'
+peer vipsthumbnail 'vipsthumbnail "$in" --size 98x98 -o "$out"'
+peer gdk-pixbuf-thumbnailer 'gdk-pixbuf-thumbnailer -s 98 "$in" "$out"'
+peer imagemagick '/usr/bin/convert-im6.q16 -define jpeg:size=196x196 "$in" -thumbnail 98x98 "$out"'
