@@ -1,6 +1,10 @@
 #include "app/TMainForm.h"
 
 #include "playlist/ListNames.h"
+#include "playlist/TDropTarget.h"
+#include "playlist/TFileIntake.h"
+#include "playlist/TPlaylist.h"
+#include "playlist/TPlaylistDelegate.h"
 #include "settings/InfoText.h"
 #include "settings/TSettingsDlg.h"
 #include "ui/ErrorReport.h"
@@ -12,6 +16,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -258,25 +263,25 @@ void TMainForm::CreateClientArea()
     layout->addWidget(lbItems);
     setCentralWidget(client);
 
-    // The progress overlay lies over the list while pictures are read in.
-    fldProgress = new QFrame(client);
+    // The progress overlay lies over the list while pictures are read in; ShowProgress places
+    // its parts.
+    fldProgress = new QFrame(this);
     fldProgress->setObjectName(QStringLiteral("fldProgress"));
-    fldProgress->setFrameShape(QFrame::Panel);
-    fldProgress->setFrameShadow(QFrame::Raised);
-    auto* overlay = new QVBoxLayout(fldProgress);
+    fldProgress->resize(337, 129);
     spProgressFrame = new QFrame(fldProgress);
     spProgressFrame->setObjectName(QStringLiteral("spProgressFrame"));
-    spProgressFrame->setFrameShape(QFrame::StyledPanel);
-    auto* frame = new QVBoxLayout(spProgressFrame);
+    spProgressFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    spProgressFrame->setLineWidth(1);
+    spProgressFrame->setStyleSheet(QStringLiteral("QFrame#spProgressFrame { background: white; border: 1px solid black; }"));
     btnProgressFrame = new QPushButton(spProgressFrame);
     btnProgressFrame->setObjectName(QStringLiteral("btnProgressFrame"));
-    btnProgressFrame->setFlat(true);
     btnProgressFrame->setEnabled(false);
-    pbProgress = new QProgressBar(spProgressFrame);
+    btnProgressFrame->move(1, 1);
+    pbProgress = new QProgressBar(fldProgress);
     pbProgress->setObjectName(QStringLiteral("pbProgress"));
-    frame->addWidget(btnProgressFrame);
-    frame->addWidget(pbProgress);
-    overlay->addWidget(spProgressFrame);
+    pbProgress->setTextVisible(false);
+    pbProgress->setGeometry(24, 0, 289, 25);
+    pbProgress->setRange(0, 100);
     fldProgress->hide();
 
     sbState = statusBar();
@@ -295,6 +300,17 @@ void TMainForm::Guarded(const std::function<void()>& work)
 
 void TMainForm::FormCreate()
 {
+    FPlaylist = std::make_unique<TPlaylist>(FDocument, FDialogs, this, [this] { UpdateCaption(); });
+    FIntake = std::make_unique<TFileIntake>(
+        *FPlaylist, FDialogs, this,
+        TFileIntake::TProgress{[this](int maximum) { ShowProgress(maximum); },
+                               [this](int position) { pbProgress->setValue(position); }, [this] { HideProgress(); }});
+    lbItems->setModel(&FPlaylist->Model());
+    lbItems->setItemDelegate(new TPlaylistDelegate(lbItems));
+    lbItems->installEventFilter(this);
+    new TDropTarget(*lbItems, [this](const QStringList& paths) {
+        Guarded([this, &paths] { FIntake->HandleDropFiles(paths); });
+    });
 }
 
 void TMainForm::FormDestroy()
@@ -463,10 +479,44 @@ void TMainForm::ttChangeTimer()
 
 void TMainForm::aAddFilesExecute()
 {
+    FIntake->AddFiles();
 }
 
 void TMainForm::aDeleteExecute()
 {
+    std::vector<int> rows;
+    for (const QModelIndex& index : lbItems->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    FPlaylist->DeleteRows(std::move(rows));
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // lbItemsKeyDown: Delete with any modifiers deletes the selection; the list still sees the key.
+    if (watched == lbItems && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+        Guarded([this] { aDeleteExecute(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ShowProgress(int maximum)
+{
+    btnProgressFrame->resize(fldProgress->width() - 2, fldProgress->height() - 2);
+    spProgressFrame->resize(fldProgress->size());
+    pbProgress->setGeometry(pbProgress->x(), fldProgress->height() / 2 - pbProgress->height() / 2,
+                            fldProgress->width() - 2 * pbProgress->x(), pbProgress->height());
+    pbProgress->setValue(0);
+    pbProgress->setMaximum(maximum);
+    fldProgress->move(width() / 2 - fldProgress->width() / 2, height() / 2 - fldProgress->height() / 2);
+    fldProgress->show();
+    fldProgress->raise();
+    spProgressFrame->repaint();
+    btnProgressFrame->repaint();
+}
+
+void TMainForm::HideProgress()
+{
+    fldProgress->hide();
 }
 
 void TMainForm::aSettingsExecute()

@@ -28,6 +28,8 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TDialogs;
+class TFileIntake;
+class TPlaylist;
 class TSettingsDlg;
 class TTrayIcon;
 
@@ -102,6 +104,11 @@ public:
     TSettings& Settings() { return FSettings; }
     TDocumentState& Document() { return FDocument; }
 
+    TPlaylist& Playlist() { return *FPlaylist; }
+    // The progress overlay in the middle of the window, used by the intakes and list loading.
+    void ShowProgress(int maximum);
+    void HideProgress();
+
     void UpdateCaption();
     void HideToTray();
     void ShowFromTray();
@@ -141,6 +148,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -163,6 +171,8 @@ private:
     TSettingsStore FSettingsStore;
     TSettings FSettings;
     TDocumentState FDocument;
+    std::unique_ptr<TPlaylist> FPlaylist;
+    std::unique_ptr<TFileIntake> FIntake;
     bool FClosing = false;
     bool FShown = false;
     // The outer size asked for before the window manager's frame was known.

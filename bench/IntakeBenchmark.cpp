@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <fstream>
 #include <string>
 
@@ -74,6 +76,8 @@ void AddPhotos(benchmark::State& state, bool oneWorker)
         const long before = StatusKb("VmRSS:");
         playlist.AddImages(photos, {}, {});
         peakMb = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
+        // Hand the workers' freed decode buffers back, so that what stays is what entries keep.
+        malloc_trim(0);
         keptKbPerEntry = static_cast<double>(StatusKb("VmRSS:") - before) / static_cast<double>(photos.size());
         if (dialogs.Errors)
             state.SkipWithError("some photos failed to load");

@@ -30,12 +30,6 @@ TDropTarget::TDropTarget(QAbstractItemView& view, std::function<void(const QStri
     FView.viewport()->installEventFilter(this);
 }
 
-TDropTarget::~TDropTarget()
-{
-    FView.viewport()->removeEventFilter(this);
-    FView.setAcceptDrops(false);
-}
-
 bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {

@@ -15,8 +15,8 @@ class TDropTarget : public QObject
     Q_OBJECT
 
 public:
+    // Owned by the view; its event filter goes with it.
     TDropTarget(QAbstractItemView& view, std::function<void(const QStringList&)> onDrop);
-    ~TDropTarget() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,84 @@
+#include "app/TMainForm.h"
+#include "playlist/TPlaylist.h"
+
+#include "tests/support/TRecordingNotifyArea.h"
+#include "tests/support/TScriptedDialogs.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QImage>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MainFormPlaylistTest : ::testing::Test
+{
+    QTemporaryDir Dir;
+    TScriptedDialogs Dialogs;
+    std::unique_ptr<TMainForm> Form = std::make_unique<TMainForm>(
+        Dialogs, Dir.filePath("OrvaneWallpaperChanger.ini").toStdString(),
+        std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+
+    QStringList Pictures(int n)
+    {
+        QStringList paths;
+        for (int i = 0; i < n; ++i) {
+            QImage image(30 + i, 20, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            paths << Dir.filePath(QStringLiteral("p%1.png").arg(i));
+            EXPECT_TRUE(image.save(paths.back()));
+        }
+        return paths;
+    }
+};
+
+} // namespace
+
+TEST_F(MainFormPlaylistTest, AddedFilesAppearAndTheDeleteKeyRemovesTheSelection)
+{
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    const QStringList paths = Pictures(4);
+    Dialogs.OpenFilesAnswers.push_back(paths);
+    Form->aAddFiles->trigger();
+    ASSERT_EQ(Form->lbItems->model()->rowCount(), 4);
+    EXPECT_TRUE(Form->windowTitle().endsWith("*]"));
+    EXPECT_FALSE(Form->fldProgress->isVisible());
+
+    Form->Document().Saved(Dir.filePath("a.lst").toStdString());
+    Form->UpdateCaption();
+    Form->lbItems->setFocus();
+    QTest::keyClick(Form->lbItems, Qt::Key_Delete); // nothing selected
+    EXPECT_EQ(Form->lbItems->model()->rowCount(), 4);
+    EXPECT_FALSE(Form->Document().Modified());
+
+    auto* selection = Form->lbItems->selectionModel();
+    for (int row : {0, 2, 3})
+        selection->select(Form->lbItems->model()->index(row, 0), QItemSelectionModel::Select);
+    QTest::keyClick(Form->lbItems, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(Form->Playlist().Model().Paths(), QStringList{paths[1]});
+    EXPECT_TRUE(Form->Document().Modified());
+    EXPECT_TRUE(Form->windowTitle().endsWith("*]"));
+}
+
+TEST_F(MainFormPlaylistTest, ProgressOverlaySitsInTheMiddleWithTheDesignSizes)
+{
+    Form->resize(714, 478);
+    Form->ShowProgress(7);
+    EXPECT_TRUE(Form->fldProgress->isVisibleTo(Form.get()));
+    EXPECT_EQ(Form->fldProgress->geometry(),
+              QRect(Form->width() / 2 - 337 / 2, Form->height() / 2 - 129 / 2, 337, 129));
+    EXPECT_EQ(Form->btnProgressFrame->geometry(), QRect(1, 1, 335, 127));
+    EXPECT_EQ(Form->spProgressFrame->geometry(), QRect(0, 0, 337, 129));
+    EXPECT_EQ(Form->pbProgress->geometry(), QRect(24, 52, 289, 25));
+    EXPECT_EQ(Form->pbProgress->maximum(), 7);
+    EXPECT_EQ(Form->pbProgress->value(), 0);
+    Form->HideProgress();
+    EXPECT_FALSE(Form->fldProgress->isVisibleTo(Form.get()));
+}
