@@ -8,6 +8,8 @@
 #include "settings/InfoText.h"
 #include "settings/TSettingsDlg.h"
 #include "ui/ErrorReport.h"
+#include "ui/TAboutDlg.h"
+#include "ui/TBlinkyForm.h"
 #include "ui/TDialogs.h"
 #include "ui/TTrayIcon.h"
 
@@ -92,6 +94,11 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
             [this](const QString& name, const QString& title) { Guarded([&] { ShowInfoText(name, title); }); });
 
     Guarded([this] { FormCreate(); });
+
+    AboutDlg = new TAboutDlg(this);
+    // Owned by the About box, so that it stacks above it.
+    BlinkyForm = new TBlinkyForm(AboutDlg);
+    AboutDlg->SetBlinkyForm(BlinkyForm);
 }
 
 TMainForm::~TMainForm()
@@ -545,6 +552,7 @@ void TMainForm::ShowInfoText(const QString& name, const QString& title)
 
 void TMainForm::aAboutExecute()
 {
+    AboutDlg->exec();
 }
 
 void TMainForm::aSaveToFileExecute()

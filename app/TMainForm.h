@@ -27,6 +27,8 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TAboutDlg;
+class TBlinkyForm;
 class TDialogs;
 class TFileIntake;
 class TPlaylist;
@@ -95,6 +97,10 @@ public:
     QTimer* ttChange;
     TTrayIcon* tiSysTray;
     TSettingsDlg* SettingsDlg;
+
+    // Forms created hidden at start, after this window, and shown modally when needed.
+    TAboutDlg* AboutDlg;
+    TBlinkyForm* BlinkyForm;
 
     const TFileDialogInfo OpenPicDlg;
     const TFileDialogInfo OpenDialog;

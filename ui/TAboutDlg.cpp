@@ -49,7 +49,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 } // namespace
 
 TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint)
     , FOpenUrl(openUrl ? std::move(openUrl) : TUrlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }))
 {

@@ -3,9 +3,11 @@
 #include "tests/support/TRecordingNotifyArea.h"
 #include "tests/support/TScriptedDialogs.h"
 #include "ui/ErrorReport.h"
+#include "ui/TAboutDlg.h"
 #include "ui/TrayDispatch.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QListView>
 #include <QMenu>
@@ -209,6 +211,23 @@ TEST_F(MainFormTest, ErrorWhileLoadingSettingsIsReportedAndTheWindowShowsAnyway)
     EXPECT_EQ(Dialogs.Messages[0].Text, ErrorReportText(Dialogs.Messages[0].Text));
     EXPECT_EQ(Form->ttChange->interval(), 60000); // read before the bad value
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Orvane Wallpaper Changer  -  [Untitled: Stopped]"));
+}
+
+TEST_F(MainFormTest, AboutFromTheHelpMenuShowsTheBoxModallyAndReturnsAfterOk)
+{
+    Show();
+    ASSERT_TRUE(Form->hmHelp->actions().contains(Form->aAbout));
+    bool modal = false;
+    QTimer::singleShot(0, Form.get(), [&] {
+        modal = QApplication::activeModalWidget() == Form->AboutDlg;
+        QTest::keyClick(Form->AboutDlg, Qt::Key_Return);
+        if (Form->AboutDlg->isVisible()) // never leave the test waiting
+            Form->AboutDlg->done(QDialog::Rejected);
+    });
+    Form->aAbout->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(Form->AboutDlg->isVisible());
+    EXPECT_TRUE(Form->isVisible());
 }
 
 } // namespace
