@@ -30,8 +30,11 @@ if ((purge)); then
   # Only the program's own kinds of file: anything else the user put there stays.
   rm -f -- "$program_dir/OrvaneWallpaperChanger.ini" "$program_dir"/*.lst \
     "$program_dir/OvWallpaperChanger_Tmp_Wallpaper.bmp"
-  # Ours even when an install over a kept folder did not create it.
-  dirs+=("$program_dir")
+  # Ours even when an install over a kept folder did not create it; the folders above it, where
+  # an earlier uninstall kept them for the user's files and they are empty now, go too.
+  for dir in "$HOME/.local" "$(dirname "$program_dir")" "$program_dir"; do
+    [[ "$program_dir" == "$dir"* ]] && dirs+=("$dir")
+  done
 fi
 
 # The folders the install created, deepest first, where they are empty now.

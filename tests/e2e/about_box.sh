@@ -11,7 +11,7 @@ artefacts=$2
 mkdir -p "$artefacts"
 
 work=$(mktemp -d)
-session_start
+session_start --no-tray
 pid=
 cleanup() {
   local status=$?

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Install for the current user into a temporary home: the installed files validate, the
+# installed program starts under a real X server and writes its settings beside its executable,
+# a second install keeps the user's files, uninstall leaves only them and --purge nothing.
+# Usage: install.sh BUILD_DIR ARTEFACT_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+. "$here/lib/session.sh"
+session_reexec_in_dbus "$0" "$@"
+build=$1
+artefacts=$2
+mkdir -p "$artefacts"
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  local status=$?
+  set +e
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  session_stop
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/log" ] && cat "$work/log" >&2; exit 1; }
+
+# A fresh home; whatever the toolkit caches goes outside it.
+export HOME=$work/home
+mkdir "$HOME"
+unset XDG_DATA_HOME
+export XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+program_dir=$HOME/.local/share/orvane-wallpaper-changer
+ini=$program_dir/OrvaneWallpaperChanger.ini
+app_id=$(<"$build/desktop/app-id")
+apps=$HOME/.local/share
+
+"$root/scripts/install.sh" --build-dir "$build" >/dev/null || fail "install"
+
+desktop-file-validate "$apps/applications/$app_id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$apps/metainfo/$app_id.metainfo.xml" >/dev/null || fail "metainfo"
+for size in 16 22 24 32 48 64 128 256; do
+  got=$(identify -format '%wx%h' "$apps/icons/hicolor/${size}x$size/apps/$app_id.png")
+  [ "$got" = "${size}x$size" ] || fail "icon ${size}x$size is $got"
+done
+[ -f "$apps/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
+exec_line=$(grep '^Exec=' "$apps/applications/$app_id.desktop")
+[ "$exec_line" = "Exec=\"$program_dir/OrvaneWallpaperChanger\"" ] || fail "desktop entry runs $exec_line"
+
+# The installed program, started through its launcher.
+session_start --no-tray
+trap cleanup EXIT # session_start sets its own
+"$HOME/.local/bin/orvane-wallpaper-changer" >"$work/log" 2>&1 &
+pid=$!
+wait_until 20 window_of_pid "$pid" || fail "the installed program showed no window"
+main=$(window_of_pid "$pid")
+screenshot "$artefacts/main-window-xvfb.png" "$main"
+# Closing saves the settings (with no tray host here it minimises the window).
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers alt+F4
+wait_until 10 test -s "$ini" || fail "no settings file beside the installed executable"
+kill "$pid"; wait "$pid" 2>/dev/null || true
+pid=
+
+# The user's files survive a second install.
+printf '/pictures/a.jpg\r\n' >"$program_dir/Holiday.lst"
+printf 'BM' >"$program_dir/OvWallpaperChanger_Tmp_Wallpaper.bmp"
+sums() { (cd "$program_dir" && sha256sum OrvaneWallpaperChanger.ini Holiday.lst OvWallpaperChanger_Tmp_Wallpaper.bmp); }
+before=$(sums)
+"$root/scripts/install.sh" --build-dir "$build" >/dev/null || fail "second install"
+[ "$(sums)" = "$before" ] || fail "the second install changed the user's files"
+
+"$root/scripts/uninstall.sh" >/dev/null || fail "uninstall"
+left=$(cd "$HOME" && find . -mindepth 1 ! -type d | sort)
+expected=$(printf '%s\n' ./.local/share/orvane-wallpaper-changer/Holiday.lst \
+  ./.local/share/orvane-wallpaper-changer/OrvaneWallpaperChanger.ini \
+  ./.local/share/orvane-wallpaper-changer/OvWallpaperChanger_Tmp_Wallpaper.bmp)
+[ "$left" = "$expected" ] || fail "uninstall left: $left"
+[ "$(sums)" = "$before" ] || fail "uninstall changed the user's files"
+
+"$root/scripts/uninstall.sh" --purge >/dev/null || fail "purge"
+left=$(cd "$HOME" && find . -mindepth 1)
+[ -z "$left" ] || fail "purge left: $left"
+echo "install: ok"
