@@ -16,8 +16,15 @@ export WINEPREFIX="$dir/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 # No desktop menu entries, and no offer to install the .NET and HTML engines into the prefix.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 unset WAYLAND_DISPLAY
-# Root ignores read-only files under Wine: run the Windows programs as an ordinary user then.
-if [ "$(id -u)" = 0 ]; then export ORVANE_WINE_USER=nobody; fi
+# Root ignores read-only files under Wine: run the Windows programs as an ordinary user then,
+# when that user can reach the build (a clone under /root cannot be).
+if [ "$(id -u)" = 0 ]; then
+  if setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$dir/tests/orvane_core_tests.exe"; then
+    export ORVANE_WINE_USER=nobody
+  else
+    echo "note: nobody cannot read $dir; Wine runs as root and read-only files are not honoured" >&2
+  fi
+fi
 
 xvfb_pid=
 cleanup() {

@@ -100,8 +100,7 @@ TEST_F(NotifyIcon, CallbackMouseMessagesBecomeEvents)
                 << std::hex << c.mouseMessage << " withMouseDown " << withMouseDown;
         }
     }
-    EXPECT_TRUE(gOwnerMessages.empty() ||
-                std::find(gOwnerMessages.begin(), gOwnerMessages.end(), WM_USER + 1u) == gOwnerMessages.end())
+    EXPECT_EQ(std::find(gOwnerMessages.begin(), gOwnerMessages.end(), WM_USER + 1u), gOwnerMessages.end())
         << "an icon callback reached the owner's own procedure";
 }
 
