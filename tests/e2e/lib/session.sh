@@ -6,8 +6,13 @@
 #   wait_until SECONDS COMMAND...      true as soon as COMMAND succeeds, false at the deadline
 #   window_of_pid PID                  the process's visible top-level window (for wait_until)
 #   tray_icon_of_pid PID               the process's icon window inside the tray host
-#   window_geometry WID                "X Y W H" of the window's frame on the root window
+#   popup_of_pid PID                   the process's open popup (menu) window
+#   window_geometry WID                "X Y W H" of the window's client area on the root window
+#   frame_geometry WID                 "X Y W H" of the window with its window-manager frame
+#   move_pointer X Y                   moves the mouse pointer and waits until it is there
 #   click_window WID [BUTTON]          presses and releases a button at the window's centre
+#   focus_window WID                   activates the window and waits until it has the input focus
+#   close_window WID                   the window manager's close (Alt+F4 through XTEST)
 #   screenshot FILE [WID]              PNG of the root window or of one window
 
 SESSION_PIDS=()
@@ -59,16 +64,23 @@ _session_tray_mapped() {
   return 1
 }
 
+_session_tray_settled() { # pid
+  _session_tray_mapped || ! kill -0 "$1" 2>/dev/null
+}
+
+# Started before the window manager: one started just after openbox now and then never maps.
+# Should it still not map, it is started again.
 _session_start_trayer() {
   local attempt
-  for attempt in 1 2 3; do
-    trayer --edge bottom --align right --widthtype request --height 24 --expand true \
+  for attempt in 1 2 3 4 5; do
+    NO_AT_BRIDGE=1 trayer --edge bottom --align right --widthtype request --height 24 --expand true \
       --transparent false --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
     SESSION_TRAYER_PID=$!
-    if wait_until 10 _session_tray_mapped; then
+    if wait_until 5 _session_tray_settled "$SESSION_TRAYER_PID" && _session_tray_mapped; then
       SESSION_PIDS+=("$SESSION_TRAYER_PID")
       return 0
     fi
+    echo "session: trayer did not map (attempt $attempt), starting it again" >&2
     kill "$SESSION_TRAYER_PID" 2>/dev/null; wait "$SESSION_TRAYER_PID" 2>/dev/null
   done
   echo "session: the tray host did not map" >&2
@@ -82,12 +94,12 @@ session_start() {
   SESSION_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR=$SESSION_RUNTIME_DIR
   _session_start_xvfb || return 1
-  openbox --sm-disable >/dev/null 2>&1 &
-  SESSION_PIDS+=($!)
-  wait_until 20 _session_wm_ready || { echo "session: openbox did not start" >&2; return 1; }
   if [ "${1:-}" != "--no-tray" ]; then
     _session_start_trayer || return 1
   fi
+  openbox --sm-disable >/dev/null 2>&1 &
+  SESSION_PIDS+=($!)
+  wait_until 20 _session_wm_ready || { echo "session: openbox did not start" >&2; return 1; }
 }
 
 session_stop() {
@@ -131,6 +143,24 @@ tray_icon_of_pid() {
   return 1
 }
 
+# An unmanaged (override-redirect) window of the process that is shown: a menu.
+popup_of_pid() {
+  local wid
+  for wid in $(xdotool search --pid "$1" 2>/dev/null); do
+    xwininfo -id "$wid" -all 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+    _window_viewable "$wid" || continue
+    echo "$wid"; return 0
+  done
+  return 1
+}
+
+frame_geometry() {
+  local x y w h left right top bottom
+  read -r x y w h < <(window_geometry "$1")
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  echo $((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))
+}
+
 window_geometry() {
   xwininfo -id "$1" | awk '
     /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -138,10 +168,35 @@ window_geometry() {
     END {print x, y, w, h}'
 }
 
+_pointer_at() {
+  [ "$(xdotool getmouselocation | sed 's/ screen.*//')" = "x:$1 y:$2" ]
+}
+
+# Moves the pointer and waits until it is there (mousemove --sync stalls when it already is).
+move_pointer() {
+  xdotool mousemove "$1" "$2"
+  wait_until 10 _pointer_at "$1" "$2"
+}
+
 click_window() {
   local x y w h
   read -r x y w h < <(window_geometry "$1")
-  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click "${2:-1}"
+  move_pointer $((x + w / 2)) $((y + h / 2)) && xdotool click "${2:-1}"
+}
+
+_window_focused() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+focus_window() {
+  xdotool windowactivate "$1" 2>/dev/null
+  wait_until 10 _window_focused "$1"
+}
+
+# openbox acts on Alt+F4 only when it reaches it as a real key press on the focused window.
+close_window() {
+  focus_window "$1" || return 1
+  xdotool key alt+F4
 }
 
 screenshot() {

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The real program on a virtual desktop with a tray host: closing hides it to the tray and saves
+# its placement, a press on the icon brings it back where it was, Exit from the tray menu ends it.
+# Usage: tray_round_trip.sh PROGRAM ARTEFACT_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.sh"
+session_reexec_in_dbus "$0" "$@"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+window_hidden() { ! xwininfo -id "$1" | grep -q IsViewable; }
+placed_at() { [ "$(frame_geometry "$1")" = "$2" ]; }
+without_tray_icon() { ! tray_icon_of_pid "$1"; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+has_setting() { tr -d '\r' <"$ini" | grep -qx "$1"; }
+
+work=$(mktemp -d)
+trap 'session_stop; rm -rf "$work"' EXIT
+# The settings file lives beside the executable: run a copy in a folder of its own.
+cp "$1" "$work/OrvaneWallpaperChanger"
+ini="$work/OrvaneWallpaperChanger.ini"
+mkdir -p "$2"
+session_start || fail "no virtual desktop"
+
+"$work/OrvaneWallpaperChanger" &
+pid=$!
+wait_until 30 window_of_pid "$pid" || fail "the main window did not appear"
+wid=$(window_of_pid "$pid")
+screenshot "$2/main-window.png" "$wid"
+
+# The program asks for no minimize button (openbox draws its own regardless).
+read -r _ functions decorations _ < <(xprop -id "$wid" _MOTIF_WM_HINTS | sed 's/.*= //; s/,/ /g')
+(( (functions & 0x8) == 0 && (decorations & 0x20) == 0 )) || fail "the window offers minimising"
+
+xdotool windowmove --sync "$wid" 150 120
+before=$(frame_geometry "$wid")
+close_window "$wid" || fail "the window did not take the focus"
+
+wait_until 10 tray_icon_of_pid "$pid" || fail "no tray icon after closing"
+wait_until 10 window_hidden "$wid" || fail "the window stayed on screen"
+kill -0 "$pid" || fail "closing ended the program"
+read -r left top width height < <(echo "$before")
+for key in "Left=$left" "Top=$top" "Width=$width" "Height=$height"; do
+  has_setting "$key" || fail "settings file lacks $key (placement $before): $(cat "$ini")"
+done
+
+click_window "$(tray_icon_of_pid "$pid")" 1
+wait_until 10 window_of_pid "$pid" || fail "a press on the icon did not bring the window back"
+wait_until 10 placed_at "$wid" "$before" ||
+  fail "the window came back at $(frame_geometry "$wid"), not at $before"
+wait_until 10 without_tray_icon "$pid" || fail "the icon stayed after showing the window"
+
+close_window "$wid" || fail "the window did not take the focus"
+wait_until 10 tray_icon_of_pid "$pid" || fail "no tray icon after the second close"
+rm -f "$ini"
+click_window "$(tray_icon_of_pid "$pid")" 3
+wait_until 10 popup_of_pid "$pid" || fail "a right press did not open the tray menu"
+# Exit is the menu's last entry: click near the menu's bottom edge.
+read -r mx my mw mh < <(window_geometry "$(popup_of_pid "$pid")")
+move_pointer $((mx + mw / 2)) $((my + mh - 10)) && xdotool click 1
+
+wait_until 10 ended "$pid" || fail "Exit did not end the program"
+wait "$pid"; status=$?
+(( status == 0 )) || fail "the program ended with status $status"
+has_setting "Left=$left" || fail "Exit did not write the placement"
+echo "PASS"
