@@ -1,0 +1,271 @@
+#include "playlist/TListCommands.h"
+
+#include "playlist/ListFile.h"
+#include "playlist/ListNames.h"
+#include "playlist/TDocumentState.h"
+#include "playlist/TPlaylist.h"
+#include "ui/TDialogs.h"
+#include "utils/FileRoutines.h"
+#include "utils/MaskList.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+QString Decoded(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string Encoded(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// Qt menus take "&" as a mnemonic marker; a name shows it literally.
+QString MenuCaption(const std::string& name)
+{
+    return Decoded(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+TListCommands::TListCommands(TPlaylist& playlist, TDocumentState& document, TDialogs& dialogs, TMenus menus,
+                             TWindow window, std::string programFolder)
+    : FPlaylist(playlist), FDocument(document), FDialogs(dialogs), FMenus(menus), FWindow(std::move(window)),
+      FProgramFolder(SetTrailingBackslash(programFolder, true))
+{
+}
+
+void TListCommands::SetProgramFolder(std::string folder)
+{
+    FProgramFolder = SetTrailingBackslash(folder, true);
+}
+
+std::string TListCommands::ListPathFromName(const std::string& name) const
+{
+    // Where letter case counts, "Summer.LST" is still the list "Summer": saving under that name
+    // replaces it instead of adding a second "Summer" beside it.
+    const std::string path = ::ListPathFromName(FProgramFolder, name);
+    if (QFileInfo::exists(Decoded(path)))
+        return path;
+    const std::string stem = FProgramFolder + name;
+    std::vector<std::string> files;
+    ListFilesInDir(FProgramFolder, files);
+    for (const std::string& file : files)
+        if (file.size() == path.size() && file.compare(0, stem.size(), stem) == 0 && EnsureListExtension(file) == file)
+            return file;
+    return path;
+}
+
+// --- Reading and writing --------------------------------------------------------------------
+
+void TListCommands::SaveListToFile(const std::string& path)
+{
+    std::vector<std::string> lines;
+    for (const QString& entry : FPlaylist.Model().Paths())
+        lines.push_back(Encoded(entry));
+    WriteListFile(path, lines);
+    FDocument.Saved(path);
+    FWindow.UpdateCaption();
+    RebuildListMenus();
+}
+
+void TListCommands::LoadListFromFile(const std::string& path)
+{
+    FWindow.aStopExecute();
+    FWindow.View->setUpdatesEnabled(false);
+    FDocument.SetLoading(true);
+    FPlaylist.ClearList();
+    bool shown = false;
+    const auto finish = [&] {
+        if (shown && FWindow.Progress.Hide)
+            FWindow.Progress.Hide();
+        FWindow.View->setUpdatesEnabled(true); // the one repaint of the load
+        FDocument.SetLoading(false);
+    };
+    try {
+        const std::vector<std::string> lines = ReadListFile(path);
+        const int count = static_cast<int>(lines.size());
+        if (FWindow.Progress.Show)
+            FWindow.Progress.Show(count);
+        shown = true;
+        const auto setPosition = [this](int position) {
+            if (FWindow.Progress.SetPosition)
+                FWindow.Progress.SetPosition(position);
+        };
+        // Only lines naming an existing file go to the playlist, in file order; the rest are
+        // dropped without a word. The pictures decode in parallel but are added in line order.
+        QStringList files;
+        std::vector<int> lineOf;
+        for (int k = 0; k < count; ++k) {
+            const QString file = Decoded(lines[static_cast<std::size_t>(k)]);
+            if (QFileInfo(file).isFile()) {
+                files << file;
+                lineOf.push_back(k);
+            }
+        }
+        FPlaylist.AddImages(files, {},
+                            [&](int k) { setPosition(lineOf[static_cast<std::size_t>(k)] + 1); });
+        setPosition(count);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    FDocument.Loaded(path);
+    FWindow.UpdateCaption();
+    RebuildListMenus();
+}
+
+bool TListCommands::SaveChangesFirst(const QString& question)
+{
+    if (!FDocument.Modified())
+        return true;
+    switch (FDialogs.Message(FWindow.DialogParent, QMessageBox::Question, QString(), question,
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        // Goes on even when no save took place (the name box may have been cancelled).
+        aSaveToCurrentListExecute();
+        return true;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TListCommands::OpenListWithPrompt(const std::string& path)
+{
+    if (!SaveChangesFirst(QStringLiteral("The list \"") + Decoded(FDocument.ListName()) +
+                          QStringLiteral("\" has changed. Do you want to save the changes?")))
+        return;
+    LoadListFromFile(path);
+}
+
+// --- Named-list menus -----------------------------------------------------------------------
+
+void TListCommands::RebuildListMenus()
+{
+    for (const TListMenu& list : {FMenus.miOpen, FMenus.miSave, FMenus.pmOpen, FMenus.pmSave}) {
+        const QList<QAction*> actions = list.Menu->actions();
+        const qsizetype separator = actions.indexOf(list.Separator);
+        if (separator < 0)
+            continue;
+        for (qsizetype k = actions.size() - 1; k > separator; --k) {
+            list.Menu->removeAction(actions[k]);
+            // The clicked entry may be the one whose handler is running now.
+            actions[k]->deleteLater();
+        }
+    }
+
+    std::vector<std::string> files;
+    ListFilesInDir(FProgramFolder, files);
+    FilterByMaskList(files, "*.lst");
+    if (files.empty())
+        return;
+    // Each entry keeps the file it came from, so a name whose ending differs in letter case, or
+    // a caption a desktop has given an accelerator marker, still reaches that file.
+    QList<QAction*> entries;
+    for (const std::string& file : files)
+        entries << NewEntry(FMenus.miOpen.Menu, MenuCaption(ListNameFromPath(file)), QByteArray::fromStdString(file),
+                            &TListCommands::OpenListMenuClick);
+    AddMenuItems(FMenus.miSave.Menu, &TListCommands::SaveListMenuClick, entries);
+    AddMenuItems(FMenus.pmOpen.Menu, &TListCommands::OpenListMenuClick, entries);
+    AddMenuItems(FMenus.pmSave.Menu, &TListCommands::SaveListMenuClick, entries);
+}
+
+QAction* TListCommands::NewEntry(QMenu* menu, const QString& caption, const QByteArray& path, TClick click)
+{
+    auto* entry = new QAction(caption, menu);
+    entry->setData(path);
+    menu->addAction(entry);
+    QObject::connect(entry, &QAction::triggered, entry,
+                     [this, entry, click] { FWindow.Guarded([this, entry, click] { (this->*click)(entry); }); });
+    return entry;
+}
+
+void TListCommands::AddMenuItems(QMenu* target, TClick click, const QList<QAction*>& source)
+{
+    for (const QAction* item : source)
+        NewEntry(target, item->text(), item->data().toByteArray(), click);
+}
+
+void TListCommands::OpenListMenuClick(QObject* sender)
+{
+    if (const auto* entry = qobject_cast<QAction*>(sender))
+        OpenListWithPrompt(entry->data().toByteArray().toStdString());
+}
+
+void TListCommands::SaveListMenuClick(QObject* sender)
+{
+    if (const auto* entry = qobject_cast<QAction*>(sender))
+        SaveListToFile(entry->data().toByteArray().toStdString());
+}
+
+// --- Commands -------------------------------------------------------------------------------
+
+void TListCommands::aNewExecute()
+{
+    if (!SaveChangesFirst(QStringLiteral("The list was changed since last saving. Do you want to save those changes?")))
+        return;
+    FWindow.aStopExecute();
+    FDocument.Reset();
+    FPlaylist.ClearList();
+    FWindow.UpdateCaption();
+}
+
+void TListCommands::aOpenFromFileExecute()
+{
+    const QString file = FDialogs.OpenFile(FWindow.DialogParent, FWindow.OpenDialog.Title, FWindow.OpenDialog.Filter);
+    if (file.isEmpty())
+        return;
+    LoadListFromFile(Encoded(file));
+}
+
+void TListCommands::aSaveToFileExecute()
+{
+    const QString file = FDialogs.SaveFile(FWindow.DialogParent, FWindow.SaveDialog.Title, FWindow.SaveDialog.Filter);
+    if (file.isEmpty())
+        return;
+    SaveListToFile(EnsureListExtension(Encoded(file)));
+}
+
+void TListCommands::aSaveToNewListExecute()
+{
+    const std::optional<QString> answer =
+        FDialogs.InputText(FWindow.DialogParent, QStringLiteral("Save to new list"),
+                           QStringLiteral("Enter the new list's name:"), QStringLiteral("Untitled"), 255);
+    if (!answer)
+        return;
+    const std::string name = Encoded(*answer);
+    if (!IsValidListName(name)) {
+        // Message boxes show "&" as it is; only menus and buttons take it as a marker.
+        FDialogs.Message(FWindow.DialogParent, QMessageBox::Critical, QString(),
+                         QStringLiteral("The name must not contain the following characters:\r\\ / : * ? \" < > | &"),
+                         QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    const std::string path = ListPathFromName(name);
+    if (QFileInfo::exists(Decoded(path)) &&
+        FDialogs.Message(FWindow.DialogParent, QMessageBox::Question, QString(),
+                         QStringLiteral("A list with that name already exists. Do you want to overwrite it?"),
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    SaveListToFile(path);
+}
+
+void TListCommands::aSaveToCurrentListExecute()
+{
+    if (FDocument.ListSaved())
+        SaveListToFile(FDocument.ListFileName());
+    else
+        aSaveToNewListExecute();
+}
