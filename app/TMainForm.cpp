@@ -3,6 +3,7 @@
 #include "playlist/ListNames.h"
 #include "playlist/TDropTarget.h"
 #include "playlist/TFileIntake.h"
+#include "playlist/TListCommands.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TPlaylistDelegate.h"
 #include "settings/InfoText.h"
@@ -12,6 +13,7 @@
 #include "ui/TBlinkyForm.h"
 #include "ui/TDialogs.h"
 #include "ui/TTrayIcon.h"
+#include "utils/ExecutablePath.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -308,16 +310,23 @@ void TMainForm::Guarded(const std::function<void()>& work)
 void TMainForm::FormCreate()
 {
     FPlaylist = std::make_unique<TPlaylist>(FDocument, FDialogs, this, [this] { UpdateCaption(); });
-    FIntake = std::make_unique<TFileIntake>(
-        *FPlaylist, FDialogs, this,
-        TFileIntake::TProgress{[this](int maximum) { ShowProgress(maximum); },
-                               [this](int position) { pbProgress->setValue(position); }, [this] { HideProgress(); }});
+    const TFileIntake::TProgress progress{[this](int maximum) { ShowProgress(maximum); },
+                                          [this](int position) { pbProgress->setValue(position); },
+                                          [this] { HideProgress(); }};
+    FIntake = std::make_unique<TFileIntake>(*FPlaylist, FDialogs, this, progress);
+    FListCommands = std::make_unique<TListCommands>(
+        *FPlaylist, FDocument, FDialogs,
+        TListCommands::TMenus{{miOpen, mbOpen}, {miSave, mbSave}, {pmOpen, mbOpen2}, {pmSave, mbSave2}},
+        TListCommands::TWindow{this, lbItems, [this] { aStopExecute(); }, [this] { UpdateCaption(); }, progress,
+                               [this](const std::function<void()>& work) { Guarded(work); }, OpenDialog, SaveDialog},
+        std::string());
     lbItems->setModel(&FPlaylist->Model());
     lbItems->setItemDelegate(new TPlaylistDelegate(lbItems));
     lbItems->installEventFilter(this);
     new TDropTarget(*lbItems, [this](const QStringList& paths) {
         Guarded([this, &paths] { FIntake->HandleDropFiles(paths); });
     });
+    FListCommands->SetProgramFolder(ProgramFolder());
 }
 
 void TMainForm::FormDestroy()
@@ -464,6 +473,12 @@ void TMainForm::FitPendingOuterSize()
 
 void TMainForm::RebuildListMenus()
 {
+    FListCommands->RebuildListMenus();
+}
+
+void TMainForm::SetProgramFolder(const std::string& folder)
+{
+    FListCommands->SetProgramFolder(folder);
 }
 
 // --- Commands of the playlist, list files, playback and dialogs -----------------------------
@@ -557,20 +572,25 @@ void TMainForm::aAboutExecute()
 
 void TMainForm::aSaveToFileExecute()
 {
+    FListCommands->aSaveToFileExecute();
 }
 
 void TMainForm::aOpenFromFileExecute()
 {
+    FListCommands->aOpenFromFileExecute();
 }
 
 void TMainForm::aSaveToCurrentListExecute()
 {
+    FListCommands->aSaveToCurrentListExecute();
 }
 
 void TMainForm::aSaveToNewListExecute()
 {
+    FListCommands->aSaveToNewListExecute();
 }
 
 void TMainForm::aNewExecute()
 {
+    FListCommands->aNewExecute();
 }

@@ -31,6 +31,7 @@ class TAboutDlg;
 class TBlinkyForm;
 class TDialogs;
 class TFileIntake;
+class TListCommands;
 class TPlaylist;
 class TSettingsDlg;
 class TTrayIcon;
@@ -124,6 +125,9 @@ public:
     void ShowInfoText(const QString& name, const QString& title);
     // Fills the named-list entries behind the fixed separators of the Open and Save menus.
     void RebuildListMenus();
+    // The folder of the named lists (the executable's unless a test gives another).
+    void SetProgramFolder(const std::string& folder);
+    TListCommands& ListCommands() { return *FListCommands; }
 
     // Reports an error that escaped `work` in the application's error box.
     void Guarded(const std::function<void()>& work);
@@ -179,6 +183,7 @@ private:
     TDocumentState FDocument;
     std::unique_ptr<TPlaylist> FPlaylist;
     std::unique_ptr<TFileIntake> FIntake;
+    std::unique_ptr<TListCommands> FListCommands;
     bool FClosing = false;
     bool FShown = false;
     // The outer size asked for before the window manager's frame was known.

@@ -17,13 +17,6 @@ namespace
 constexpr char ProbeLine[] = "Test file to test whether the progam is allowed to write to this directory or not.\r\n";
 static_assert(sizeof ProbeLine - 1 == 84);
 
-std::string ProgramFolder()
-{
-    const std::string executable = ExecutablePath();
-    const auto separator = executable.find_last_of(PathSeparator());
-    return separator == std::string::npos ? std::string() : executable.substr(0, separator + 1);
-}
-
 bool Exists(const std::string& path)
 {
     std::error_code error;

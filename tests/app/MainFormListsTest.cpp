@@ -1,0 +1,105 @@
+#include "app/TMainForm.h"
+
+#include "playlist/TPlaylist.h"
+#include "tests/support/TRecordingNotifyArea.h"
+#include "tests/support/TScriptedDialogs.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MainFormListsTest : ::testing::Test
+{
+    QTemporaryDir Dir; // the program folder
+    TScriptedDialogs Dialogs;
+    std::unique_ptr<TMainForm> Form = std::make_unique<TMainForm>(
+        Dialogs, Dir.filePath("OrvaneWallpaperChanger.ini").toStdString(),
+        std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+
+    QString Picture(const QString& name)
+    {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        const QString path = Dir.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    QList<QAction*> Entries(const QMenu* menu, const QAction* separator) const
+    {
+        const QList<QAction*> actions = menu->actions();
+        return actions.mid(actions.indexOf(separator) + 1);
+    }
+
+    // The named lists of the four menus, each sorted, after checking all four agree.
+    QStringList Listed() const
+    {
+        QStringList first;
+        for (const auto& [menu, separator] : {std::pair{Form->miOpen, Form->mbOpen}, {Form->miSave, Form->mbSave},
+                                              {Form->pmOpen, Form->mbOpen2}, {Form->pmSave, Form->mbSave2}}) {
+            QStringList captions;
+            for (const QAction* entry : Entries(menu, separator))
+                captions << entry->text();
+            captions.sort();
+            if (first.isEmpty())
+                first = captions;
+            EXPECT_EQ(captions, first) << menu->objectName().toStdString();
+        }
+        return first;
+    }
+
+    QString Caption() const { return Form->windowTitle().mid(Form->windowTitle().indexOf('[')); }
+};
+
+} // namespace
+
+TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
+{
+    for (const char* name : {"Autumn", "Spring", "Winter"}) {
+        QFile file(Dir.filePath(QLatin1String(name) + ".lst"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Form->SetProgramFolder(Dir.path().toStdString());
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    EXPECT_EQ(Listed(), (QStringList{"Autumn", "Spring", "Winter"}));
+
+    const QString picture = Picture(QStringLiteral("green.png"));
+    Dialogs.OpenFilesAnswers.push_back({picture});
+    Form->aAddFiles->trigger();
+    EXPECT_EQ(Caption(), "[Untitled: Stopped*]");
+    Dialogs.InputAnswers = {QStringLiteral("Summer")};
+    Form->aSaveToCurrentList->trigger();
+    EXPECT_EQ(Caption(), "[Summer: Stopped]");
+    EXPECT_EQ(Listed(), (QStringList{"Autumn", "Spring", "Summer", "Winter"}));
+
+    Form->aNew->trigger();
+    EXPECT_EQ(Caption(), "[Untitled: Stopped]");
+    EXPECT_EQ(Form->Playlist().Model().Count(), 0);
+
+    // The tool bar's drop-down opens the saved list.
+    for (QAction* entry : Entries(Form->pmOpen, Form->mbOpen2))
+        if (entry->text() == "Summer")
+            entry->trigger();
+    EXPECT_EQ(Form->Playlist().Model().Paths(), QStringList{picture});
+    EXPECT_EQ(Caption(), "[Summer: Stopped]");
+    EXPECT_TRUE(Dialogs.Messages.empty());
+
+    // A named list whose file has gone: the error box names it, the document stays.
+    ASSERT_TRUE(QFile::remove(Dir.filePath("Winter.lst")));
+    for (QAction* entry : Entries(Form->miOpen, Form->mbOpen))
+        if (entry->text() == "Winter")
+            entry->trigger();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(Dialogs.Messages[0].Text.contains(Dir.filePath("Winter.lst"))) << Dialogs.Messages[0].Text.toStdString();
+    EXPECT_EQ(Form->Playlist().Model().Count(), 0);
+    EXPECT_EQ(Caption(), "[Summer: Stopped]");
+}
