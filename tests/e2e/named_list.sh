@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A named list outlives the program: the real program builds a playlist through the add dialog,
+# saves it under a name with Ctrl+S, ends, starts again and opens it from File > Open.
+# Usage: named_list.sh PROGRAM
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.sh"
+session_reexec_in_dbus "$0" "$@"
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  session_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; cat "$work/log" >&2; exit 1; }
+
+# Named lists live beside the executable: run a copy in a folder of its own.
+cp "$1" "$work/OrvaneWallpaperChanger"
+convert -size 40x30 xc:blue "$work/blue.png" || fail "no picture"
+session_start --no-tray || fail "no virtual desktop"
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+shown_named() {
+  local wid
+  for wid in $(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null); do
+    viewable "$wid" && { echo "$wid"; return 0; }
+  done
+  return 1
+}
+titled() { xdotool getwindowname "$main" | grep -qF -- "$1"; }
+popups() {
+  local wid n=0
+  for wid in $(xdotool search --pid "$pid" 2>/dev/null); do
+    xwininfo -id "$wid" -all 2>/dev/null | grep -q 'Override Redirect State: yes' && viewable "$wid" && n=$((n + 1))
+  done
+  (( n >= $1 ))
+}
+ended() { ! kill -0 "$pid" 2>/dev/null; }
+start() {
+  "$work/OrvaneWallpaperChanger" >>"$work/log" 2>&1 &
+  pid=$!
+  wait_until 30 window_of_pid "$pid" || fail "the main window did not appear"
+  main=$(window_of_pid "$pid")
+  focus_window "$main" || fail "the main window did not take the focus"
+}
+# Types into the dialog of the given title and confirms.
+answer() {
+  wait_until 20 shown_named "$1" || fail "no \"$1\" dialog"
+  focus_window "$(shown_named "$1")" || fail "the \"$1\" dialog did not take the focus"
+  xdotool type --delay 20 "$2"
+  xdotool key Return
+}
+
+start
+xdotool key Insert
+answer '^Add image files$' "$work/blue.png"
+wait_until 20 titled "[Untitled: Stopped*]" || fail "the picture was not added: $(xdotool getwindowname "$main")"
+xdotool key ctrl+s
+answer '^Save to new list$' "Summer"
+wait_until 10 titled "[Summer: Stopped]" || fail "not saved as Summer: $(xdotool getwindowname "$main")"
+[ "$(cat "$work/Summer.lst")" = "$work/blue.png"$'\r' ] || fail "Summer.lst holds: $(od -c "$work/Summer.lst")"
+xdotool key ctrl+q
+wait_until 10 ended || fail "Exit did not end the program"
+wait "$pid"
+pid=
+
+start
+titled "[Untitled: Stopped]" || fail "a new start shows $(xdotool getwindowname "$main")"
+# File, then Open (after New), then its first named list (after From file...).
+xdotool key alt+f
+wait_until 10 popups 1 || fail "the File menu did not open"
+xdotool key Down Right
+wait_until 10 popups 2 || fail "the Open submenu did not open"
+xdotool key Down Return
+wait_until 10 titled "[Summer: Stopped]" || fail "File > Open did not offer Summer: $(xdotool getwindowname "$main")"
+xdotool key ctrl+q
+wait_until 10 ended || fail "Exit did not end the program"
+pid=
+echo "PASS"
