@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -84,6 +85,32 @@ TEST_F(WallpaperAppliers, ActiveDesktopRaisesWhenTheObjectRefuses)
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(FBmp), std::string::npos) << e.what();
     }
+}
+
+TEST_F(WallpaperAppliers, ActiveDesktopRaisesWhenTheObjectIsMissing)
+{
+    if (!RunningUnderWine())
+        GTEST_SKIP() << "unregisters the shell's class, which only a throw-away Wine prefix may lose";
+    // Point the class at a server that is not there, and put the real one back afterwards.
+    const char* key = "CLSID\\{75048700-EF1F-11D0-9888-006097DEACF9}\\InprocServer32";
+    HKEY server = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_READ | KEY_WRITE, &server), ERROR_SUCCESS);
+    char original[MAX_PATH] = {};
+    DWORD size = sizeof original - 1;
+    ASSERT_EQ(RegQueryValueExA(server, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(original), &size),
+              ERROR_SUCCESS);
+    const char missing[] = "orvane-no-such-server.dll";
+    RegSetValueExA(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(missing), sizeof missing);
+    try {
+        TActiveDesktopApplier().Apply(FBmp, {});
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(FBmp), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("(0x80004001)"), std::string::npos) << "the object was created";
+    }
+    RegSetValueExA(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(original),
+                   static_cast<DWORD>(std::strlen(original) + 1));
+    RegCloseKey(server);
 }
 
 TEST_F(WallpaperAppliers, ActiveDesktopRefusesAPathItWouldHaveToCut)
