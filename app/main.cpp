@@ -14,6 +14,9 @@ int main(int argc, char* argv[])
     TQtDialogs dialogs;
     TMainForm MainForm(dialogs, GetIniFileName());
     QObject::connect(&MainForm, &TMainForm::Ended, &app, [] { QCoreApplication::exit(0); });
+    // Log-off ends the program without closing the window: keep the settings of this session.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &MainForm,
+                     [&MainForm] { MainForm.Guarded([&MainForm] { MainForm.SaveSettings(); }); });
     MainForm.show();
     return QApplication::exec();
 }

@@ -27,10 +27,11 @@ struct MainFormTest : ::testing::Test
     QTemporaryDir Dir;
     QString IniName = Dir.filePath(QStringLiteral("OrvaneWallpaperChanger.ini"));
     TScriptedDialogs Dialogs;
-    TRecordingNotifyArea* Area = new TRecordingNotifyArea;
+    std::unique_ptr<TRecordingNotifyArea> FreshArea = std::make_unique<TRecordingNotifyArea>();
+    TRecordingNotifyArea* Area = FreshArea.get(); // the form's, once created
     std::unique_ptr<TMainForm> Form;
 
-    void Create() { Form = std::make_unique<TMainForm>(Dialogs, IniName.toStdString(), std::unique_ptr<TNotifyArea>(Area)); }
+    void Create() { Form = std::make_unique<TMainForm>(Dialogs, IniName.toStdString(), std::move(FreshArea)); }
 
     void Show()
     {
@@ -165,8 +166,9 @@ TEST_F(MainFormTest, ShowProgramAndMiddlePressBringTheWindowBackAndRightPressOpe
 TEST_F(MainFormTest, ExitEndsAndSavesFromTheWindowAndFromTheTray)
 {
     for (const bool fromTray : {false, true}) {
-        Area = new TRecordingNotifyArea;
         Form.reset();
+        FreshArea = std::make_unique<TRecordingNotifyArea>();
+        Area = FreshArea.get();
         QFile::remove(IniName);
         Show();
         Form->move(40, 50);
