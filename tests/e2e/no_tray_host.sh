@@ -13,9 +13,9 @@ shown() { ! minimised "$1" && xwininfo -id "$1" | grep -q IsViewable; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
 work=$(mktemp -d)
-trap 'session_stop; rm -rf "$work"' EXIT
 cp "$1" "$work/OrvaneWallpaperChanger"
 session_start --no-tray || fail "no virtual desktop"
+trap 'session_stop; rm -rf "$work"' EXIT
 
 "$work/OrvaneWallpaperChanger" &
 pid=$!

@@ -15,12 +15,12 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 has_setting() { tr -d '\r' <"$ini" | grep -qx "$1"; }
 
 work=$(mktemp -d)
-trap 'session_stop; rm -rf "$work"' EXIT
 # The settings file lives beside the executable: run a copy in a folder of its own.
 cp "$1" "$work/OrvaneWallpaperChanger"
 ini="$work/OrvaneWallpaperChanger.ini"
 mkdir -p "$2"
 session_start || fail "no virtual desktop"
+trap 'session_stop; rm -rf "$work"' EXIT
 
 "$work/OrvaneWallpaperChanger" &
 pid=$!

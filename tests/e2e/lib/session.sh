@@ -2,7 +2,8 @@
 # and a D-Bus session of its own. Source this file from bash; every wait polls with a deadline.
 #
 #   session_reexec_in_dbus "$0" "$@"   first line of a test: rerun inside dbus-run-session
-#   session_start [--no-tray]          exports DISPLAY; stopped again by session_stop (on EXIT too)
+#   session_start [--no-tray]          exports DISPLAY; the EXIT trap then also calls session_stop
+#                                      (an EXIT trap set after it must call session_stop itself)
 #   wait_until SECONDS COMMAND...      true as soon as COMMAND succeeds, false at the deadline
 #   window_of_pid PID                  the process's visible top-level window (for wait_until)
 #   tray_icon_of_pid PID               the process's icon window inside the tray host
@@ -36,10 +37,16 @@ wait_until() {
   done
 }
 
+# The session's servers die with the test even when it is killed before it can stop them.
+# Only in the background (`_session_daemon cmd &`): it replaces the shell it runs in.
+_session_daemon() {
+  exec setpriv --pdeathsig KILL -- "$@"
+}
+
 _session_start_xvfb() {
   local fifo display_fd
   fifo=$(mktemp -u) && mkfifo "$fifo"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$fifo" 2>/dev/null &
+  _session_daemon Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$fifo" 2>/dev/null &
   SESSION_PIDS+=($!)
   read -r -t 20 display_fd <"$fifo" || { rm -f "$fifo"; echo "session: Xvfb did not start" >&2; return 1; }
   rm -f "$fifo"
@@ -73,7 +80,7 @@ _session_tray_settled() { # pid
 _session_start_trayer() {
   local attempt
   for attempt in 1 2 3 4 5; do
-    NO_AT_BRIDGE=1 trayer --edge bottom --align right --widthtype request --height 24 --expand true \
+    NO_AT_BRIDGE=1 _session_daemon trayer --edge bottom --align right --widthtype request --height 24 --expand true \
       --transparent false --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
     SESSION_TRAYER_PID=$!
     if wait_until 5 _session_tray_settled "$SESSION_TRAYER_PID" && _session_tray_mapped; then
@@ -90,14 +97,19 @@ _session_start_trayer() {
 session_start() {
   # Qt's own dialogs and its X11 platform, whatever the calling desktop uses.
   unset XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM QT_STYLE_OVERRIDE WAYLAND_DISPLAY DESKTOP_SESSION
-  trap session_stop EXIT
+  # Keeps a trap the caller set before and stops the session after it.
+  local previous
+  previous=$(trap -p EXIT)
+  previous=${previous#trap -- }
+  previous=${previous% EXIT}
+  trap "${previous:+eval $previous; }session_stop" EXIT
   SESSION_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR=$SESSION_RUNTIME_DIR
   _session_start_xvfb || return 1
   if [ "${1:-}" != "--no-tray" ]; then
     _session_start_trayer || return 1
   fi
-  openbox --sm-disable >/dev/null 2>&1 &
+  _session_daemon openbox --sm-disable >/dev/null 2>&1 &
   SESSION_PIDS+=($!)
   wait_until 20 _session_wm_ready || { echo "session: openbox did not start" >&2; return 1; }
 }
