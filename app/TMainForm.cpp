@@ -90,6 +90,9 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     tiSysTray->SetTip(QStringLiteral("Click to show Orvane Wallpaper Changer"));
     tiSysTray->SetPopupMenu(pmSysTray);
     tiSysTray->OnClick = [this](QObject*) { Guarded([this] { tiSysTrayClick(); }); };
+    FTrayHostWatch = new QTimer(this);
+    FTrayHostWatch->setInterval(1000);
+    connect(FTrayHostWatch, &QTimer::timeout, this, [this] { Guarded([this] { TrayHostWatchTimer(); }); });
 
     SettingsDlg = new TSettingsDlg(FDialogs, this);
     connect(SettingsDlg, &TSettingsDlg::InfoTextRequested, this,
@@ -380,6 +383,14 @@ void TMainForm::HideToTray()
     }
     hide();
     tiSysTray->ShowIcon();
+    FTrayHostWatch->start();
+}
+
+void TMainForm::TrayHostWatchTimer()
+{
+    // The tray host went away (ended, crashed) while the window was in the tray: come back.
+    if (!tiSysTray->HostAvailable())
+        ShowFromTray();
 }
 
 void TMainForm::ShowFromTray()
@@ -390,6 +401,7 @@ void TMainForm::ShowFromTray()
     raise();
     activateWindow();
     tiSysTray->HideIcon();
+    FTrayHostWatch->stop();
 }
 
 void TMainForm::tiSysTrayClick()

@@ -119,6 +119,8 @@ public:
     void UpdateCaption();
     void HideToTray();
     void ShowFromTray();
+    // While in the tray: shows the window again when the notification area has gone.
+    void TrayHostWatchTimer();
     void LoadSettings();
     void SaveSettings();
     // Shows the program's help text `name` in a text window titled `title`.
@@ -186,6 +188,7 @@ private:
     std::unique_ptr<TListCommands> FListCommands;
     bool FClosing = false;
     bool FShown = false;
+    QTimer* FTrayHostWatch;
     // The outer size asked for before the window manager's frame was known.
     QSize FPendingOuterSize;
 };

@@ -202,6 +202,19 @@ TEST_F(MainFormTest, WithoutATrayHostClosingMinimisesInsteadOfHiding)
     EXPECT_TRUE(Area->Present);
 }
 
+TEST_F(MainFormTest, WindowInTheTrayComesBackWhenTheTrayHostGoesAway)
+{
+    Show();
+    Form->close();
+    Form->TrayHostWatchTimer();
+    EXPECT_FALSE(Form->isVisible());
+
+    Area->Available = false;
+    Form->TrayHostWatchTimer();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_FALSE(Area->Present);
+}
+
 TEST_F(MainFormTest, ErrorWhileLoadingSettingsIsReportedAndTheWindowShowsAnyway)
 {
     WriteIni("[Main]\nInterval=60000\nBGColor=notacolour\n");

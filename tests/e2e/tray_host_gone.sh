@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real program on a virtual desktop without a tray host: closing must not leave it
-# unreachable, so the window is minimised instead; it comes back and Ctrl+Q ends it.
-# Usage: no_tray_host.sh PROGRAM
+# The real program when the tray host goes away: a window in the tray comes back by itself, and
+# closing it without a tray host minimises it instead of hiding it beyond reach; Ctrl+Q ends it.
+# Usage: tray_host_gone.sh PROGRAM
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/session.sh"
@@ -14,7 +14,7 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 
 work=$(mktemp -d)
 cp "$1" "$work/OrvaneWallpaperChanger"
-session_start --no-tray || fail "no virtual desktop"
+session_start || fail "no virtual desktop"
 trap 'session_stop; rm -rf "$work"' EXIT
 
 "$work/OrvaneWallpaperChanger" &
@@ -22,7 +22,12 @@ pid=$!
 wait_until 30 window_of_pid "$pid" || fail "the main window did not appear"
 wid=$(window_of_pid "$pid")
 close_window "$wid" || fail "the window did not take the focus"
+wait_until 10 tray_icon_of_pid "$pid" || fail "no tray icon after closing"
 
+kill "$SESSION_TRAYER_PID"
+wait_until 10 shown "$wid" || fail "the window stayed hidden after the tray host ended"
+
+close_window "$wid" || fail "the window did not take the focus"
 wait_until 10 minimised "$wid" || fail "closing without a tray host did not minimise the window"
 kill -0 "$pid" || fail "closing ended the program"
 wait_until 10 test -s "$work/OrvaneWallpaperChanger.ini" || fail "closing did not write the settings"
