@@ -124,16 +124,19 @@ TEST_F(SettingsCommandTest, OkWhilePlayingShowsTheNoteAndRestartsTheCountdownOnA
     });
     EXPECT_EQ(Form->ttChange->interval(), 59958);
     EXPECT_TRUE(Form->ttChange->isActive());
-    EXPECT_GT(Form->ttChange->remainingTime(), 59000); // counting the new interval from now
+    // The old countdown had nearly 300000 ms left: the new interval counts from now.
+    EXPECT_LE(Form->ttChange->remainingTime(), 59958);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Information);
     EXPECT_EQ(Dialogs.Messages[0].Text, RunningNote);
     EXPECT_EQ(Dialogs.Messages[0].Buttons, QMessageBox::Ok);
 
-    // Nothing changed: the note still shows, the countdown goes on.
+    // Nothing changed: the note still shows, the countdown goes on (a restart would bring it
+    // back above the value it had run down to).
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->ttChange->remainingTime() < 59900; }, 5000));
     const int remaining = Form->ttChange->remainingTime();
     OpenSettings([](TSettingsDlg& dlg) { QTest::keyClick(dlg.btnOk, Qt::Key_Return); });
-    EXPECT_LT(Form->ttChange->remainingTime(), remaining);
+    EXPECT_LE(Form->ttChange->remainingTime(), remaining);
     EXPECT_EQ(Dialogs.Messages.size(), 2u);
 
     Form->ttChange->stop();
