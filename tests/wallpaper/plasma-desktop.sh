@@ -34,7 +34,7 @@ shell_ready() {
 }
 
 for attempt in 1 2 3; do
-  plasmashell --no-respawn >"$work/plasmashell.log" 2>&1 &
+  _session_daemon plasmashell --no-respawn >"$work/plasmashell.log" 2>&1 &
   shell_pid=$!
   if wait_until 60 shell_ready && kill -0 "$shell_pid" 2>/dev/null; then
     SESSION_PIDS+=("$shell_pid"); break

@@ -50,7 +50,7 @@ sway_answers() {
 
 for attempt in 1 2 3; do
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$work/config" >"$work/sway.log" 2>&1 &
+    _session_daemon sway -c "$work/config" >"$work/sway.log" 2>&1 &
   sway_pid=$!
   wait_until 20 sway_answers && break
   stop_sway

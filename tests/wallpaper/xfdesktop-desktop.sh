@@ -30,7 +30,7 @@ desktop_ready() {
 }
 
 for attempt in 1 2 3; do
-  xfdesktop --disable-wm-check >"$work/xfdesktop.log" 2>&1 &
+  _session_daemon xfdesktop --disable-wm-check >"$work/xfdesktop.log" 2>&1 &
   xfdesktop_pid=$!
   if wait_until 30 desktop_ready; then
     SESSION_PIDS+=("$xfdesktop_pid"); break
