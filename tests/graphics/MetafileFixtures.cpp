@@ -72,16 +72,12 @@ QByteArray TwoColourWmf(unsigned leftColorRef, unsigned rightColorRef)
     return placeable + header + records;
 }
 
-QByteArray HalfFilledEmf(unsigned colorRef)
-{
-    QByteArray records;
-    EmfRecord(records, 39, {1, 0, colorRef, 0}); // solid brush into handle 1
-    EmfRecord(records, 37, {1});
-    EmfRecord(records, 37, {0x80000008}); // stock null pen
-    EmfRecord(records, 43, {0, 0, 50, 50}); // rectangle
-    EmfRecord(records, 14, {0, 16, 20});   // end of file
-    constexpr unsigned headerSize = 88;
+namespace {
 
+// Header and records of a 100 x 50 pixel enhanced metafile at 96 dpi.
+QByteArray Emf(const QByteArray& records, unsigned recordCount)
+{
+    constexpr unsigned headerSize = 88;
     QByteArray header;
     Put32(header, 1);
     Put32(header, headerSize);
@@ -92,8 +88,8 @@ QByteArray HalfFilledEmf(unsigned colorRef)
     Put32(header, 0x464D4520);
     Put32(header, 0x10000);
     Put32(header, headerSize + static_cast<unsigned>(records.size()));
-    Put32(header, 6); // records including the header
-    Put16(header, 2); // handles
+    Put32(header, recordCount + 1); // records including the header
+    Put16(header, 2);               // handles
     Put16(header, 0);
     Put32(header, 0); // description
     Put32(header, 0);
@@ -103,4 +99,41 @@ QByteArray HalfFilledEmf(unsigned colorRef)
     Put32(header, 508);
     Put32(header, 286);
     return header + records;
+}
+
+} // namespace
+
+QByteArray HalfFilledEmf(unsigned colorRef)
+{
+    QByteArray records;
+    EmfRecord(records, 39, {1, 0, colorRef, 0}); // solid brush into handle 1
+    EmfRecord(records, 37, {1});
+    EmfRecord(records, 37, {0x80000008}); // stock null pen
+    EmfRecord(records, 43, {0, 0, 50, 50}); // rectangle
+    EmfRecord(records, 14, {0, 16, 20});   // end of file
+    return Emf(records, 5);
+}
+
+QByteArray GlyphIndexTextEmf()
+{
+    QByteArray records;
+    // A font into handle 1: height 20, weight 400, a face name no system has, so that the
+    // default face stands in (the record is as long as the full extended form).
+    QByteArray font;
+    Put32(font, 82);
+    Put32(font, 368);
+    Put32(font, 1);
+    for (unsigned v : {0xFFFFFFECu, 0u, 0u, 0u, 400u, 0u, 0u})
+        Put32(font, v);
+    for (char16_t ch : u"Orvane Missing Face")
+        Put16(font, ch);
+    font.append(368 - font.size(), '\0');
+    records += font;
+    EmfRecord(records, 37, {1});
+    // Wide text out: bounds, graphics mode, scales, reference point, two characters at offset
+    // 76, options (glyph indices), clipping rectangle, advances at offset 80.
+    EmfRecord(records, 84,
+              {0, 0, 100, 50, 1, 0, 0, 10, 30, 2, 76, 0x10, 0, 0, 100, 50, 80, 0x00240036, 20, 20});
+    EmfRecord(records, 14, {0, 16, 20});
+    return Emf(records, 4);
 }

@@ -7,3 +7,5 @@
 // and leaves the right half undrawn (transparent).
 QByteArray TwoColourWmf(unsigned leftColorRef, unsigned rightColorRef);
 QByteArray HalfFilledEmf(unsigned colorRef);
+// An enhanced metafile with one run of text given as glyph indices of the font it was made with.
+QByteArray GlyphIndexTextEmf();

@@ -69,6 +69,15 @@ long PeakKb()
     return 0;
 }
 
+// Bad files may cost a few tens of MB, never the gigabyte some of them declare. Under the address
+// sanitizer freed memory stays in its quarantine and every block has red zones around it, which
+// multiplies the peak of the many small allocations a metafile makes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long PeakBoundKb = 3 * 48 * 1024;
+#else
+constexpr long PeakBoundKb = 48 * 1024;
+#endif
+
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 #define REQUIRE_CORPUS()                                                                                   \
@@ -143,7 +152,7 @@ TEST(PictureCorpus, BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)
             EXPECT_FALSE(p.Image.isNull());
         } catch (const std::runtime_error&) {
         }
-        EXPECT_LT(PeakKb() - before, 48 * 1024);
+        EXPECT_LT(PeakKb() - before, PeakBoundKb);
         if (f.Path.contains("libpng-crashers/huge_")) {
             EXPECT_THROW(TPictureLoader::Load(CorpusDir() + '/' + f.Path, 96), std::runtime_error);
         }

@@ -1,3 +1,4 @@
+#include "graphics/TEmfDecoder.h"
 #include "graphics/TPictureLoader.h"
 #include "tests/graphics/MetafileFixtures.h"
 
@@ -8,7 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -184,4 +188,40 @@ TEST(PictureLoader, CutMetafilesAreRefusedOrDrawnNeverReadPastTheirEnd)
             } catch (const std::runtime_error&) {
             }
         }
+}
+
+TEST(PictureLoader, GlyphIndexTextIsLeftOutOfEnhancedMetafiles)
+{
+    // Glyph numbers of a font we do not have cannot become characters; the picture still draws.
+    const TMetafileSvg svg = TEmfDecoder::ToSvg(GlyphIndexTextEmf(), 96);
+    EXPECT_EQ(svg.Size, QSize(100, 50));
+    EXPECT_TRUE(svg.Svg.contains("<![CDATA[]]>")) << svg.Svg.toStdString();
+    QTemporaryDir dir;
+    EXPECT_EQ(TPictureLoader::Load(WriteFile(dir, "glyphs.emf", GlyphIndexTextEmf()), 96).Size, QSize(100, 50));
+}
+
+TEST(PictureLoader, MetafilesDecodeOnSeveralThreadsAtOnce)
+{
+    // Intake decodes on worker threads; the metafile libraries must be used one call at a time.
+    QTemporaryDir dir;
+    const QString files[] = {WriteFile(dir, "a.wmf", TwoColourWmf(0xFF, 0xFF00)),
+                             WriteFile(dir, "b.emf", HalfFilledEmf(0xFF0000)),
+                             WriteFile(dir, "c.emf", GlyphIndexTextEmf())};
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 30; ++i) {
+                try {
+                    const TPicture p = TPictureLoader::Load(files[(t + i) % 3], 96);
+                    if (p.Image.size() != QSize(100, 50))
+                        ++wrong;
+                } catch (const std::exception&) {
+                    ++wrong;
+                }
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
