@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <future>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -113,6 +115,22 @@ void TWallpaperChanger::ChangeWallpaper(const std::string& path)
     const TBitmapView pixels{screenBitmap.constBits(), screenBitmap.width(), screenBitmap.height(),
                              static_cast<std::size_t>(screenBitmap.bytesPerLine())};
     const std::string file = TempFilePath(FSettings);
-    WriteFileAtomically(file, EncodeBitmapFile(pixels));
-    FApplierFactory(FSettings.ChangeOldFashioned)->Apply(file, pixels);
+    // Saving and the applier's upload only read the bitmap, so they run side by side; the
+    // save's error comes first and nothing is shown before the file is complete.
+    auto saved = std::async(std::launch::async, [&] { WriteFileAtomically(file, EncodeBitmapFile(pixels)); });
+    std::unique_ptr<TWallpaperApplier> applier;
+    std::exception_ptr prepareError;
+    try
+    {
+        applier = FApplierFactory(FSettings.ChangeOldFashioned);
+        applier->Prepare(pixels);
+    }
+    catch (...)
+    {
+        prepareError = std::current_exception();
+    }
+    saved.get();
+    if (prepareError)
+        std::rethrow_exception(prepareError);
+    applier->Apply(file, pixels);
 }

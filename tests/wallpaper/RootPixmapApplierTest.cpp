@@ -116,6 +116,28 @@ TEST_F(RootPixmapApplierTest, LargeAndOddSizedPictures)
     EXPECT_TRUE(ScreenShows(visible));
 }
 
+// The upload ahead of a save shows nothing: when the save fails the applier is dropped and
+// the wallpaper stays; once applied the uploaded picture shows.
+TEST_F(RootPixmapApplierTest, PreparedPictureShowsOnlyWhenApplied)
+{
+    const TTestPicture before(FScreen->width_in_pixels, FScreen->height_in_pixels, 0x00224466u);
+    TRootPixmapApplier().Apply("/unused.bmp", before.View());
+    const xcb_pixmap_t kept = RootPixmap();
+    const TTestPicture after(FScreen->width_in_pixels, FScreen->height_in_pixels, 0x00CC8800u);
+    {
+        TRootPixmapApplier dropped;
+        dropped.Prepare(after.View());
+    }
+    EXPECT_EQ(RootPixmap(), kept);
+    EXPECT_TRUE(ScreenShows(before));
+    TRootPixmapApplier applier;
+    applier.Prepare(after.View());
+    EXPECT_TRUE(ScreenShows(before));
+    applier.Apply("/unused.bmp", after.View());
+    EXPECT_TRUE(ScreenShows(after));
+    EXPECT_FALSE(PixmapExists(kept));
+}
+
 TEST(RootPixmapApplier, WithoutDisplayRaisesClearError)
 {
     const char* saved = std::getenv("DISPLAY");

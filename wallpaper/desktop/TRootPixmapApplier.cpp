@@ -18,12 +18,6 @@ struct TFreeDeleter
 };
 template <typename T> using TReply = std::unique_ptr<T, TFreeDeleter>;
 
-struct TConnectionDeleter
-{
-    void operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
-};
-using TConnection = std::unique_ptr<xcb_connection_t, TConnectionDeleter>;
-
 void Check(xcb_connection_t* c, xcb_void_cookie_t cookie, const char* what)
 {
     TReply<xcb_generic_error_t> error(xcb_request_check(c, cookie));
@@ -103,7 +97,12 @@ void PutPixels(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, std:
 }
 } // namespace
 
-void TRootPixmapApplier::Apply(const std::string&, const TBitmapView& pixels)
+void TConnectionDeleter::operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+
+TRootPixmapApplier::TRootPixmapApplier() = default;
+TRootPixmapApplier::~TRootPixmapApplier() = default;
+
+void TRootPixmapApplier::Prepare(const TBitmapView& pixels)
 {
     if (pixels.Bits == nullptr || pixels.Width <= 0 || pixels.Height <= 0 || pixels.Width > 32767 || pixels.Height > 32767)
         throw std::runtime_error("The wallpaper bitmap is empty or too large for the X display.");
@@ -114,8 +113,9 @@ void TRootPixmapApplier::Apply(const std::string&, const TBitmapView& pixels)
     // A connection of our own: when the next change kills the client that made this pixmap,
     // it must not be the program's own display connection.
     int screenNumber = 0;
-    TConnection connection(xcb_connect(nullptr, &screenNumber));
-    xcb_connection_t* c = connection.get();
+    FConnection.reset(xcb_connect(nullptr, &screenNumber));
+    FPixmap = 0;
+    xcb_connection_t* c = FConnection.get();
     if (xcb_connection_has_error(c))
         throw std::runtime_error(std::string("Cannot connect to the X display \"") + display + "\".");
     const xcb_setup_t* setup = xcb_get_setup(c);
@@ -127,33 +127,44 @@ void TRootPixmapApplier::Apply(const std::string&, const TBitmapView& pixels)
     if (screen == nullptr)
         throw std::runtime_error(std::string("The X display \"") + display + "\" has no such screen.");
     CheckPixelFormat(setup, screen);
-
-    const xcb_window_t root = screen->root;
-    const xcb_atom_t rootAtom = InternAtom(c, "_XROOTPMAP_ID");
-    const xcb_atom_t esetrootAtom = InternAtom(c, "ESETROOT_PMAP_ID");
+    FRoot = screen->root;
 
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    Check(c, xcb_create_pixmap_checked(c, screen->root_depth, pixmap, root, static_cast<std::uint16_t>(pixels.Width),
+    Check(c, xcb_create_pixmap_checked(c, screen->root_depth, pixmap, FRoot, static_cast<std::uint16_t>(pixels.Width),
                                        static_cast<std::uint16_t>(pixels.Height)),
           "create the wallpaper pixmap");
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
     PutPixels(c, pixmap, gc, screen->root_depth, pixels);
     xcb_free_gc(c, gc);
+    FPixmap = pixmap;
+}
+
+void TRootPixmapApplier::Apply(const std::string&, const TBitmapView& pixels)
+{
+    if (FPixmap == 0)
+        Prepare(pixels);
+    xcb_connection_t* c = FConnection.get();
+    const xcb_atom_t rootAtom = InternAtom(c, "_XROOTPMAP_ID");
+    const xcb_atom_t esetrootAtom = InternAtom(c, "ESETROOT_PMAP_ID");
+    const xcb_pixmap_t pixmap = FPixmap;
 
     // Free the pixmap a previous setter retained. Only when both properties agree is it known
     // to be a retained one; otherwise its owner may be a live program.
-    const xcb_pixmap_t previous = PixmapProperty(c, root, rootAtom);
-    if (previous != 0 && previous == PixmapProperty(c, root, esetrootAtom))
+    const xcb_pixmap_t previous = PixmapProperty(c, FRoot, rootAtom);
+    if (previous != 0 && previous == PixmapProperty(c, FRoot, esetrootAtom))
         xcb_kill_client(c, previous);
 
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, rootAtom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, esetrootAtom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
-    xcb_change_window_attributes(c, root, XCB_CW_BACK_PIXMAP, &pixmap);
-    xcb_clear_area(c, 0, root, 0, 0, 0, 0);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, FRoot, rootAtom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, FRoot, esetrootAtom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+    xcb_change_window_attributes(c, FRoot, XCB_CW_BACK_PIXMAP, &pixmap);
+    xcb_clear_area(c, 0, FRoot, 0, 0, 0, 0);
     Check(c, xcb_set_close_down_mode_checked(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT), "keep the wallpaper pixmap");
 
     // Read back: a failed upload or property change shows here rather than as silence.
-    if (PixmapProperty(c, root, rootAtom) != pixmap || xcb_connection_has_error(c))
+    if (PixmapProperty(c, FRoot, rootAtom) != pixmap || xcb_connection_has_error(c))
         throw std::runtime_error("The X server did not take the new wallpaper.");
+    // Closing now retains the pixmap; the applier is spent.
+    FConnection.reset();
+    FPixmap = 0;
 }

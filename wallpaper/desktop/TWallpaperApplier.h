@@ -14,5 +14,8 @@ class TWallpaperApplier
 {
 public:
     virtual ~TWallpaperApplier() = default;
+    // Work that may run ahead of Apply, side by side with the file's save (the X upload): it
+    // changes nothing the user sees, and is dropped with the applier when the save fails.
+    virtual void Prepare(const TBitmapView&) {}
     virtual void Apply(const std::string& bmpPath, const TBitmapView& pixels) = 0;
 };

@@ -1,0 +1,109 @@
+// One whole wallpaper change of a large photo (decode, compose, write the BMP, set the X root
+// window) at two screen sizes, and each step on its own. The photo comes from
+// ORVANE_BENCH_PICTURE; the X server is $DISPLAY (bench/compare-wallpaper-peers.sh starts one of
+// the screen's size and times the peer root setters beside it).
+#include "graphics/TPictureLoader.h"
+#include "settings/TSettings.h"
+#include "utils/AtomicFile.h"
+#include "wallpaper/BitmapFile.h"
+#include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/desktop/CreateWallpaperApplier.h"
+#include "wallpaper/desktop/TRootPixmapApplier.h"
+
+#include <QColor>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString Picture() { return qEnvironmentVariable("ORVANE_BENCH_PICTURE"); }
+
+bool Ready(benchmark::State& state)
+{
+    if (Picture().isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
+    {
+        state.SkipWithError("set ORVANE_BENCH_PICTURE to a photo and DISPLAY to an X server");
+        return false;
+    }
+    return true;
+}
+
+TPoint Screen(const benchmark::State& state)
+{
+    return {static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))};
+}
+
+TBitmapView View(const QImage& image)
+{
+    return {image.constBits(), image.width(), image.height(), static_cast<std::size_t>(image.bytesPerLine())};
+}
+
+void BM_WallpaperChange(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    QTemporaryDir folder;
+    TSettings settings;
+    settings.TempSaveDir = QDir::toNativeSeparators(folder.path()).toStdString();
+    const TPoint screen = Screen(state);
+    TWallpaperChanger changer(
+        settings, [](const QString& path) { return TPictureLoader::Load(path, 96).Image; }, CreateWallpaperApplier,
+        [screen] { return screen; });
+    const std::string path = Picture().toStdString();
+    for (auto _ : state)
+        changer.ChangeWallpaper(path);
+}
+
+void BM_Decode(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TPictureLoader::Load(Picture(), 96).Image.constBits());
+}
+
+void BM_Compose(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const QImage picture = TPictureLoader::Load(Picture(), 96).Image;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TWallpaperChanger::Compose(picture, Screen(state), Qt::black, false).constBits());
+}
+
+void BM_WriteBitmap(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    QTemporaryDir folder;
+    const QImage screen =
+        TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image, Screen(state), Qt::black, false);
+    const std::string file = folder.filePath("wall.bmp").toStdString();
+    for (auto _ : state)
+        WriteFileAtomically(file, EncodeBitmapFile(View(screen)));
+}
+
+void BM_ApplyRoot(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const QImage screen =
+        TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image, Screen(state), Qt::black, false);
+    TRootPixmapApplier applier;
+    for (auto _ : state)
+        applier.Apply({}, View(screen));
+}
+
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+}
+
+} // namespace
+
+BENCHMARK(BM_WallpaperChange)->Apply(Sizes);
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Compose)->Apply(Sizes);
+BENCHMARK(BM_WriteBitmap)->Apply(Sizes);
+BENCHMARK(BM_ApplyRoot)->Apply(Sizes);
