@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "graphics/TPictureLoader.h"
 #include "playlist/ListNames.h"
 #include "playlist/TDropTarget.h"
 #include "playlist/TFileIntake.h"
@@ -14,6 +15,11 @@
 #include "ui/TDialogs.h"
 #include "ui/TTrayIcon.h"
 #include "utils/ExecutablePath.h"
+#include "utils/FileRoutines.h"
+#include "wallpaper/PrimaryScreenSize.h"
+#include "wallpaper/TPlayback.h"
+#include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/desktop/CreateWallpaperApplier.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -79,10 +85,20 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     CreateToolBar();
     CreateClientArea();
 
-    ttChange = new QTimer(this);
+    FChanger = std::make_unique<TWallpaperChanger>(
+        FSettings, [](const QString& path) { return TPictureLoader::Load(path).Image; }, CreateWallpaperApplier,
+        PrimaryScreenSize);
+    FPlayback = new TPlayback(
+        FSettings, FDialogs, this,
+        TPlayback::TPlaylist{[this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
+                             [this](std::int32_t index) {
+                                 return std::string(QFile::encodeName(FPlaylist->Model().Path(index)).constData());
+                             }},
+        [this](const std::string& path) { FChanger->ChangeWallpaper(path); },
+        [this](const std::function<void()>& work) { Guarded(work); }, PrimaryScreenSize, FolderFreeSpace, this);
+    connect(FPlayback, &TPlayback::StateChanged, this, &TMainForm::UpdateCaption);
+    ttChange = FPlayback->ttChange;
     ttChange->setObjectName(QStringLiteral("ttChange"));
-    ttChange->setInterval(300000);
-    connect(ttChange, &QTimer::timeout, this, [this] { Guarded([this] { ttChangeTimer(); }); });
 
     tiSysTray = new TTrayIcon(this, std::move(notifyArea));
     tiSysTray->setObjectName(QStringLiteral("tiSysTray"));
@@ -497,18 +513,22 @@ void TMainForm::SetProgramFolder(const std::string& folder)
 
 void TMainForm::aPlayExecute()
 {
+    FPlayback->aPlayExecute();
 }
 
 void TMainForm::aPauseExecute()
 {
+    FPlayback->aPauseExecute();
 }
 
 void TMainForm::aStopExecute()
 {
+    FPlayback->aStopExecute();
 }
 
 void TMainForm::ttChangeTimer()
 {
+    FPlayback->ttChangeTimer();
 }
 
 void TMainForm::aAddFilesExecute()

@@ -32,9 +32,11 @@ class TBlinkyForm;
 class TDialogs;
 class TFileIntake;
 class TListCommands;
+class TPlayback;
 class TPlaylist;
 class TSettingsDlg;
 class TTrayIcon;
+class TWallpaperChanger;
 
 // The main window, the hub of the program: owns every command, the menus, the tool bar, the
 // playlist view, the change timer and the tray icon, and connects the subsystems.
@@ -186,6 +188,8 @@ private:
     std::unique_ptr<TPlaylist> FPlaylist;
     std::unique_ptr<TFileIntake> FIntake;
     std::unique_ptr<TListCommands> FListCommands;
+    std::unique_ptr<TWallpaperChanger> FChanger;
+    TPlayback* FPlayback = nullptr;
     bool FClosing = false;
     bool FShown = false;
     QTimer* FTrayHostWatch;
