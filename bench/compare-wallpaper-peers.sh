@@ -7,9 +7,12 @@ set -euo pipefail
 photo=$(realpath "${1:?photo}")
 build=${2:-build/release}
 runs=${3:-7}
-for peer in feh hsetroot Xvfb; do
-  command -v "$peer" >/dev/null || { echo "$peer is not installed" >&2; exit 1; }
-done
+# The peers are needed only here, so they are not among the project's packages.
+if ! command -v feh >/dev/null || ! command -v hsetroot >/dev/null; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends feh hsetroot
+fi
 tmp=$(mktemp -d)
 xvfb=
 stop_xvfb() {
