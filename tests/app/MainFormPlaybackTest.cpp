@@ -1,0 +1,58 @@
+#include "app/TMainForm.h"
+
+#include "tests/support/TRecordingNotifyArea.h"
+#include "tests/support/TScriptedDialogs.h"
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MainFormPlaybackTest : ::testing::Test
+{
+    QTemporaryDir Dir;
+    TScriptedDialogs Dialogs;
+    std::unique_ptr<TMainForm> Form = std::make_unique<TMainForm>(
+        Dialogs, Dir.filePath("OrvaneWallpaperChanger.ini").toStdString(),
+        std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+};
+
+} // namespace
+
+// The commands reach the playback: a change that fails (the picture went away after it was
+// added) is reported once by the window and leaves playback stopped; Play on a folder that
+// cannot be written warns with its name and does not start.
+TEST_F(MainFormPlaybackTest, PlayReportsAFailedChangeAndAnUnwritableFolder)
+{
+    const QString picture = Dir.filePath("gone.png");
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    Dialogs.OpenFilesAnswers.push_back({picture});
+    Form->aAddFiles->trigger();
+    ASSERT_EQ(Form->lbItems->model()->rowCount(), 1);
+    ASSERT_TRUE(QFile::remove(picture));
+    Form->Settings().TempSaveDir = Dir.path().toStdString();
+
+    Dialogs.Messages.clear();
+    Form->aPlay->trigger();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
+    EXPECT_FALSE(Form->ttChange->isActive());
+    EXPECT_TRUE(Form->windowTitle().contains(": Stopped")) << Form->windowTitle().toStdString();
+
+    Form->Settings().TempSaveDir = Dir.filePath("missing").toStdString();
+    Dialogs.Messages.clear();
+    Form->aPlay->trigger();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, "Wallpaper changer is not allowed to access the directory \"" +
+                                            Dir.filePath("missing") +
+                                            "\". Choose another folder by clicking CONTROL | SETTINGS");
+    EXPECT_FALSE(Form->ttChange->isActive());
+}
