@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Files dropped on the list of the real program, from another program under a real X server:
+# a drag source offers two pictures, a text file and a folder; xdotool drags them onto the list.
+# The pictures become entries in the order given (read back from a list saved with Ctrl+S); the
+# text file and the folder are skipped without a message.
+# Usage: drop_files.sh PROGRAM DRAG_SOURCE
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.sh"
+session_reexec_in_dbus "$0" "$@"
+
+work=$(mktemp -d)
+pid=
+source_pid=
+cleanup() {
+  [ -n "$source_pid" ] && kill "$source_pid" 2>/dev/null && wait "$source_pid" 2>/dev/null
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  session_stop
+  rm -rf "$work"
+}
+fail() { echo "FAIL: $*" >&2; cat "$work/log" "$work/source" >&2 2>/dev/null; exit 1; }
+
+# Named lists live beside the executable: run a copy in a folder of its own.
+cp "$1" "$work/OrvaneWallpaperChanger"
+mkdir "$work/Pics" "$work/Pics/folder.png"
+convert -size 40x30 xc:blue "$work/Pics/Blue.PNG" && convert -size 30x40 xc:red "$work/Pics/red.jpg" ||
+  { echo "FAIL: no pictures" >&2; exit 1; }
+echo "not a picture" >"$work/Pics/notes.txt"
+session_start --no-tray || { echo "FAIL: no virtual desktop" >&2; exit 1; }
+trap cleanup EXIT
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+shown_named() {
+  local wid
+  for wid in $(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null); do
+    viewable "$wid" && { echo "$wid"; return 0; }
+  done
+  return 1
+}
+titled() { xdotool getwindowname "$main" | grep -qF -- "$1"; }
+said() { grep -qx "$1" "$work/source"; }
+answer_is() { [ "$(tail -n 1 "$work/source")" = "$1" ]; }
+placed() { [ "$(window_geometry "$1" | cut -d' ' -f1-2)" = "$2 $3" ]; }
+centre() { local x y w h; read -r x y w h < <(window_geometry "$1"); echo $((x + w / 2)) $((y + h / 2)); }
+
+"$work/OrvaneWallpaperChanger" >>"$work/log" 2>&1 &
+pid=$!
+wait_until 30 window_of_pid "$pid" || fail "the main window did not appear"
+main=$(window_of_pid "$pid")
+xdotool windowmove "$main" 0 0
+wait_until 10 placed "$main" 0 0 || fail "the main window did not move: $(window_geometry "$main")"
+
+"$2" "$work/Pics/Blue.PNG" "$work/Pics/notes.txt" "$work/Pics/folder.png" "$work/Pics/red.jpg" \
+  >"$work/source" 2>>"$work/log" &
+source_pid=$!
+wait_until 30 window_of_pid "$source_pid" || fail "the drag source did not appear"
+drag=$(window_of_pid "$source_pid")
+xdotool windowmove "$drag" 1100 850
+wait_until 10 placed "$drag" 1100 850 || fail "the drag source did not move: $(window_geometry "$drag")"
+
+read -r fx fy < <(centre "$drag")
+read -r tx ty < <(centre "$main")
+move_pointer "$fx" "$fy" || fail "the pointer did not reach the drag source"
+xdotool mousedown 1
+# Across the screen in steps, then small moves over the list until it answers.
+for step in 1 2 3 4; do
+  move_pointer $((fx + (tx - fx) * step / 4)) $((fy + (ty - fy) * step / 4)) || fail "the pointer stuck"
+done
+nudge() { move_pointer "$tx" $((ty + (RANDOM % 2) * 2 - 1)) && answer_is accepted; }
+wait_until 20 nudge || { xdotool mouseup 1; fail "the list did not accept the files"; }
+xdotool mouseup 1
+wait_until 20 said dropped || fail "the drop did not end on the list: $(tr '\n' ' ' <"$work/source")"
+wait_until 30 titled "[Untitled: Stopped*]" || fail "nothing was added: $(xdotool getwindowname "$main")"
+kill "$source_pid" && wait "$source_pid"
+source_pid=
+focus_window "$main" || fail "the main window did not take the focus"
+xdotool key ctrl+s
+wait_until 20 shown_named '^Save to new list$' || fail "no \"Save to new list\" dialog"
+focus_window "$(shown_named '^Save to new list$')" || fail "the dialog did not take the focus"
+xdotool type --delay 20 "Dropped"
+xdotool key Return
+wait_until 10 titled "[Dropped: Stopped]" || fail "not saved: $(xdotool getwindowname "$main")"
+expected=$(printf '%s\r\n%s\r' "$work/Pics/Blue.PNG" "$work/Pics/red.jpg")
+[ "$(cat "$work/Dropped.lst")" = "$expected" ] || fail "the list holds: $(od -c "$work/Dropped.lst" | head)"
+# Skipped files show no box: the main window is the program's only shown window.
+[ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do
+       xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | grep -q CARDINAL && echo "$w"; done | wc -l)" = 1 ] ||
+  fail "another window is open"
+xdotool key ctrl+q
+wait_until 10 eval '! kill -0 "$pid"' || fail "Exit did not end the program"
+pid=
+echo "PASS"
