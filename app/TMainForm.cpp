@@ -60,7 +60,7 @@ QIcon ProgramIcon()
 TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr<TNotifyArea> notifyArea,
                      QWidget* parent)
     : QMainWindow(parent),
-      OpenPicDlg{QStringLiteral("Add image files"), QString()},
+      OpenPicDlg{QStringLiteral("Add image files"), TPictureLoader::DialogFilter()},
       OpenDialog{QString(), QStringLiteral("Playlists (*.lst)")},
       SaveDialog{QString(), QStringLiteral("Playlist (*.lst)")},
       FDialogs(dialogs),
@@ -332,7 +332,7 @@ void TMainForm::FormCreate()
     const TFileIntake::TProgress progress{[this](int maximum) { ShowProgress(maximum); },
                                           [this](int position) { pbProgress->setValue(position); },
                                           [this] { HideProgress(); }};
-    FIntake = std::make_unique<TFileIntake>(*FPlaylist, FDialogs, this, progress);
+    FIntake = std::make_unique<TFileIntake>(*FPlaylist, FDialogs, this, OpenPicDlg, progress);
     FListCommands = std::make_unique<TListCommands>(
         *FPlaylist, FDocument, FDialogs,
         TListCommands::TMenus{{miOpen, mbOpen}, {miSave, mbSave}, {pmOpen, mbOpen2}, {pmSave, mbSave2}},

@@ -3,10 +3,9 @@
 // The photo folder comes from ORVANE_BENCH_PHOTOS (made by bench/make-photo-set.sh).
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
-#include "ui/TDialogs.h"
+#include "tests/support/TScriptedDialogs.h"
 
 #include <QApplication>
-#include <QColor>
 #include <QDir>
 #include <QThreadPool>
 #include <benchmark/benchmark.h>
@@ -17,27 +16,6 @@
 #include <string>
 
 namespace {
-
-class TSilentDialogs : public TDialogs
-{
-public:
-    int Errors = 0;
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons, QMessageBox::StandardButton def) override
-    {
-        ++Errors;
-        return def;
-    }
-    QStringList OpenFiles(QWidget*, const QString&, const QString&) override { return {}; }
-    QString OpenFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString SaveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString ChooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<QString> InputText(QWidget*, const QString&, const QString&, const QString&, int) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-};
 
 long StatusKb(const char* key)
 {
@@ -68,7 +46,7 @@ void AddPhotos(benchmark::State& state, bool oneWorker)
     double peakMb = 0, keptKbPerEntry = 0;
     for (auto _ : state) {
         TDocumentState document;
-        TSilentDialogs dialogs;
+        TScriptedDialogs dialogs;
         TPlaylist playlist(document, dialogs, nullptr, [] {});
         if (oneWorker)
             playlist.SetWorkers(1);
@@ -79,7 +57,7 @@ void AddPhotos(benchmark::State& state, bool oneWorker)
         // Hand the workers' freed decode buffers back, so that what stays is what entries keep.
         malloc_trim(0);
         keptKbPerEntry = static_cast<double>(StatusKb("VmRSS:") - before) / static_cast<double>(photos.size());
-        if (dialogs.Errors)
+        if (!dialogs.Messages.empty())
             state.SkipWithError("some photos failed to load");
     }
     state.SetItemsProcessed(state.iterations() * photos.size());

@@ -52,15 +52,16 @@ private:
 
 } // namespace
 
-TFileIntake::TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent, TProgress progress)
-    : FPlaylist(playlist), FDialogs(dialogs), FDialogParent(dialogParent), FProgress(std::move(progress))
+TFileIntake::TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent, TFileDialogInfo addDialog,
+                         TProgress progress)
+    : FPlaylist(playlist), FDialogs(dialogs), FDialogParent(dialogParent), FAddDialog(std::move(addDialog)),
+      FProgress(std::move(progress))
 {
 }
 
 void TFileIntake::AddFiles()
 {
-    const QStringList files =
-        FDialogs.OpenFiles(FDialogParent, QStringLiteral("Add image files"), TPictureLoader::DialogFilter());
+    const QStringList files = FDialogs.OpenFiles(FDialogParent, FAddDialog.Title, FAddDialog.Filter);
     if (files.isEmpty())
         return;
     TBusyCursor cursor;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TFileDialogInfo.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,9 @@ public:
         std::function<void()> Hide;    // HideProgress
     };
 
-    TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent, TProgress progress);
+    // addDialog: the add dialog's title and filter, as the main window describes it.
+    TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent, TFileDialogInfo addDialog,
+                TProgress progress);
 
     // The add dialog: every chosen file goes to the playlist, unfiltered (a file of another type
     // is reported as an invalid image). Cancelling changes nothing.
@@ -35,5 +39,6 @@ private:
     TPlaylist& FPlaylist;
     TDialogs& FDialogs;
     QWidget* FDialogParent;
+    TFileDialogInfo FAddDialog;
     TProgress FProgress;
 };

@@ -1,4 +1,5 @@
 #include "app/TMainForm.h"
+#include "graphics/TPictureLoader.h"
 #include "playlist/TPlaylist.h"
 
 #include "tests/support/TRecordingNotifyArea.h"
@@ -47,6 +48,9 @@ TEST_F(MainFormPlaylistTest, AddedFilesAppearAndTheDeleteKeyRemovesTheSelection)
     const QStringList paths = Pictures(4);
     Dialogs.OpenFilesAnswers.push_back(paths);
     Form->aAddFiles->trigger();
+    ASSERT_EQ(Dialogs.FileCalls.size(), 1u);
+    EXPECT_EQ(Dialogs.FileCalls[0].Title, "Add image files");
+    EXPECT_EQ(Dialogs.FileCalls[0].FilterOrStart, TPictureLoader::DialogFilter());
     ASSERT_EQ(Form->lbItems->model()->rowCount(), 4);
     EXPECT_TRUE(Form->windowTitle().endsWith("*]"));
     EXPECT_FALSE(Form->fldProgress->isVisible());

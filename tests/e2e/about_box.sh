@@ -31,13 +31,7 @@ pid=$!
 fail() { echo "FAIL: $*" >&2; cat "$work/log" >&2; exit 1; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # The process's shown window of the given title.
-shown_named() {
-  local wid
-  for wid in $(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null); do
-    viewable "$wid" && { echo "$wid"; return 0; }
-  done
-  return 1
-}
+shown_named() { shown_window_named "$pid" "$1"; }
 # The process's shown window covering the whole screen.
 shown_full_screen() {
   local wid

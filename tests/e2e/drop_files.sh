@@ -29,14 +29,6 @@ echo "not a picture" >"$work/Pics/notes.txt"
 session_start --no-tray || { echo "FAIL: no virtual desktop" >&2; exit 1; }
 trap cleanup EXIT
 
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-shown_named() {
-  local wid
-  for wid in $(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null); do
-    viewable "$wid" && { echo "$wid"; return 0; }
-  done
-  return 1
-}
 titled() { xdotool getwindowname "$main" | grep -qF -- "$1"; }
 said() { grep -qx "$1" "$work/source"; }
 answer_is() { [ "$(tail -n 1 "$work/source")" = "$1" ]; }
@@ -75,8 +67,8 @@ kill "$source_pid" && wait "$source_pid"
 source_pid=
 focus_window "$main" || fail "the main window did not take the focus"
 xdotool key ctrl+s
-wait_until 20 shown_named '^Save to new list$' || fail "no \"Save to new list\" dialog"
-focus_window "$(shown_named '^Save to new list$')" || fail "the dialog did not take the focus"
+wait_until 20 shown_window_named "$pid" '^Save to new list$' || fail "no \"Save to new list\" dialog"
+focus_window "$(shown_window_named "$pid" '^Save to new list$')" || fail "the dialog did not take the focus"
 xdotool type --delay 20 "Dropped"
 xdotool key Return
 wait_until 10 titled "[Dropped: Stopped]" || fail "not saved: $(xdotool getwindowname "$main")"

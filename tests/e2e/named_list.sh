@@ -23,13 +23,7 @@ convert -size 40x30 xc:blue "$work/blue.png" || fail "no picture"
 session_start --no-tray || fail "no virtual desktop"
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-shown_named() {
-  local wid
-  for wid in $(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null); do
-    viewable "$wid" && { echo "$wid"; return 0; }
-  done
-  return 1
-}
+shown_named() { shown_window_named "$pid" "$1"; }
 titled() { xdotool getwindowname "$main" | grep -qF -- "$1"; }
 popups() {
   local wid n=0

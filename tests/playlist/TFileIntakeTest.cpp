@@ -1,10 +1,9 @@
-#include "graphics/TPictureLoader.h"
 #include "playlist/TDocumentState.h"
 #include "playlist/TDropTarget.h"
 #include "playlist/TFileIntake.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TPlaylistDelegate.h"
-#include "tests/playlist/TIntakeDialogs.h"
+#include "tests/support/TScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -26,10 +25,10 @@ class FileIntakeTest : public ::testing::Test
 protected:
     QTemporaryDir Dir;
     TDocumentState Document;
-    TIntakeDialogs Dialogs;
+    TScriptedDialogs Dialogs;
     TPlaylist Playlist{Document, Dialogs, nullptr, [] {}};
     QStringList Progress; // "show N", "pos N", "hide"
-    TFileIntake Intake{Playlist, Dialogs, nullptr,
+    TFileIntake Intake{Playlist, Dialogs, nullptr, {QStringLiteral("Add pictures"), QStringLiteral("Pictures (*.jpg)")},
                        {[this](int m) { Progress << QStringLiteral("show %1").arg(m); },
                         [this](int p) { Progress << QStringLiteral("pos %1").arg(p); },
                         [this] { Progress << QStringLiteral("hide"); }}};
@@ -57,10 +56,12 @@ protected:
 TEST_F(FileIntakeTest, DialogFilesGoInUnfilteredWithTheBarAfterEachFile)
 {
     const QString photo = Jpeg("a.jpg"), notes = File("notes.txt", "text");
-    Dialogs.ChosenFiles = {{photo, notes}};
+    Dialogs.OpenFilesAnswers = {{photo, notes}};
     Intake.AddFiles();
-    EXPECT_EQ(Dialogs.OpenTitle, "Add image files");
-    EXPECT_EQ(Dialogs.OpenFilter, TPictureLoader::DialogFilter());
+    ASSERT_EQ(Dialogs.FileCalls.size(), 1u);
+    EXPECT_EQ(Dialogs.FileCalls[0].Kind, "OpenFiles");
+    EXPECT_EQ(Dialogs.FileCalls[0].Title, "Add pictures");
+    EXPECT_EQ(Dialogs.FileCalls[0].FilterOrStart, "Pictures (*.jpg)");
     EXPECT_EQ(Playlist.Model().Paths(), QStringList{photo});
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "Invalid Image: \r" + notes);
@@ -122,7 +123,7 @@ TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
     const QString path = dir.filePath("red.png");
     ASSERT_TRUE(red.save(path));
     TDocumentState document;
-    TIntakeDialogs dialogs;
+    TScriptedDialogs dialogs;
     TPlaylist playlist(document, dialogs, nullptr, [] {});
     playlist.AddImage(path);
     ASSERT_EQ(playlist.Model().Count(), 1);

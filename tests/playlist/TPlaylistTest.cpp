@@ -1,6 +1,6 @@
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
-#include "tests/playlist/TIntakeDialogs.h"
+#include "tests/support/TScriptedDialogs.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,7 +15,7 @@ class PlaylistTest : public ::testing::Test
 protected:
     QTemporaryDir Dir;
     TDocumentState Document;
-    TIntakeDialogs Dialogs;
+    TScriptedDialogs Dialogs;
     int Captions = 0;
     TPlaylist Playlist{Document, Dialogs, nullptr, [this] { ++Captions; }};
 

@@ -1,10 +1,9 @@
 #include "wallpaper/TPlayback.h"
 
-#include "ui/TDialogs.h"
+#include "tests/support/TScriptedDialogs.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 
-#include <QColor>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,31 +15,6 @@
 
 namespace
 {
-// Records every message box; the other dialogs are not used by playback.
-class TRecordingDialogs final : public TDialogs
-{
-public:
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString&, const QString& text,
-                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        Icons.push_back(icon);
-        Texts.push_back(text);
-        return QMessageBox::Ok;
-    }
-    QStringList OpenFiles(QWidget*, const QString&, const QString&) override { return {}; }
-    QString OpenFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString SaveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    QString ChooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<QString> InputText(QWidget*, const QString&, const QString&, const QString&, int) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-
-    std::vector<QMessageBox::Icon> Icons;
-    std::vector<QString> Texts;
-};
-
 struct TPlaybackFixture
 {
     TPlaybackFixture()
@@ -70,7 +44,7 @@ struct TPlaybackFixture
 
     QTemporaryDir Folder;
     TSettings Settings;
-    TRecordingDialogs Dialogs;
+    TScriptedDialogs Dialogs;
     std::vector<std::string> Entries{"a.jpg", "b.png", "c.gif"};
     std::vector<std::string> Shown;
     std::vector<std::string> Reported;
@@ -160,9 +134,9 @@ TEST(TPlayback, UnwritableOrFullFolderWarnsAndDoesNotStart)
         TPlaybackFixture f;
         f.Settings.TempSaveDir = f.Folder.path().toStdString() + "/missing";
         f.Playback.aPlayExecute();
-        ASSERT_EQ(f.Dialogs.Texts.size(), 1u);
-        EXPECT_EQ(f.Dialogs.Texts[0].toStdString(), expectedStart + f.Settings.TempSaveDir + expectedEnd);
-        EXPECT_EQ(f.Dialogs.Icons[0], QMessageBox::Warning);
+        ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
+        EXPECT_EQ(f.Dialogs.Messages[0].Text.toStdString(), expectedStart + f.Settings.TempSaveDir + expectedEnd);
+        EXPECT_EQ(f.Dialogs.Messages[0].Icon, QMessageBox::Warning);
         EXPECT_FALSE(f.Playback.Running());
         EXPECT_TRUE(f.Shown.empty());
         EXPECT_EQ(f.CaptionRefreshes, 1);
@@ -176,7 +150,7 @@ TEST(TPlayback, UnwritableOrFullFolderWarnsAndDoesNotStart)
         EXPECT_FALSE(f.Playback.CanWriteTempFile());
         f.FreeSpace = [](const std::string&) { return std::int64_t{-1}; };
         f.Playback.aPlayExecute();
-        EXPECT_EQ(f.Dialogs.Texts.size(), 1u);
+        EXPECT_EQ(f.Dialogs.Messages.size(), 1u);
         EXPECT_FALSE(f.Playback.Running());
     }
 }

@@ -8,6 +8,7 @@
 #   window_of_pid PID                  the process's visible top-level window (for wait_until)
 #   tray_icon_of_pid PID               the process's icon window inside the tray host
 #   popup_of_pid PID                   the process's open popup (menu) window
+#   shown_window_named PID REGEX       the process's shown window whose title matches (a dialog)
 #   window_geometry WID                "X Y W H" of the window's client area on the root window
 #   frame_geometry WID                 "X Y W H" of the window with its window-manager frame
 #   move_pointer X Y                   moves the mouse pointer and waits until it is there
@@ -151,6 +152,14 @@ tray_icon_of_pid() {
       _window_viewable "$wid" || continue
       echo "$wid"; return 0
     done
+  done
+  return 1
+}
+
+shown_window_named() {
+  local wid
+  for wid in $(xdotool search --all --pid "$1" --name "$2" 2>/dev/null); do
+    _window_viewable "$wid" && { echo "$wid"; return 0; }
   done
   return 1
 }
