@@ -16,6 +16,7 @@
 #include "ui/TTrayIcon.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
+#include "wallpaper/LoadWallpaperPicture.h"
 #include "wallpaper/PrimaryScreenSize.h"
 #include "wallpaper/TPlayback.h"
 #include "wallpaper/TWallpaperChanger.h"
@@ -86,7 +87,7 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     CreateClientArea();
 
     FChanger = std::make_unique<TWallpaperChanger>(
-        FSettings, [](const QString& path) { return TPictureLoader::Load(path).Image; }, CreateWallpaperApplier,
+        FSettings, LoadWallpaperPicture, CreateWallpaperApplier,
         PrimaryScreenSize);
     FPlayback = new TPlayback(
         FSettings, FDialogs, this,

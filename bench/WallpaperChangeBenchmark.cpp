@@ -6,6 +6,7 @@
 #include "settings/TSettings.h"
 #include "utils/AtomicFile.h"
 #include "wallpaper/BitmapFile.h"
+#include "wallpaper/LoadWallpaperPicture.h"
 #include "wallpaper/TWallpaperChanger.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 #include "wallpaper/desktop/TRootPixmapApplier.h"
@@ -48,19 +49,31 @@ void BM_WallpaperChange(benchmark::State& state)
     settings.TempSaveDir = QDir::toNativeSeparators(folder.path()).toStdString();
     const TPoint screen = Screen(state);
     TWallpaperChanger changer(
-        settings, [](const QString& path) { return TPictureLoader::Load(path, 96).Image; }, CreateWallpaperApplier,
-        [screen] { return screen; });
+        settings, LoadWallpaperPicture, CreateWallpaperApplier, [screen] { return screen; });
     const std::string path = Picture().toStdString();
     for (auto _ : state)
         changer.ChangeWallpaper(path);
 }
 
-void BM_Decode(benchmark::State& state)
+void BM_DecodeLoader(benchmark::State& state)
 {
     if (!Ready(state))
         return;
     for (auto _ : state)
         benchmark::DoNotOptimize(TPictureLoader::Load(Picture(), 96).Image.constBits());
+}
+
+void BM_DecodeWallpaper(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    if (!(LoadWallpaperPicture(Picture()) == TPictureLoader::Load(Picture(), 96).Image))
+    {
+        state.SkipWithError("the wallpaper decode differs from the picture loader's");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadWallpaperPicture(Picture()).constBits());
 }
 
 void BM_Compose(benchmark::State& state)
@@ -103,7 +116,8 @@ void Sizes(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_WallpaperChange)->Apply(Sizes);
-BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DecodeLoader)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DecodeWallpaper)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Compose)->Apply(Sizes);
 BENCHMARK(BM_WriteBitmap)->Apply(Sizes);
 BENCHMARK(BM_ApplyRoot)->Apply(Sizes);
