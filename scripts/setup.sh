@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the program and the tests need (scripts/packages.txt).
+# Installs every Debian package the build, the program and the tests need (scripts/packages.txt:
+# one package a line; "+recommends" after a name installs its recommended packages as well).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v -e '^#' -e '^$' "$here/packages.txt")
-missing=()
-for p in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing ${#missing[@]} packages: ${missing[*]}"
+plain=()
+with_recommends=()
+while read -r name flag; do
+  case "$name" in ''|'#'*) continue ;; esac
+  dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' && continue
+  if [ "${flag:-}" = "+recommends" ]; then with_recommends+=("$name"); else plain+=("$name"); fi
+done <"$here/packages.txt"
+if ((${#plain[@]} + ${#with_recommends[@]})); then
+  echo "Installing: ${plain[*]} ${with_recommends[*]}"
   sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
   "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ((${#plain[@]})); then "${apt[@]}" --no-install-recommends "${plain[@]}"; fi
+  if ((${#with_recommends[@]})); then "${apt[@]}" "${with_recommends[@]}"; fi
 fi
