@@ -289,6 +289,8 @@ void TMainForm::CreateClientArea()
     lbItems->setObjectName(QStringLiteral("lbItems"));
     lbItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbItems->setUniformItemSizes(true);
+    // Rows are as wide as the list; a vertical scroll bar must not make them scroll sideways.
+    lbItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(lbItems);
     setCentralWidget(client);
 
