@@ -1,6 +1,7 @@
 // Adding a folder of large photos through the playlist's own intake: entries per second on all
 // workers and on one, peak resident memory while adding, and memory kept per entry.
-// The photo folder comes from ORVANE_BENCH_PHOTOS (made by bench/make-photo-set.sh).
+// The photo folder comes from ORVANE_BENCH_PHOTOS (made by bench/make-photo-set.sh); the number
+// of workers from ORVANE_BENCH_WORKERS when set.
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
 #include "tests/support/TScriptedDialogs.h"
@@ -43,25 +44,38 @@ void AddPhotos(benchmark::State& state, bool oneWorker)
         state.SkipWithError("set ORVANE_BENCH_PHOTOS to a folder of photos (bench/make-photo-set.sh)");
         return;
     }
+    // The same parallelism as the peers are given (ORVANE_BENCH_WORKERS), else the program's own.
+    const int workers = oneWorker ? 1 : qEnvironmentVariableIntValue("ORVANE_BENCH_WORKERS");
+    {
+        // Plugins, libraries and the thread pool load once per program, not per entry.
+        TDocumentState document;
+        TScriptedDialogs dialogs;
+        TPlaylist(document, dialogs, nullptr, [] {}).AddImages({photos.front()}, {}, {});
+    }
     double peakMb = 0, keptKbPerEntry = 0;
     for (auto _ : state) {
         TDocumentState document;
         TScriptedDialogs dialogs;
         TPlaylist playlist(document, dialogs, nullptr, [] {});
-        if (oneWorker)
-            playlist.SetWorkers(1);
+        if (workers > 0)
+            playlist.SetWorkers(workers);
         std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = StatusKb("VmRSS:");
         playlist.AddImages(photos, {}, {});
         peakMb = static_cast<double>(StatusKb("VmHWM:")) / 1024.0;
-        // Hand the workers' freed decode buffers back, so that what stays is what entries keep.
+        // What the entries keep: the memory that clearing the list gives back, once the workers'
+        // freed decode buffers have been handed back before and after.
+        state.PauseTiming();
         malloc_trim(0);
-        keptKbPerEntry = static_cast<double>(StatusKb("VmRSS:") - before) / static_cast<double>(photos.size());
+        const long withEntries = StatusKb("VmRSS:");
+        playlist.ClearList();
+        malloc_trim(0);
+        keptKbPerEntry = static_cast<double>(withEntries - StatusKb("VmRSS:")) / static_cast<double>(photos.size());
+        state.ResumeTiming();
         if (!dialogs.Messages.empty())
             state.SkipWithError("some photos failed to load");
     }
     state.SetItemsProcessed(state.iterations() * photos.size());
-    state.counters["workers"] = oneWorker ? 1 : TPlaylist::WorkerCount();
+    state.counters["workers"] = workers > 0 ? workers : TPlaylist::WorkerCount();
     state.counters["peak_MB"] = peakMb;
     state.counters["kept_KB_per_entry"] = keptKbPerEntry;
 }

@@ -2,6 +2,7 @@
 
 #include "graphics/PngChunkCheck.h"
 #include "graphics/TEmfDecoder.h"
+#include "graphics/TJpegDcDecoder.h"
 #include "graphics/TWmfDecoder.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -70,6 +72,15 @@ QSize ChosenSize(const TPictureLoader::TSizeChooser& decodeSize, QSize own)
     return chosen;
 }
 
+// A smaller copy without a full-size copy in another format: every other pixel is dropped (which
+// keeps the format) until twice the size is left, and only that is filtered.
+QImage Downscaled(QImage image, QSize size)
+{
+    while (image.width() >= 4 * size.width() && image.height() >= 4 * size.height())
+        image = image.scaled(image.width() / 2, image.height() / 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 TPicture LoadRaster(const QByteArray& data, const TPictureFormat& format,
                     const TPictureLoader::TSizeChooser& decodeSize)
 {
@@ -93,10 +104,20 @@ TPicture LoadRaster(const QByteArray& data, const TPictureFormat& format,
         throw Error(QStringLiteral("The file is not a valid %1 file").arg(QString::fromLatin1(format.Extension).toUpper()));
     CheckOwnSize(picture.Size);
     const QSize chosen = ChosenSize(decodeSize, picture.Size);
-    if (chosen != picture.Size)
+    if (chosen != picture.Size && format.Kind == TPictureKind::Jpeg)
+        if (std::optional<QImage> image = TJpegDcDecoder::Decode(data, chosen)) {
+            picture.Image = std::move(*image);
+            return picture;
+        }
+    // JPEG and PNG decode straight to the smaller size; the reader scales the other formats after
+    // reading them whole, by way of a four-byte copy of the whole picture, so they are scaled here.
+    const bool decoderScales = format.Kind == TPictureKind::Jpeg || format.Kind == TPictureKind::Png;
+    if (chosen != picture.Size && decoderScales)
         reader.setScaledSize(chosen);
     if (!reader.read(&picture.Image) || picture.Image.isNull())
         throw Error(QStringLiteral("The picture could not be decoded: %1").arg(reader.errorString()));
+    if (picture.Image.size() != chosen)
+        picture.Image = Downscaled(picture.Image, chosen);
     return picture;
 }
 

@@ -18,7 +18,11 @@
 
 namespace {
 
-constexpr int MaxWorkers = 4;
+// A progressive 24-megapixel JPEG holds all its coefficients while it decodes, about 72 MB, even
+// scaled to an eighth; with the program's own few tens of MB the peak stays within 400 MB.
+constexpr int MemoryForDecodingMb = 360;
+constexpr int LargestDecodeMb = 72;
+constexpr int MaxWorkers = MemoryForDecodingMb / LargestDecodeMb;
 
 struct TLoadResult
 {
@@ -57,7 +61,11 @@ void TPlaylist::Apply(const QString& path, const TItemInfo* info)
     bool added = false;
     if (info) {
         try {
-            FModel.Append(path, *info);
+            // The worker made the thumbnail among its short-lived decode buffers; a copy made
+            // here packs the kept thumbnails together instead of pinning pages of freed memory.
+            TItemInfo kept = *info;
+            kept.Thumbnail = info->Thumbnail.copy();
+            FModel.Append(path, kept);
             added = true;
         } catch (const std::exception&) {
         }

@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -147,10 +148,16 @@ TEST(PictureCorpus, BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)
         SCOPED_TRACE(f.Path.toStdString());
         ResetPeak();
         const long before = PeakKb();
-        try {
-            const TPicture p = TPictureLoader::Load(CorpusDir() + '/' + f.Path, 96);
-            EXPECT_FALSE(p.Image.isNull());
-        } catch (const std::runtime_error&) {
+        // Whole, and as small as a thumbnail asks for (JPEG decoders differ at an eighth).
+        const TPictureLoader::TSizeChooser sizes[] = {{}, [](QSize own) {
+            return QSize(std::max(1, own.width() / 8), std::max(1, own.height() / 8));
+        }};
+        for (const auto& size : sizes) {
+            try {
+                const TPicture p = TPictureLoader::LoadScaled(CorpusDir() + '/' + f.Path, size, 96);
+                EXPECT_FALSE(p.Image.isNull());
+            } catch (const std::runtime_error&) {
+            }
         }
         EXPECT_LT(PeakKb() - before, PeakBoundKb);
         if (f.Path.contains("libpng-crashers/huge_")) {

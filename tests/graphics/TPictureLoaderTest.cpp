@@ -1,4 +1,5 @@
 #include "graphics/TEmfDecoder.h"
+#include "graphics/TJpegDcDecoder.h"
 #include "graphics/TPictureLoader.h"
 #include "tests/graphics/MetafileFixtures.h"
 
@@ -6,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -224,4 +227,39 @@ TEST(PictureLoader, MetafilesDecodeOnSeveralThreadsAtOnce)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(PictureLoader, ProgressiveJpegThumbnailsComeFromTheFirstScans)
+{
+    const QImage picture = Gradient(1600, 1200);
+    QByteArray progressive, baseline;
+    for (auto [bytes, scans] : {std::pair{&progressive, true}, std::pair{&baseline, false}}) {
+        QBuffer buffer(bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(scans);
+        ASSERT_TRUE(writer.write(picture));
+    }
+    // Only where an eighth covers the size asked for, and only progressive files.
+    EXPECT_FALSE(TJpegDcDecoder::Decode(baseline, QSize(98, 73)));
+    EXPECT_FALSE(TJpegDcDecoder::Decode(progressive, QSize(400, 300)));
+    EXPECT_FALSE(TJpegDcDecoder::Decode(progressive.left(progressive.size() / 50), QSize(98, 73)));
+
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, "progressive.jpg", progressive);
+    const TPicture p = TPictureLoader::LoadScaled(path, [](QSize) { return QSize(98, 73); }, 96);
+    EXPECT_EQ(p.Size, QSize(1600, 1200));
+    ASSERT_EQ(p.Image.size(), QSize(98, 73));
+    // The same thumbnail as from every scan, within a grey level or two.
+    const QImage full = TPictureLoader::Load(path, 96).Image.scaled(98, 73, Qt::IgnoreAspectRatio,
+                                                                      Qt::SmoothTransformation);
+    int worst = 0;
+    for (int y = 2; y < 71; ++y)
+        for (int x = 2; x < 96; ++x) {
+            const QRgb a = p.Image.pixel(x, y), b = full.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 3);
 }
