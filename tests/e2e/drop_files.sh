@@ -10,6 +10,7 @@ source "$here/lib/session.sh"
 session_reexec_in_dbus "$0" "$@"
 
 work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT # session_start keeps this trap and adds its own stop
 pid=
 source_pid=
 cleanup() {
