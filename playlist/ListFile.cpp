@@ -1,6 +1,7 @@
 #include "playlist/ListFile.h"
 
 #include "utils/AtomicFile.h"
+#include "utils/TextLines.h"
 
 std::string FormatListFile(const std::vector<std::string>& lines)
 {
@@ -14,21 +15,7 @@ std::string FormatListFile(const std::vector<std::string>& lines)
 
 std::vector<std::string> ParseListFile(std::string_view bytes)
 {
-    bytes = bytes.substr(0, bytes.find('\0'));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(bytes.substr(start));
-            break;
-        }
-        lines.emplace_back(bytes.substr(start, end - start));
-        start = end + 1;
-        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n')
-            ++start;
-    }
-    return lines;
+    return SplitTextLines(bytes);
 }
 
 void WriteListFile(const std::string& path, const std::vector<std::string>& lines)

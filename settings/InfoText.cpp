@@ -1,7 +1,7 @@
 #include "settings/InfoText.h"
 
 #include "settings/TTextWindow.h"
-#include "settings/TextLines.h"
+#include "utils/TextLines.h"
 #include "ui/TDialogs.h"
 
 #include <QFile>

@@ -1,36 +1,17 @@
-#include "app/TMainForm.h"
-
 #include "playlist/TPlaylist.h"
-#include "tests/support/TRecordingNotifyArea.h"
-#include "tests/support/TScriptedDialogs.h"
+#include "tests/support/TMainFormFixture.h"
 
 #include <QAction>
 #include <QFile>
-#include <QImage>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct MainFormListsTest : ::testing::Test
+struct MainFormListsTest : TMainFormFixture
 {
-    QTemporaryDir Dir; // the program folder
-    TScriptedDialogs Dialogs;
-    std::unique_ptr<TMainForm> Form = std::make_unique<TMainForm>(
-        Dialogs, Dir.filePath("OrvaneWallpaperChanger.ini").toStdString(),
-        std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
-
-    QString Picture(const QString& name)
-    {
-        QImage image(8, 6, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        const QString path = Dir.filePath(name);
-        EXPECT_TRUE(image.save(path));
-        return path;
-    }
 
     QList<QAction*> Entries(const QMenu* menu, const QAction* separator) const
     {
@@ -71,7 +52,7 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     EXPECT_EQ(Listed(), (QStringList{"Autumn", "Spring", "Winter"}));
 
-    const QString picture = Picture(QStringLiteral("green.png"));
+    const QString picture = SavePicture(QStringLiteral("green.png"), QSize(8, 6), Qt::green);
     Dialogs.OpenFilesAnswers.push_back({picture});
     Form->aAddFiles->trigger();
     EXPECT_EQ(Caption(), "[Untitled: Stopped*]");

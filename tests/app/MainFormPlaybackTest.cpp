@@ -1,26 +1,17 @@
-#include "app/TMainForm.h"
-
-#include "tests/support/TRecordingNotifyArea.h"
-#include "tests/support/TScriptedDialogs.h"
+#include "tests/support/TMainFormFixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QImage>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct MainFormPlaybackTest : ::testing::Test
+struct MainFormPlaybackTest : TMainFormFixture
 {
-    QTemporaryDir Dir;
-    TScriptedDialogs Dialogs;
-    std::unique_ptr<TMainForm> Form = std::make_unique<TMainForm>(
-        Dialogs, Dir.filePath("OrvaneWallpaperChanger.ini").toStdString(),
-        std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
 };
 
 } // namespace

@@ -1,40 +1,25 @@
-#include "app/TMainForm.h"
 #include "graphics/TPictureLoader.h"
 #include "playlist/TPlaylist.h"
-
-#include "tests/support/TRecordingNotifyArea.h"
-#include "tests/support/TScriptedDialogs.h"
+#include "tests/support/TMainFormFixture.h"
 
 #include <QAction>
 #include <QFrame>
-#include <QImage>
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct MainFormPlaylistTest : ::testing::Test
+struct MainFormPlaylistTest : TMainFormFixture
 {
-    QTemporaryDir Dir;
-    TScriptedDialogs Dialogs;
-    std::unique_ptr<TMainForm> Form = std::make_unique<TMainForm>(
-        Dialogs, Dir.filePath("OrvaneWallpaperChanger.ini").toStdString(),
-        std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
-
     QStringList Pictures(int n)
     {
         QStringList paths;
-        for (int i = 0; i < n; ++i) {
-            QImage image(30 + i, 20, QImage::Format_RGB32);
-            image.fill(Qt::blue);
-            paths << Dir.filePath(QStringLiteral("p%1.png").arg(i));
-            EXPECT_TRUE(image.save(paths.back()));
-        }
+        for (int i = 0; i < n; ++i)
+            paths << SavePicture(QStringLiteral("p%1.png").arg(i), QSize(30 + i, 20), Qt::blue);
         return paths;
     }
 };

@@ -1,4 +1,4 @@
-#include "settings/TextLines.h"
+#include "utils/TextLines.h"
 
 std::vector<std::string> SplitTextLines(std::string_view text)
 {

@@ -1,4 +1,4 @@
-#include "settings/TextLines.h"
+#include "utils/TextLines.h"
 
 #include <gtest/gtest.h>
 
