@@ -5,30 +5,15 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib/session.sh"
+. "$here/lib/program.sh"
 session_reexec_in_dbus "$0" "$@"
-program=$1
 artefacts=$2
 mkdir -p "$artefacts"
 
-work=$(mktemp -d)
+program_setup "$1"
 session_start --no-tray
-pid=
-cleanup() {
-  local status=$?
-  set +e
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  session_stop
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
+program_start
 
-# A copy of its own: the program writes its settings beside its executable.
-cp "$program" "$work/OrvaneWallpaperChanger"
-"$work/OrvaneWallpaperChanger" >"$work/log" 2>&1 &
-pid=$!
-
-fail() { echo "FAIL: $*" >&2; cat "$work/log" >&2; exit 1; }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # The process's shown window of the given title.
 shown_named() { shown_window_named "$pid" "$1"; }
@@ -49,8 +34,6 @@ box_painted() {
 }
 gone() { ! viewable "$1"; }
 
-wait_until 20 window_of_pid "$pid" || fail "the main window did not show"
-main=$(window_of_pid "$pid")
 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers alt+h
 xdotool key Return

@@ -7,45 +7,30 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/session.sh"
+source "$here/lib/program.sh"
 session_reexec_in_dbus "$0" "$@"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT # session_start keeps this trap and adds its own stop
-pid=
-source_pid=
-cleanup() {
-  [ -n "$source_pid" ] && kill "$source_pid" 2>/dev/null && wait "$source_pid" 2>/dev/null
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  session_stop
-  rm -rf "$work"
-}
-fail() { echo "FAIL: $*" >&2; cat "$work/log" "$work/source" >&2 2>/dev/null; exit 1; }
-
-# Named lists live beside the executable: run a copy in a folder of its own.
-cp "$1" "$work/OrvaneWallpaperChanger"
+program_setup "$1"
+FAIL_LOGS=("$work/source")
 mkdir "$work/Pics" "$work/Pics/folder.png"
 convert -size 40x30 xc:blue "$work/Pics/Blue.PNG" && convert -size 30x40 xc:red "$work/Pics/red.jpg" ||
-  { echo "FAIL: no pictures" >&2; exit 1; }
+  fail "no pictures"
 echo "not a picture" >"$work/Pics/notes.txt"
-session_start --no-tray || { echo "FAIL: no virtual desktop" >&2; exit 1; }
-trap cleanup EXIT
+session_start --no-tray || fail "no virtual desktop"
 
-titled() { xdotool getwindowname "$main" | grep -qF -- "$1"; }
 said() { grep -qx "$1" "$work/source"; }
 answer_is() { [ "$(tail -n 1 "$work/source")" = "$1" ]; }
 placed() { [ "$(window_geometry "$1" | cut -d' ' -f1-2)" = "$2 $3" ]; }
 centre() { local x y w h; read -r x y w h < <(window_geometry "$1"); echo $((x + w / 2)) $((y + h / 2)); }
 
-"$work/OrvaneWallpaperChanger" >>"$work/log" 2>&1 &
-pid=$!
-wait_until 30 window_of_pid "$pid" || fail "the main window did not appear"
-main=$(window_of_pid "$pid")
+program_start
 xdotool windowmove "$main" 0 0
 wait_until 10 placed "$main" 0 0 || fail "the main window did not move: $(window_geometry "$main")"
 
 "$2" "$work/Pics/Blue.PNG" "$work/Pics/notes.txt" "$work/Pics/folder.png" "$work/Pics/red.jpg" \
   >"$work/source" 2>>"$work/log" &
 source_pid=$!
+PROGRAM_PIDS=("$source_pid")
 wait_until 30 window_of_pid "$source_pid" || fail "the drag source did not appear"
 drag=$(window_of_pid "$source_pid")
 xdotool windowmove "$drag" 1100 850
@@ -65,7 +50,7 @@ xdotool mouseup 1
 wait_until 20 said dropped || fail "the drop did not end on the list: $(tr '\n' ' ' <"$work/source")"
 wait_until 30 titled "[Untitled: Stopped*]" || fail "nothing was added: $(xdotool getwindowname "$main")"
 kill "$source_pid" && wait "$source_pid"
-source_pid=
+PROGRAM_PIDS=()
 focus_window "$main" || fail "the main window did not take the focus"
 xdotool key ctrl+s
 wait_until 20 shown_window_named "$pid" '^Save to new list$' || fail "no \"Save to new list\" dialog"
@@ -80,6 +65,6 @@ expected=$(printf '%s\r\n%s\r' "$work/Pics/Blue.PNG" "$work/Pics/red.jpg")
        xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | grep -q CARDINAL && echo "$w"; done | wc -l)" = 1 ] ||
   fail "another window is open"
 xdotool key ctrl+q
-wait_until 10 eval '! kill -0 "$pid"' || fail "Exit did not end the program"
+wait_until 10 program_ended || fail "Exit did not end the program"
 pid=
 echo "PASS"

@@ -7,23 +7,13 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 . "$here/lib/session.sh"
+. "$here/lib/program.sh"
 session_reexec_in_dbus "$0" "$@"
 build=$1
 artefacts=$2
 mkdir -p "$artefacts"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  local status=$?
-  set +e
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  session_stop
-  rm -rf "$work"
-  exit "$status"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/log" ] && cat "$work/log" >&2; exit 1; }
+program_setup
 
 # A fresh home; whatever the toolkit caches goes outside it.
 export HOME=$work/home
@@ -52,11 +42,7 @@ exec_line=$(grep '^Exec=' "$apps/applications/$app_id.desktop")
 
 # The installed program, started through its launcher.
 session_start --no-tray
-trap cleanup EXIT # session_start sets its own
-"$HOME/.local/bin/orvane-wallpaper-changer" >"$work/log" 2>&1 &
-pid=$!
-wait_until 20 window_of_pid "$pid" || fail "the installed program showed no window"
-main=$(window_of_pid "$pid")
+program_start "$HOME/.local/bin/orvane-wallpaper-changer"
 screenshot "$artefacts/main-window-xvfb.png" "$main"
 # Closing saves the settings (with no tray host here it minimises the window).
 xdotool windowactivate --sync "$main"

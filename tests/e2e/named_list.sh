@@ -5,39 +5,16 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/session.sh"
+source "$here/lib/program.sh"
 session_reexec_in_dbus "$0" "$@"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  session_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; cat "$work/log" >&2; exit 1; }
-
-# Named lists live beside the executable: run a copy in a folder of its own.
-cp "$1" "$work/OrvaneWallpaperChanger"
+program_setup "$1"
 convert -size 40x30 xc:blue "$work/blue.png" || fail "no picture"
 session_start --no-tray || fail "no virtual desktop"
 
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 shown_named() { shown_window_named "$pid" "$1"; }
-titled() { xdotool getwindowname "$main" | grep -qF -- "$1"; }
-popups() {
-  local wid n=0
-  for wid in $(xdotool search --pid "$pid" 2>/dev/null); do
-    xwininfo -id "$wid" -all 2>/dev/null | grep -q 'Override Redirect State: yes' && viewable "$wid" && n=$((n + 1))
-  done
-  (( n >= $1 ))
-}
-ended() { ! kill -0 "$pid" 2>/dev/null; }
 start() {
-  "$work/OrvaneWallpaperChanger" >>"$work/log" 2>&1 &
-  pid=$!
-  wait_until 30 window_of_pid "$pid" || fail "the main window did not appear"
-  main=$(window_of_pid "$pid")
+  program_start
   focus_window "$main" || fail "the main window did not take the focus"
 }
 # Types into the dialog of the given title and confirms.
@@ -57,7 +34,7 @@ answer '^Save to new list$' "Summer"
 wait_until 10 titled "[Summer: Stopped]" || fail "not saved as Summer: $(xdotool getwindowname "$main")"
 [ "$(cat "$work/Summer.lst")" = "$work/blue.png"$'\r' ] || fail "Summer.lst holds: $(od -c "$work/Summer.lst")"
 xdotool key ctrl+q
-wait_until 10 ended || fail "Exit did not end the program"
+wait_until 10 program_ended || fail "Exit did not end the program"
 wait "$pid"
 pid=
 
@@ -71,6 +48,6 @@ wait_until 10 popups 2 || fail "the Open submenu did not open"
 xdotool key Down Return
 wait_until 10 titled "[Summer: Stopped]" || fail "File > Open did not offer Summer: $(xdotool getwindowname "$main")"
 xdotool key ctrl+q
-wait_until 10 ended || fail "Exit did not end the program"
+wait_until 10 program_ended || fail "Exit did not end the program"
 pid=
 echo "PASS"

@@ -7,20 +7,10 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/session.sh"
+source "$here/lib/program.sh"
 session_reexec_in_dbus "$0" "$@"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  session_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; cat "$work/log" >&2; exit 1; }
-
-# Named lists and the wallpaper bitmap live beside the executable: a copy in a folder of its own.
-cp "$1" "$work/OrvaneWallpaperChanger"
+program_setup "$1"
 colours=(FF0000 00C000 0000FF)
 : >"$work/Walk.lst"
 for c in "${colours[@]}"; do
@@ -28,17 +18,8 @@ for c in "${colours[@]}"; do
   printf '%s\r\n' "$work/$c.png" >>"$work/Walk.lst"
 done
 session_start --no-tray || fail "no virtual desktop"
-read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
+read -r width height < <(screen_size)
 
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-titled() { xdotool getwindowname "$main" | grep -qF -- "$1"; }
-popups() {
-  local wid n=0
-  for wid in $(xdotool search --pid "$pid" 2>/dev/null); do
-    xwininfo -id "$wid" -all 2>/dev/null | grep -q 'Override Redirect State: yes' && viewable "$wid" && n=$((n + 1))
-  done
-  (( n >= $1 ))
-}
 no_popups() { ! popups 1; }
 # Two corners of the root window, away from the program's window, as RRGGBB RRGGBB.
 corners() {
@@ -62,10 +43,7 @@ expect() { # COLOUR STATE WHAT
   echo "ok: $3"
 }
 
-"$work/OrvaneWallpaperChanger" >>"$work/log" 2>&1 &
-pid=$!
-wait_until 30 window_of_pid "$pid" || fail "the main window did not appear"
-main=$(window_of_pid "$pid")
+program_start
 focus_window "$main" || fail "the main window did not take the focus"
 # File, Open, then the first named list (after From file...).
 xdotool key alt+f
@@ -85,6 +63,6 @@ control 2; expect 00C000 Stopped "Stop keeps the wallpaper"
 control 0; expect FF0000 Running "Play after Stop starts at the first entry"
 [ -s "$work/OvWallpaperChanger_Tmp_Wallpaper.bmp" ] || fail "no wallpaper bitmap beside the program"
 xdotool key ctrl+q
-wait_until 10 bash -c "! kill -0 $pid" || fail "Exit did not end the program"
+wait_until 10 program_ended || fail "Exit did not end the program"
 pid=
 echo "PASS"

@@ -5,27 +5,21 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib/session.sh"
+source "$here/lib/program.sh"
 session_reexec_in_dbus "$0" "$@"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 window_hidden() { ! xwininfo -id "$1" | grep -q IsViewable; }
 placed_at() { [ "$(frame_geometry "$1")" = "$2" ]; }
 without_tray_icon() { ! tray_icon_of_pid "$1"; }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 has_setting() { tr -d '\r' <"$ini" | grep -qx "$1"; }
 
-work=$(mktemp -d)
-# The settings file lives beside the executable: run a copy in a folder of its own.
-cp "$1" "$work/OrvaneWallpaperChanger"
+program_setup "$1"
 ini="$work/OrvaneWallpaperChanger.ini"
 mkdir -p "$2"
 session_start || fail "no virtual desktop"
-trap 'session_stop; rm -rf "$work"' EXIT
 
-"$work/OrvaneWallpaperChanger" &
-pid=$!
-wait_until 30 window_of_pid "$pid" || fail "the main window did not appear"
-wid=$(window_of_pid "$pid")
+program_start
+wid=$main
 screenshot "$2/main-window.png" "$wid"
 
 # The program asks for no minimize button (openbox draws its own regardless).
@@ -59,7 +53,7 @@ wait_until 10 popup_of_pid "$pid" || fail "a right press did not open the tray m
 read -r mx my mw mh < <(window_geometry "$(popup_of_pid "$pid")")
 move_pointer $((mx + mw / 2)) $((my + mh - 10)) && xdotool click 1
 
-wait_until 10 ended "$pid" || fail "Exit did not end the program"
+wait_until 10 program_ended || fail "Exit did not end the program"
 wait "$pid"; status=$?
 (( status == 0 )) || fail "the program ended with status $status"
 has_setting "Left=$left" || fail "Exit did not write the placement"

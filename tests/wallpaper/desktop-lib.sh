@@ -3,6 +3,41 @@
 #
 #   DESKTOP_TOOL, DESKTOP_WIDTH, DESKTOP_HEIGHT   set by the test
 #   DESKTOP_SHOT                                  a function writing the screen to a PPM file
+#
+#   desktop_x_session          session.sh's X session without a tray host, private XDG folders;
+#                              sets $work, $width and $height; the EXIT trap ends it all
+#   start_desktop_daemon SECONDS READY LOG COMMAND...
+#                              starts COMMAND (output to LOG) until READY answers, three times
+#                              at most; it then ends with the session. $desktop_pid is its pid
+
+desktop_x_session() {
+  session_start --no-tray
+  trap 'set +e; end_bus_services; session_stop' EXIT
+  work=$SESSION_RUNTIME_DIR
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  read -r width height < <(screen_size)
+}
+
+# A daemon that ends stops the wait at once.
+_desktop_daemon_settled() { # READY
+  ! kill -0 "$desktop_pid" 2>/dev/null || "$1"
+}
+
+start_desktop_daemon() {
+  local seconds=$1 ready=$2 log=$3 attempt
+  shift 3
+  for attempt in 1 2 3; do
+    _session_daemon "$@" >"$log" 2>&1 &
+    desktop_pid=$!
+    if wait_until "$seconds" _desktop_daemon_settled "$ready" && kill -0 "$desktop_pid" 2>/dev/null; then
+      SESSION_PIDS+=("$desktop_pid")
+      return 0
+    fi
+    kill "$desktop_pid" 2>/dev/null; wait "$desktop_pid" 2>/dev/null || true
+  done
+  return 1
+}
 
 # The root window of $DISPLAY (with the windows on it) as a PPM file.
 x_screenshot() {

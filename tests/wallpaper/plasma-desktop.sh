@@ -13,35 +13,22 @@ fi
 source "$here/../e2e/lib/session.sh"
 source "$here/desktop-lib.sh"
 session_reexec_in_dbus "$0" "$@"
-session_start --no-tray
-trap 'set +e; end_bus_services; session_stop' EXIT
-work=$SESSION_RUNTIME_DIR
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-  XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 QT_QUICK_BACKEND=software \
+desktop_x_session
+export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 QT_QUICK_BACKEND=software \
   LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 # Plasma's helpers (kactivitymanagerd, kglobalaccel) start through the bus: they need the display.
 dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME \
   XDG_CURRENT_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION QT_QUICK_BACKEND LIBGL_ALWAYS_SOFTWARE NO_AT_BRIDGE
-read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
 
 # The shell answers scripts once its desktops exist.
 shell_ready() {
-  kill -0 "$shell_pid" 2>/dev/null || return 0
   gdbus call --session --dest org.kde.plasmashell --object-path /PlasmaShell \
     --method org.kde.PlasmaShell.evaluateScript 'print(desktops().length)' 2>/dev/null |
     grep -q "^('[1-9]"
 }
 
-for attempt in 1 2 3; do
-  _session_daemon plasmashell --no-respawn >"$work/plasmashell.log" 2>&1 &
-  shell_pid=$!
-  if wait_until 60 shell_ready && kill -0 "$shell_pid" 2>/dev/null; then
-    SESSION_PIDS+=("$shell_pid"); break
-  fi
-  kill "$shell_pid" 2>/dev/null; wait "$shell_pid" 2>/dev/null || true
-  [ "$attempt" = 3 ] && { echo "plasmashell did not start"; tail -n 30 "$work/plasmashell.log"; exit 1; }
-done
+start_desktop_daemon 60 shell_ready "$work/plasmashell.log" plasmashell --no-respawn ||
+  { echo "plasmashell did not start"; tail -n 30 "$work/plasmashell.log"; exit 1; }
 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC 30

@@ -12,13 +12,8 @@ fi
 source "$here/../e2e/lib/session.sh"
 source "$here/desktop-lib.sh"
 session_reexec_in_dbus "$0" "$@"
-session_start --no-tray
-trap 'set +e; end_bus_services; session_stop' EXIT
-work=$SESSION_RUNTIME_DIR
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-  XDG_CURRENT_DESKTOP=XFCE NO_AT_BRIDGE=1 GTK_A11Y=none
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-read -r width height < <(xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}')
+desktop_x_session
+export XDG_CURRENT_DESKTOP=XFCE NO_AT_BRIDGE=1 GTK_A11Y=none
 
 desktop_ready() {
   local wid
@@ -29,15 +24,8 @@ desktop_ready() {
   return 1
 }
 
-for attempt in 1 2 3; do
-  _session_daemon xfdesktop --disable-wm-check >"$work/xfdesktop.log" 2>&1 &
-  xfdesktop_pid=$!
-  if wait_until 30 desktop_ready; then
-    SESSION_PIDS+=("$xfdesktop_pid"); break
-  fi
-  kill "$xfdesktop_pid" 2>/dev/null; wait "$xfdesktop_pid" 2>/dev/null || true
-  [ "$attempt" = 3 ] && { echo "xfdesktop did not show its desktop"; cat "$work/xfdesktop.log"; exit 1; }
-done
+start_desktop_daemon 30 desktop_ready "$work/xfdesktop.log" xfdesktop --disable-wm-check ||
+  { echo "xfdesktop did not show its desktop"; cat "$work/xfdesktop.log"; exit 1; }
 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC

@@ -16,6 +16,7 @@
 #   focus_window WID                   activates the window and waits until it has the input focus
 #   close_window WID                   the window manager's close (Alt+F4 through XTEST)
 #   screenshot FILE [WID]              PNG of the root window or of one window
+#   screen_size                        "W H" of the X screen
 
 SESSION_PIDS=()
 SESSION_TRAYER_PID=
@@ -226,4 +227,8 @@ screenshot() {
   else
     import -window root "$1"
   fi
+}
+
+screen_size() {
+  xdpyinfo | awk '/dimensions:/ {split($2, s, "x"); print s[1], s[2]}'
 }
