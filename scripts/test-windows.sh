@@ -30,7 +30,7 @@ xvfb_pid=
 cleanup() {
   WINE=wineserver "$wine_run" -k >/dev/null 2>&1
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -f "$dir/display"
+  rm -f "$dir/display" "$dir/desktop.log"
 }
 trap cleanup EXIT
 
@@ -48,10 +48,22 @@ export DISPLAY=":$(head -n1 "$dir/display")"
 
 # A fresh prefix every run: no state from an earlier run or another Wine version. The services
 # get stdio on /dev/null, or ctest waits for them to close the pipe it gave the first test.
+# Plain wineboot: Wine initialises a new prefix by itself first, and a second initialisation
+# (-i) starts a second service manager, after which the COM service never starts and every
+# program that opens the desktop waits ten seconds for it.
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 [ -n "${ORVANE_WINE_USER:-}" ] && chown "$ORVANE_WINE_USER:$(id -gn "$ORVANE_WINE_USER")" "$WINEPREFIX"
 WINE=wineserver "$wine_run" -p </dev/null >/dev/null 2>&1
-WINE=wineboot "$wine_run" -i </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
+WINE=wineboot "$wine_run" </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
 
-ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" -L 'core|windows' </dev/null
+# Wine's desktop closes a second after its last program ends; the next program to need it starts
+# it again, waits for it, and ctest then waits for it to close the output pipe of that test. So a
+# console program holds the desktop open until the end, after bringing it up with stdio of its
+# own (rundll32 without arguments only opens the desktop) and saying so.
+rm -f "$dir/desktop.log"
+exec 4> >(exec "$wine_run" cmd.exe /c "start /wait rundll32.exe & echo desktop ready & pause" \
+  >"$dir/desktop.log" 2>&1)
+wait_for 60 grep -q '^desktop ready' "$dir/desktop.log" || { echo "Wine's desktop did not start" >&2; exit 1; }
+
+ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" -L 'core|windows' </dev/null 4>&-
