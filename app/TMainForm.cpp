@@ -173,7 +173,7 @@ void TMainForm::CreateActions()
 
 void TMainForm::CreateMenus()
 {
-    const auto newMenu = [this](QWidget* parent, const char* name, const QString& title) {
+    const auto newMenu = [](QWidget* parent, const char* name, const QString& title) {
         auto* menu = new QMenu(title, parent);
         menu->setObjectName(QLatin1String(name));
         return menu;
@@ -353,6 +353,10 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormDestroy()
 {
+    // The playlist and its model go before the list view, a child destroyed after them: detach
+    // what FormCreate attached to it. The drop target and the delegate end with the view.
+    lbItems->removeEventFilter(this);
+    lbItems->setModel(nullptr);
 }
 
 void TMainForm::setVisible(bool visible)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TFileDialogInfo.h"
+#include "ui/TFileDialogInfo.h"
 #include "playlist/TDocumentState.h"
 #include "settings/TSettings.h"
 #include "settings/TSettingsStore.h"

@@ -1,19 +1,20 @@
 #include "playlist/EntryText.h"
 
-#include "utils/FileRoutines.h"
-
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
+// What ends a folder part: on Windows also the ":" after a drive letter.
+#ifdef _WIN32
+constexpr const char* KFolderDelimiters = "\\:";
+#else
+constexpr const char* KFolderDelimiters = "/";
+#endif
+
 std::string::size_type LastSeparator(const std::string& path)
 {
-#ifdef _WIN32
-    return path.find_last_of("\\:");
-#else
-    return path.find_last_of(PathSeparator());
-#endif
+    return path.find_last_of(KFolderDelimiters);
 }
 
 } // namespace

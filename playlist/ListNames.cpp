@@ -1,5 +1,7 @@
 #include "playlist/ListNames.h"
 
+#include "utils/SameText.h"
+
 #include <algorithm>
 
 namespace {
@@ -36,13 +38,8 @@ std::string ListPathFromName(const std::string& folder, const std::string& name)
 std::string EnsureListExtension(const std::string& fileName)
 {
     const std::size_t dot = ExtensionStart(fileName);
-    if (dot != std::string::npos) {
-        std::string extension = fileName.substr(dot);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-        if (extension == ".lst")
-            return fileName;
-    }
+    if (dot != std::string::npos && SameText(std::string_view(fileName).substr(dot), ".lst"))
+        return fileName;
     return fileName + ".lst";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TFileDialogInfo.h"
+#include "ui/TFileDialogInfo.h"
 #include "playlist/TFileIntake.h"
 
 #include <QList>

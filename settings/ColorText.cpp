@@ -1,7 +1,7 @@
 #include "settings/ColorText.h"
 
 #include "settings/IntegerText.h"
-#include "settings/SameText.h"
+#include "utils/SameText.h"
 
 #include <array>
 #include <cstdio>

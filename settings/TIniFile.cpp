@@ -1,7 +1,7 @@
 #include "settings/TIniFile.h"
 
 #include "settings/IntegerText.h"
-#include "settings/SameText.h"
+#include "utils/SameText.h"
 
 #include <algorithm>
 #include <fstream>

@@ -66,14 +66,8 @@ TWallpaperChanger::TWallpaperChanger(const TSettings& settings, TLoader loader, 
 
 std::string TWallpaperChanger::TempFilePath(const TSettings& settings)
 {
-    std::string folder;
-    if (settings.TempSaveDir.empty())
-    {
-        const std::string executable = ExecutablePath();
-        folder = executable.substr(0, executable.find_last_of(PathSeparator()) + 1);
-    }
-    else
-        folder = SetTrailingBackslash(settings.TempSaveDir, true);
+    const std::string folder =
+        settings.TempSaveDir.empty() ? ProgramFolder() : SetTrailingBackslash(settings.TempSaveDir, true);
     return folder + settings.TempSaveName;
 }
 

@@ -1,19 +1,12 @@
 #include "wallpaper/desktop/DetectDesktop.h"
 
-#include <algorithm>
+#include "utils/SameText.h"
+
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace
 {
-bool SameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 constexpr std::array<std::pair<std::string_view, TDesktopKind>, 12> KnownNames{{
     {"GNOME", TDesktopKind::Gnome},
     {"GNOME-Classic", TDesktopKind::Gnome},

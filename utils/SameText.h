@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-// Equal ignoring ASCII case, as names of the settings file and of colours are compared.
+// Equal ignoring ASCII case, whatever the locale: names in the settings file, colour names,
+// desktop names, file endings.
 inline bool SameText(std::string_view a, std::string_view b)
 {
     const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
