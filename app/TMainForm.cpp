@@ -10,6 +10,7 @@
 #include "settings/InfoText.h"
 #include "settings/TSettingsDlg.h"
 #include "ui/ErrorReport.h"
+#include "ui/PathText.h"
 #include "ui/TAboutDlg.h"
 #include "ui/TBlinkyForm.h"
 #include "ui/TDialogs.h"
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -42,11 +42,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString FromLocal8Bit(const std::string& text)
-{
-    return QFile::decodeName(QByteArray::fromStdString(text));
-}
 
 QIcon ProgramIcon()
 {
@@ -93,7 +88,7 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
         FSettings, FDialogs, this,
         TPlayback::TPlaylist{[this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
                              [this](std::int32_t index) {
-                                 return std::string(QFile::encodeName(FPlaylist->Model().Path(index)).constData());
+                                 return EncodePath(FPlaylist->Model().Path(index));
                              }},
         [this](const std::string& path) { FChanger->ChangeWallpaper(path); },
         [this](const std::function<void()>& work) { Guarded(work); }, PrimaryScreenSize, FolderFreeSpace, this);
@@ -448,7 +443,7 @@ void TMainForm::aCloseExecute()
 void TMainForm::UpdateCaption()
 {
     setWindowTitle(QString::fromLatin1(Title) + QStringLiteral("  -  [") +
-                   FromLocal8Bit(ListNameFromPath(FDocument.ListFileName())) + QStringLiteral(": ") +
+                   DecodePath(ListNameFromPath(FDocument.ListFileName())) + QStringLiteral(": ") +
                    QLatin1String(StateNames[ttChange->isActive() ? 1 : 0]) +
                    QLatin1String(StateNames[FDocument.Modified() ? 3 : 2]) + QLatin1Char(']'));
 }

@@ -4,12 +4,12 @@
 #include "playlist/ListNames.h"
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
+#include "ui/PathText.h"
 #include "ui/TDialogs.h"
 #include "utils/FileRoutines.h"
 #include "utils/MaskList.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QWidget>
@@ -19,20 +19,10 @@
 
 namespace {
 
-QString Decoded(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-std::string Encoded(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 // Qt menus take "&" as a mnemonic marker; a name shows it literally.
 QString MenuCaption(const std::string& name)
 {
-    return Decoded(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return DecodePath(name).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 } // namespace
@@ -54,7 +44,7 @@ std::string TListCommands::ListPathFromName(const std::string& name) const
     // Where letter case counts, "Summer.LST" is still the list "Summer": saving under that name
     // replaces it instead of adding a second "Summer" beside it.
     const std::string path = ::ListPathFromName(FProgramFolder, name);
-    if (QFileInfo::exists(Decoded(path)))
+    if (QFileInfo::exists(DecodePath(path)))
         return path;
     const std::string stem = FProgramFolder + name;
     std::vector<std::string> files;
@@ -71,7 +61,7 @@ void TListCommands::SaveListToFile(const std::string& path)
 {
     std::vector<std::string> lines;
     for (const QString& entry : FPlaylist.Model().Paths())
-        lines.push_back(Encoded(entry));
+        lines.push_back(EncodePath(entry));
     WriteListFile(path, lines);
     FDocument.Saved(path);
     FWindow.UpdateCaption();
@@ -106,7 +96,7 @@ void TListCommands::LoadListFromFile(const std::string& path)
         QStringList files;
         std::vector<int> lineOf;
         for (int k = 0; k < count; ++k) {
-            const QString file = Decoded(lines[static_cast<std::size_t>(k)]);
+            const QString file = DecodePath(lines[static_cast<std::size_t>(k)]);
             if (QFileInfo(file).isFile()) {
                 files << file;
                 lineOf.push_back(k);
@@ -144,7 +134,7 @@ bool TListCommands::SaveChangesFirst(const QString& question)
 
 void TListCommands::OpenListWithPrompt(const std::string& path)
 {
-    if (!SaveChangesFirst(QStringLiteral("The list \"") + Decoded(FDocument.ListName()) +
+    if (!SaveChangesFirst(QStringLiteral("The list \"") + DecodePath(FDocument.ListName()) +
                           QStringLiteral("\" has changed. Do you want to save the changes?")))
         return;
     LoadListFromFile(path);
@@ -227,7 +217,7 @@ void TListCommands::aOpenFromFileExecute()
     const QString file = FDialogs.OpenFile(FWindow.DialogParent, FWindow.OpenDialog.Title, FWindow.OpenDialog.Filter);
     if (file.isEmpty())
         return;
-    LoadListFromFile(Encoded(file));
+    LoadListFromFile(EncodePath(file));
 }
 
 void TListCommands::aSaveToFileExecute()
@@ -235,7 +225,7 @@ void TListCommands::aSaveToFileExecute()
     const QString file = FDialogs.SaveFile(FWindow.DialogParent, FWindow.SaveDialog.Title, FWindow.SaveDialog.Filter);
     if (file.isEmpty())
         return;
-    SaveListToFile(EnsureListExtension(Encoded(file)));
+    SaveListToFile(EnsureListExtension(EncodePath(file)));
 }
 
 void TListCommands::aSaveToNewListExecute()
@@ -245,7 +235,7 @@ void TListCommands::aSaveToNewListExecute()
                            QStringLiteral("Enter the new list's name:"), QStringLiteral("Untitled"), 255);
     if (!answer)
         return;
-    const std::string name = Encoded(*answer);
+    const std::string name = EncodePath(*answer);
     if (!IsValidListName(name)) {
         // Message boxes show "&" as it is; only menus and buttons take it as a marker.
         FDialogs.Message(FWindow.DialogParent, QMessageBox::Critical, QString(),
@@ -254,7 +244,7 @@ void TListCommands::aSaveToNewListExecute()
         return;
     }
     const std::string path = ListPathFromName(name);
-    if (QFileInfo::exists(Decoded(path)) &&
+    if (QFileInfo::exists(DecodePath(path)) &&
         FDialogs.Message(FWindow.DialogParent, QMessageBox::Question, QString(),
                          QStringLiteral("A list with that name already exists. Do you want to overwrite it?"),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)

@@ -2,11 +2,11 @@
 
 #include "settings/IntervalScale.h"
 #include "settings/TColorBox.h"
+#include "ui/PathText.h"
 #include "ui/TDialogs.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,16 +51,6 @@ QLabel* MakeLink(QWidget* parent, const char* name, QPoint at, const QString& te
     link->setPalette(palette);
     link->setProperty(HintProperty, hint);
     return link;
-}
-
-QString FromPath(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-std::string ToPath(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
 }
 } // namespace
 
@@ -175,8 +165,8 @@ void TSettingsDlg::LoadFrom(const TSettings& settings, std::uint32_t interval)
     cbStretch->setChecked(settings.StretchProportionally);
     cbUseActiveDesktop->setChecked(!settings.ChangeOldFashioned);
     (settings.TempSaveDir.empty() ? rbTmpApp : rbTempDir)->setChecked(true);
-    ebTmpDir->setText(FromPath(settings.TempSaveDir));
-    ebTmpName->setText(FromPath(settings.TempSaveName));
+    ebTmpDir->setText(DecodePath(settings.TempSaveDir));
+    ebTmpName->setText(DecodePath(settings.TempSaveName));
     rbTmpAppClick();
 }
 
@@ -190,8 +180,8 @@ void TSettingsDlg::StoreTo(TSettings& settings) const
     settings.BGColor = cbBg->Selected();
     settings.StretchProportionally = cbStretch->isChecked();
     settings.ChangeOldFashioned = !cbUseActiveDesktop->isChecked();
-    settings.TempSaveDir = rbTmpApp->isChecked() ? std::string() : ToPath(ebTmpDir->text());
-    settings.TempSaveName = ToPath(ebTmpName->text());
+    settings.TempSaveDir = rbTmpApp->isChecked() ? std::string() : EncodePath(ebTmpDir->text());
+    settings.TempSaveName = EncodePath(ebTmpName->text());
 }
 
 int TSettingsDlg::Execute(QWidget* owner)

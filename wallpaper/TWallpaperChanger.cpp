@@ -1,5 +1,6 @@
 #include "wallpaper/TWallpaperChanger.h"
 
+#include "ui/PathText.h"
 #include "utils/AtomicFile.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
@@ -7,7 +8,6 @@
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/ResolveColor.h"
 
-#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
@@ -103,7 +103,7 @@ QImage TWallpaperChanger::Compose(const QImage& picture, TPoint screen, QColor b
 
 void TWallpaperChanger::ChangeWallpaper(const std::string& path)
 {
-    const QImage picture = FLoader(QFile::decodeName(path.c_str()));
+    const QImage picture = FLoader(DecodePath(path));
     const QImage screenBitmap =
         Compose(picture, FScreenSize(), ResolveColor(FSettings.BGColor), FSettings.StretchProportionally);
     const TBitmapView pixels{screenBitmap.constBits(), screenBitmap.width(), screenBitmap.height(),
