@@ -109,10 +109,8 @@ public:
     const TFileDialogInfo OpenDialog;
     const TFileDialogInfo SaveDialog;
 
-    TDialogs& Dialogs() { return FDialogs; }
     TSettings& Settings() { return FSettings; }
     TDocumentState& Document() { return FDocument; }
-
     TPlaylist& Playlist() { return *FPlaylist; }
     // The progress overlay in the middle of the window, used by the intakes and list loading.
     void ShowProgress(int maximum);
@@ -131,7 +129,6 @@ public:
     void RebuildListMenus();
     // The folder of the named lists (the executable's unless a test gives another).
     void SetProgramFolder(const std::string& folder);
-    TListCommands& ListCommands() { return *FListCommands; }
 
     // Reports an error that escaped `work` in the application's error box.
     void Guarded(const std::function<void()>& work);

@@ -1,9 +1,9 @@
 #include "settings/TSettingsStore.h"
 
-#include "settings/CanReplaceFile.h"
 #include "settings/ColorText.h"
 #include "settings/TIniFile.h"
 #include "utils/AtomicFile.h"
+#include "utils/CanReplaceFile.h"
 #include "utils/Clamp.h"
 #include "utils/ExecutablePath.h"
 

@@ -22,8 +22,6 @@ class TSettingsStore
     // naming the file and leaves the previous file intact.
     void Save(const TSettings& settings, const TWindowBounds& bounds) const;
 
-    const std::string& FileName() const { return FIniFileName; }
-
   private:
     std::string FIniFileName;
 };

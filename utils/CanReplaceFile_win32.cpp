@@ -1,4 +1,4 @@
-#include "settings/CanReplaceFile.h"
+#include "utils/CanReplaceFile.h"
 
 #include <windows.h>
 
