@@ -1,8 +1,8 @@
 #include "settings/InfoText.h"
 
 #include "settings/TTextWindow.h"
-#include "utils/TextLines.h"
 #include "ui/TDialogs.h"
+#include "utils/TextLines.h"
 
 #include <QFile>
 

@@ -57,8 +57,8 @@ void TPlasmaApplier::Apply(const std::string& bmpPath, const TBitmapView&)
     TGVariant reply = CallBus(bus.get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
                               g_variant_new("(s)", Script(uri.get()).c_str()), nullptr, "set the KDE Plasma wallpaper");
 
-    // Newer shells return the printed lines; an empty answer is an older shell that prints
-    // elsewhere, where the call's success is all there is to go by.
+    // Newer shells return the printed lines, empty when the script found no desktop; older ones
+    // return no string and print elsewhere, where the call's success is all there is to go by.
     std::string printed;
     if (g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(s)")))
     {
