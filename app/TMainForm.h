@@ -9,7 +9,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QSize>
-#include <QStringList>
 
 #include <array>
 #include <functional>
