@@ -71,6 +71,9 @@ void TListCommands::SaveListToFile(const std::string& path)
 void TListCommands::LoadListFromFile(const std::string& path)
 {
     FWindow.aStopExecute();
+    // Read before clearing: a file that cannot be read leaves the playlist as it was, so a later
+    // save to the current list cannot write an emptied playlist over that list's file.
+    const std::vector<std::string> lines = ReadListFile(path);
     FWindow.View->setUpdatesEnabled(false);
     FDocument.SetLoading(true);
     FPlaylist.ClearList();
@@ -82,7 +85,6 @@ void TListCommands::LoadListFromFile(const std::string& path)
         FDocument.SetLoading(false);
     };
     try {
-        const std::vector<std::string> lines = ReadListFile(path);
         const int count = static_cast<int>(lines.size());
         if (FWindow.Progress.Show)
             FWindow.Progress.Show(count);

@@ -1,5 +1,6 @@
 #include "utils/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,12 +15,32 @@ namespace {
     throw std::runtime_error("Cannot write the file \"" + path + "\": " + std::strerror(error));
 }
 
+// A sibling name of this process and call alone: two programs (there is no single-instance
+// guard) or two threads saving the same file never write into each other's sibling.
+std::string SiblingOf(const std::string& path)
+{
+    static std::atomic<unsigned> calls{0};
+    return path + ".tmp~" + std::to_string(::getpid()) + "-" + std::to_string(calls++);
+}
+
+// Makes the rename itself durable.
+void SyncFolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view data)
 {
-    const std::string sibling = path + ".tmp~";
-    const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::string sibling = SiblingOf(path);
+    const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         Fail(path, errno);
     // Keep the previous file's permissions where there is one.
@@ -51,4 +72,5 @@ void WriteFileAtomically(const std::string& path, std::string_view data)
         ::unlink(sibling.c_str());
         Fail(path, error);
     }
+    SyncFolderOf(path);
 }

@@ -1,6 +1,8 @@
 #include "utils/AtomicFile.h"
 
+#include <atomic>
 #include <stdexcept>
+#include <string>
 #include <windows.h>
 
 namespace {
@@ -10,12 +12,19 @@ namespace {
     throw std::runtime_error("Cannot write the file \"" + path + "\" (error " + std::to_string(error) + ")");
 }
 
+// A sibling name of this process and call alone (two programs may save the same file).
+std::string SiblingOf(const std::string& path)
+{
+    static std::atomic<unsigned> calls{0};
+    return path + ".tmp~" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(calls++);
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& path, std::string_view data)
 {
-    const std::string sibling = path + ".tmp~";
-    HANDLE file = CreateFileA(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    const std::string sibling = SiblingOf(path);
+    HANDLE file = CreateFileA(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE)
         Fail(path, GetLastError());

@@ -73,7 +73,7 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
     EXPECT_EQ(Caption(), "[Summer: Stopped]");
     EXPECT_TRUE(Dialogs.Messages.empty());
 
-    // A named list whose file has gone: the error box names it, the document stays.
+    // A named list whose file has gone: the error box names it, the playlist and document stay.
     ASSERT_TRUE(QFile::remove(Dir.filePath("Winter.lst")));
     for (QAction* entry : Entries(Form->miOpen, Form->mbOpen))
         if (entry->text() == "Winter")
@@ -81,6 +81,6 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(Dialogs.Messages[0].Text.contains(Dir.filePath("Winter.lst"))) << Dialogs.Messages[0].Text.toStdString();
-    EXPECT_EQ(Form->Playlist().Model().Count(), 0);
+    EXPECT_EQ(Form->Playlist().Model().Paths(), QStringList{picture});
     EXPECT_EQ(Caption(), "[Summer: Stopped]");
 }

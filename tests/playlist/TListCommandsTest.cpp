@@ -206,13 +206,14 @@ TEST_F(ListCommandsTest, EmptyPlaylistGivesAZeroByteFileThatLoadsAsAnUnchangedLi
     EXPECT_EQ(Progress, (QStringList{"show 0", "0", "hide"}));
 }
 
-TEST_F(ListCommandsTest, UnreadableListReportsTheFileAndLeavesTheStateWithAnEmptyPlaylist)
+TEST_F(ListCommandsTest, UnreadableListReportsTheFileAndLeavesThePlaylistAndTheState)
 {
     const std::string previous = InFolder("previous.lst");
     const QStringList paths = Modified();
     Commands.SaveListToFile(previous);
     Playlist.AddImage(paths[0]);
     ASSERT_TRUE(Document.Modified());
+    const QStringList before = Paths();
     for (const std::string& bad : {InFolder("missing.lst"), Pictures.path().toStdString()}) {
         SCOPED_TRACE(bad);
         Stops = 0;
@@ -223,7 +224,7 @@ TEST_F(ListCommandsTest, UnreadableListReportsTheFileAndLeavesTheStateWithAnEmpt
             EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
         }
         EXPECT_EQ(Stops, 1);
-        EXPECT_EQ(Playlist.Model().Count(), 0);
+        EXPECT_EQ(Paths(), before);
         ExpectState(true, true, previous);
         EXPECT_TRUE(View.updatesEnabled());
     }
