@@ -4,9 +4,9 @@
 #include "playlist/TPlaylist.h"
 #include "ui/TDialogs.h"
 #include "utils/MaskList.h"
+#include "ui/PathText.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -78,7 +78,7 @@ void TFileIntake::HandleDropFiles(const QStringList& paths)
     std::vector<int> position; // each accepted file's place among the dropped ones
     for (int k = 0; k < paths.size(); ++k) {
         const QFileInfo info(paths[k]);
-        if (info.isFile() && MatchesMaskList(QFile::encodeName(paths[k]).toStdString(), masks)) {
+        if (info.isFile() && MatchesMaskList(EncodePath(paths[k]), masks)) {
             accepted << paths[k];
             position.push_back(k);
         }

@@ -3,9 +3,9 @@
 #include "playlist/EntryText.h"
 #include "playlist/TItemInfo.h"
 #include "playlist/TPlaylistModel.h"
+#include "ui/PathText.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
@@ -18,8 +18,6 @@ const QColor DetailFontColor(128, 128, 128); // grey
 
 // The text height of "Wg": the font's ascent plus descent.
 int TextHeight(const QFont& font) { return QFontMetrics(font).height(); }
-
-QString Text(const std::string& s) { return QFile::decodeName(QByteArray::fromStdString(s)); }
 
 } // namespace
 
@@ -74,23 +72,23 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     const int x = L + 100 + 3 * M;
     int y = T + row.height() / 2 - FItemTextHeight / 2;
-    const std::string path = QFile::encodeName(index.data(Qt::DisplayRole).toString()).toStdString();
+    const std::string path = EncodePath(index.data(Qt::DisplayRole).toString());
     const QColor highlightText = pal.color(QPalette::HighlightedText);
     const auto write = [&](const QFont& font, const QColor& color, int height, const QString& text) {
         painter->setFont(font);
         painter->setPen(selected ? highlightText : color);
         painter->drawText(QRect(x, y, std::max(0, row.right() - x), height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     };
-    write(FTitleFont, TitleFontColor, FTitleHeight, Text(FileNamePart(path)));
+    write(FTitleFont, TitleFontColor, FTitleHeight, DecodePath(FileNamePart(path)));
     y += FTitleHeight + 2 * M;
-    write(FDetailFont, DetailFontColor, FDetailHeight, Text(FolderPart(path)));
+    write(FDetailFont, DetailFontColor, FDetailHeight, DecodePath(FolderPart(path)));
     y += FDetailHeight + M;
     if (info) {
         write(FDetailFont, DetailFontColor, FDetailHeight,
               QString::asprintf("%dx%d", info->ImageSize.X, info->ImageSize.Y));
         y += FDetailHeight + M;
         write(FDetailFont, DetailFontColor, FDetailHeight,
-              Text(KilobyteText(info->FileSize, QLocale().groupSeparator().toStdString())));
+              QString::fromStdString(KilobyteText(info->FileSize, QLocale().groupSeparator().toStdString())));
     }
     painter->restore();
     if (option.state & QStyle::State_HasFocus) {

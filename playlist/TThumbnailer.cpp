@@ -3,8 +3,8 @@
 #include "graphics/TPictureLoader.h"
 #include "utils/FileRoutines.h"
 #include "utils/FitRect.h"
+#include "ui/PathText.h"
 
-#include <QFile>
 #include <QPainter>
 
 namespace {
@@ -43,6 +43,6 @@ TItemInfo TThumbnailer::Load(const QString& path, double dpi)
     TItemInfo info;
     info.ImageSize = {picture.Size.width(), picture.Size.height()};
     info.Thumbnail = MakeThumbnail(picture.Image, picture.Size);
-    info.FileSize = GetFileSize(QFile::encodeName(path).toStdString());
+    info.FileSize = GetFileSize(EncodePath(path));
     return info;
 }
