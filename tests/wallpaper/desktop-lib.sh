@@ -5,7 +5,8 @@
 #   DESKTOP_SHOT                                  a function writing the screen to a PPM file
 #
 #   desktop_x_session          session.sh's X session without a tray host, private XDG folders;
-#                              sets $work, $width and $height; the EXIT trap ends it all
+#                              sets $work, $width and $height, also for the services the bus
+#                              starts; the EXIT trap ends it all
 #   start_desktop_daemon SECONDS READY LOG COMMAND...
 #                              starts COMMAND (output to LOG) until READY answers, three times
 #                              at most; it then ends with the session. $desktop_pid is its pid
@@ -16,6 +17,9 @@ desktop_x_session() {
   work=$SESSION_RUNTIME_DIR
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  # Services the bus starts (dconf, xfconfd) must store into these folders too, or they write
+  # the real user's settings while the test reads its private ones.
+  dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
   read -r width height < <(screen_size)
 }
 

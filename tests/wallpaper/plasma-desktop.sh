@@ -16,9 +16,8 @@ session_reexec_in_dbus "$0" "$@"
 desktop_x_session
 export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 QT_QUICK_BACKEND=software \
   LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
-# Plasma's helpers (kactivitymanagerd, kglobalaccel) start through the bus: they need the display.
-dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME \
-  XDG_CURRENT_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION QT_QUICK_BACKEND LIBGL_ALWAYS_SOFTWARE NO_AT_BRIDGE
+# Plasma's helpers (kactivitymanagerd, kglobalaccel) start through the bus: they need the Plasma variables as well.
+dbus-update-activation-environment XDG_CURRENT_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION QT_QUICK_BACKEND LIBGL_ALWAYS_SOFTWARE NO_AT_BRIDGE
 
 # The shell answers scripts once its desktops exist.
 shell_ready() {
