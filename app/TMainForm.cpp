@@ -17,7 +17,7 @@
 #include "ui/TTrayIcon.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
-#include "wallpaper/LoadWallpaperPicture.h"
+#include "graphics/LoadWallpaperPicture.h"
 #include "wallpaper/PrimaryScreenSize.h"
 #include "wallpaper/TPlayback.h"
 #include "wallpaper/TWallpaperChanger.h"

@@ -6,7 +6,7 @@
 #include "settings/TSettings.h"
 #include "utils/AtomicFile.h"
 #include "wallpaper/BitmapFile.h"
-#include "wallpaper/LoadWallpaperPicture.h"
+#include "graphics/LoadWallpaperPicture.h"
 #include "wallpaper/TWallpaperChanger.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 #include "wallpaper/desktop/TRootPixmapApplier.h"

@@ -1,22 +1,10 @@
 #include "graphics/TJpegDcDecoder.h"
 
-#include <cstddef>
-#include <cstdio>
-#include <csetjmp>
+#include "graphics/JpegErrors.h"
 
-#include <jpeglib.h>
+#include <cstddef>
 
 namespace {
-
-struct TErrorManager
-{
-    jpeg_error_mgr Base;
-    std::jmp_buf Jump;
-};
-
-[[noreturn]] void ErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<TErrorManager*>(info->err)->Jump, 1); }
-
-void NoMessage(j_common_ptr) {}
 
 bool EveryDcArrived(const jpeg_decompress_struct& info)
 {
@@ -31,10 +19,8 @@ bool EveryDcArrived(const jpeg_decompress_struct& info)
 bool DecodeDc(const QByteArray& data, QSize size, QImage& image)
 {
     jpeg_decompress_struct info{};
-    TErrorManager errors{};
-    info.err = jpeg_std_error(&errors.Base);
-    errors.Base.error_exit = ErrorExit;
-    errors.Base.output_message = NoMessage;
+    TJpegErrors errors{};
+    info.err = UseJpegErrors(errors);
     if (setjmp(errors.Jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -58,7 +44,7 @@ bool DecodeDc(const QByteArray& data, QSize size, QImage& image)
     for (;;) {
         const int state = jpeg_consume_input(&info);
         // A damaged or cut file (libjpeg warns and makes up an end) is left to the ordinary decoder.
-        if (errors.Base.num_warnings > 0 || state == JPEG_REACHED_EOI || state == JPEG_SUSPENDED) {
+        if (errors.Manager.num_warnings > 0 || state == JPEG_REACHED_EOI || state == JPEG_SUSPENDED) {
             jpeg_destroy_decompress(&info);
             return false;
         }
@@ -77,7 +63,7 @@ bool DecodeDc(const QByteArray& data, QSize size, QImage& image)
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_output(&info);
-    const bool clean = errors.Base.num_warnings == 0;
+    const bool clean = errors.Manager.num_warnings == 0;
     jpeg_destroy_decompress(&info);
     return clean;
 }

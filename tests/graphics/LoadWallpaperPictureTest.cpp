@@ -1,5 +1,5 @@
 #include "graphics/TPictureLoader.h"
-#include "wallpaper/LoadWallpaperPicture.h"
+#include "graphics/LoadWallpaperPicture.h"
 
 #include <QDirIterator>
 #include <QImage>

@@ -1,5 +1,6 @@
-#include "wallpaper/LoadWallpaperPicture.h"
+#include "graphics/LoadWallpaperPicture.h"
 
+#include "graphics/JpegErrors.h"
 #include "graphics/TPictureLoader.h"
 
 #include <QBuffer>
@@ -7,11 +8,7 @@
 #include <QFile>
 #include <QImageReader>
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
-
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <system_error>
@@ -20,26 +17,6 @@
 
 namespace
 {
-// libjpeg reports errors through a callback that must not return; warnings (damaged data)
-// are counted so that such a file is left to the loader.
-struct TJpegErrors
-{
-    jpeg_error_mgr Manager;
-    std::jmp_buf Jump;
-    int Warnings;
-};
-
-void ErrorExit(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<TJpegErrors*>(info->err)->Jump, 1);
-}
-
-void EmitMessage(j_common_ptr info, int level)
-{
-    if (level < 0)
-        ++reinterpret_cast<TJpegErrors*>(info->err)->Warnings;
-}
-
 struct TJpegHeader
 {
     bool Plain = false;
@@ -54,10 +31,7 @@ bool DecodeRows(const QByteArray& data, bool headerOnly, TJpegHeader* header, QI
 {
     jpeg_decompress_struct info;
     TJpegErrors errors;
-    info.err = jpeg_std_error(&errors.Manager);
-    errors.Manager.error_exit = ErrorExit;
-    errors.Manager.emit_message = EmitMessage;
-    errors.Warnings = 0;
+    info.err = UseJpegErrors(errors); // a warning (damaged data) leaves the file to the loader
     jpeg_create_decompress(&info);
     if (setjmp(errors.Jump) != 0)
     {
@@ -81,7 +55,7 @@ bool DecodeRows(const QByteArray& data, bool headerOnly, TJpegHeader* header, QI
             std::free(icc);
         }
         jpeg_destroy_decompress(&info);
-        return errors.Warnings == 0;
+        return errors.Manager.num_warnings == 0;
     }
     // The decoder settings of the toolkit's JPEG reader, so the pixels are the same.
     info.out_color_space = JCS_EXT_BGRX;
@@ -101,7 +75,7 @@ bool DecodeRows(const QByteArray& data, bool headerOnly, TJpegHeader* header, QI
         jpeg_finish_decompress(&info);
     else
         jpeg_abort_decompress(&info);
-    const bool clean = errors.Warnings == 0;
+    const bool clean = errors.Manager.num_warnings == 0;
     jpeg_destroy_decompress(&info);
     return clean;
 }

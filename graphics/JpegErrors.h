@@ -1,0 +1,31 @@
+#pragma once
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+// libjpeg's error handling for our direct decoders. A fatal error jumps back to the decoder's
+// setjmp (so decoders keep only plain objects in that frame); warnings about damaged data are
+// counted in Manager.num_warnings and printed nowhere.
+struct TJpegErrors
+{
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+};
+
+[[noreturn]] inline void JpegErrorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<TJpegErrors*>(info->err)->Jump, 1);
+}
+
+inline void JpegNoMessage(j_common_ptr) {}
+
+// Prepares `errors` and returns the manager to put into the decompressor's `err`.
+inline jpeg_error_mgr* UseJpegErrors(TJpegErrors& errors)
+{
+    jpeg_std_error(&errors.Manager);
+    errors.Manager.error_exit = JpegErrorExit;
+    errors.Manager.output_message = JpegNoMessage;
+    return &errors.Manager;
+}
