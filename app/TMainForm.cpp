@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "graphics/LoadWallpaperPicture.h"
 #include "graphics/TPictureLoader.h"
 #include "playlist/ListNames.h"
 #include "playlist/TDropTarget.h"
@@ -17,7 +18,6 @@
 #include "ui/TTrayIcon.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
-#include "graphics/LoadWallpaperPicture.h"
 #include "wallpaper/PrimaryScreenSize.h"
 #include "wallpaper/TPlayback.h"
 #include "wallpaper/TWallpaperChanger.h"
@@ -55,11 +55,9 @@ QIcon ProgramIcon()
 
 TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr<TNotifyArea> notifyArea,
                      QWidget* parent)
-    : QMainWindow(parent),
-      OpenPicDlg{QStringLiteral("Add image files"), TPictureLoader::DialogFilter()},
+    : QMainWindow(parent), OpenPicDlg{QStringLiteral("Add image files"), TPictureLoader::DialogFilter()},
       OpenDialog{QString(), QStringLiteral("Playlists (*.lst)")},
-      SaveDialog{QString(), QStringLiteral("Playlist (*.lst)")},
-      FDialogs(dialogs),
+      SaveDialog{QString(), QStringLiteral("Playlist (*.lst)")}, FDialogs(dialogs),
       FSettingsStore(std::move(iniFileName))
 {
     Q_INIT_RESOURCE(orvane);
@@ -81,17 +79,16 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     CreateToolBar();
     CreateClientArea();
 
-    FChanger = std::make_unique<TWallpaperChanger>(
-        FSettings, LoadWallpaperPicture, CreateWallpaperApplier,
-        PrimaryScreenSize);
+    FChanger = std::make_unique<TWallpaperChanger>(FSettings, LoadWallpaperPicture, CreateWallpaperApplier,
+                                                   PrimaryScreenSize);
     FPlayback = new TPlayback(
         FSettings, FDialogs, this,
-        TPlayback::TPlaylist{[this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
-                             [this](std::int32_t index) {
-                                 return EncodePath(FPlaylist->Model().Path(index));
-                             }},
+        TPlayback::TPlaylist{
+            [this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
+            [this](std::int32_t index) { return EncodePath(FPlaylist->Model().Path(index)); }},
         [this](const std::string& path) { FChanger->ChangeWallpaper(path); },
-        [this](const std::function<void()>& work) { Guarded(work); }, PrimaryScreenSize, FolderFreeSpace, this);
+        [this](const std::function<void()>& work) { Guarded(work); }, PrimaryScreenSize, FolderFreeSpace,
+        this);
     connect(FPlayback, &TPlayback::StateChanged, this, &TMainForm::UpdateCaption);
     ttChange = FPlayback->ttChange;
     ttChange->setObjectName(QStringLiteral("ttChange"));
@@ -107,8 +104,9 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     connect(FTrayHostWatch, &QTimer::timeout, this, [this] { Guarded([this] { TrayHostWatchTimer(); }); });
 
     SettingsDlg = new TSettingsDlg(FDialogs, this);
-    connect(SettingsDlg, &TSettingsDlg::InfoTextRequested, this,
-            [this](const QString& name, const QString& title) { Guarded([&] { ShowInfoText(name, title); }); });
+    connect(
+        SettingsDlg, &TSettingsDlg::InfoTextRequested, this,
+        [this](const QString& name, const QString& title) { Guarded([&] { ShowInfoText(name, title); }); });
 
     Guarded([this] { FormCreate(); });
 
@@ -131,7 +129,8 @@ QAction* TMainForm::NewAction(const char* name, const char* category, const QStr
     action->setProperty("category", QLatin1String(category));
     // The hint is the tool tip only: a status tip would overwrite the status bar's fixed text.
     action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
-    connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     addAction(action); // shortcuts work while the window has the focus, whatever the menus do
     alActions.append(action);
     return action;
@@ -146,16 +145,18 @@ void TMainForm::CreateActions()
     aPlay = NewAction("aPlay", "Control", S("Play"), S("Play"), 2, &TMainForm::aPlayExecute);
     aPause = NewAction("aPause", "Control", S("Pause"), S("Pause"), 3, &TMainForm::aPauseExecute);
     aHide = NewAction("aHide", "File", S("Hide"), S("Hide"), 1, &TMainForm::aHideExecute);
-    aAddFiles = NewAction("aAddFiles", "List", S("Add files..."), S("Add files"), 5, &TMainForm::aAddFilesExecute);
+    aAddFiles =
+        NewAction("aAddFiles", "List", S("Add files..."), S("Add files"), 5, &TMainForm::aAddFilesExecute);
     aDelete = NewAction("aDelete", "List", S("Delete"), S("Delete selected"), 6, &TMainForm::aDeleteExecute);
-    aSettings = NewAction("aSettings", "Control", S("Settings"), S("Settings"), 7, &TMainForm::aSettingsExecute);
+    aSettings =
+        NewAction("aSettings", "Control", S("Settings"), S("Settings"), 7, &TMainForm::aSettingsExecute);
     aAbout = NewAction("aAbout", "", S("About..."), S(), 8, &TMainForm::aAboutExecute);
     aSaveToFile = NewAction("aSaveToFile", "File", S("To file..."), S("Save list to file"), 9,
                             &TMainForm::aSaveToFileExecute);
     aOpenFromFile = NewAction("aOpenFromFile", "File", S("From file..."), S("Open list from file"), 10,
                               &TMainForm::aOpenFromFileExecute);
-    aSaveToCurrentList = NewAction("aSaveToCurrentList", "File", S("To current list"), S("Save current list"), 9,
-                                   &TMainForm::aSaveToCurrentListExecute);
+    aSaveToCurrentList = NewAction("aSaveToCurrentList", "File", S("To current list"), S("Save current list"),
+                                   9, &TMainForm::aSaveToCurrentListExecute);
     aSaveToNewList = NewAction("aSaveToNewList", "File", S("To new list..."), S("Save new list"), 9,
                                &TMainForm::aSaveToNewListExecute);
     aNew = NewAction("aNew", "File", S("New"), S("New"), 11, &TMainForm::aNewExecute);
@@ -298,7 +299,8 @@ void TMainForm::CreateClientArea()
     spProgressFrame->setObjectName(QStringLiteral("spProgressFrame"));
     spProgressFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     spProgressFrame->setLineWidth(1);
-    spProgressFrame->setStyleSheet(QStringLiteral("QFrame#spProgressFrame { background: white; border: 1px solid black; }"));
+    spProgressFrame->setStyleSheet(
+        QStringLiteral("QFrame#spProgressFrame { background: white; border: 1px solid black; }"));
     btnProgressFrame = new QPushButton(spProgressFrame);
     btnProgressFrame->setObjectName(QStringLiteral("btnProgressFrame"));
     btnProgressFrame->setEnabled(false);
@@ -312,7 +314,8 @@ void TMainForm::CreateClientArea()
 
     sbState = statusBar();
     sbState->setObjectName(QStringLiteral("sbState"));
-    auto* text = new QLabel(QStringLiteral("Drag files into the list or use the add-dialog in LIST | ADD FILES"), sbState);
+    auto* text = new QLabel(
+        QStringLiteral("Drag files into the list or use the add-dialog in LIST | ADD FILES"), sbState);
     text->setObjectName(QStringLiteral("sbStateText"));
     sbState->addWidget(text, 1);
 }
@@ -334,8 +337,9 @@ void TMainForm::FormCreate()
     FListCommands = std::make_unique<TListCommands>(
         *FPlaylist, FDocument, FDialogs,
         TListCommands::TMenus{{miOpen, mbOpen}, {miSave, mbSave}, {pmOpen, mbOpen2}, {pmSave, mbSave2}},
-        TListCommands::TWindow{this, lbItems, [this] { aStopExecute(); }, [this] { UpdateCaption(); }, progress,
-                               [this](const std::function<void()>& work) { Guarded(work); }, OpenDialog, SaveDialog},
+        TListCommands::TWindow{this, lbItems, [this] { aStopExecute(); }, [this] { UpdateCaption(); },
+                               progress, [this](const std::function<void()>& work) { Guarded(work); },
+                               OpenDialog, SaveDialog},
         std::string());
     lbItems->setModel(&FPlaylist->Model());
     lbItems->setItemDelegate(new TPlaylistDelegate(lbItems));
@@ -358,7 +362,8 @@ void TMainForm::setVisible(bool visible)
 {
     // Runs before the window is first mapped, so it appears at its stored place. Every return
     // from the tray shows the window again; the start-up work belongs to the first show only.
-    if (visible && !FShown) {
+    if (visible && !FShown)
+    {
         FShown = true;
         Guarded([this] { FormShow(); });
     }
@@ -382,10 +387,13 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::FormClose(QCloseEvent& event)
 {
-    if (FClosing) {
+    if (FClosing)
+    {
         event.accept();
         hide(); // before saving, so that a failing save never keeps the window on screen
-    } else {
+    }
+    else
+    {
         event.ignore();
         HideToTray();
     }
@@ -394,7 +402,8 @@ void TMainForm::FormClose(QCloseEvent& event)
 
 void TMainForm::HideToTray()
 {
-    if (!tiSysTray->HostAvailable()) {
+    if (!tiSysTray->HostAvailable())
+    {
         // Without a notification area a hidden window could never be brought back.
         showMinimized();
         return;
@@ -458,9 +467,12 @@ void TMainForm::LoadSettings()
         ttChange->setInterval(static_cast<int>(FSettings.Interval));
         ApplyBounds(bounds);
     };
-    try {
+    try
+    {
         FSettingsStore.Load(FSettings, bounds, screen.width(), screen.height());
-    } catch (...) {
+    }
+    catch (...)
+    {
         apply(); // what was read before the bad value stays in force
         throw;
     }
@@ -585,18 +597,20 @@ void TMainForm::aSettingsExecute()
     if (interval != ttChange->interval())
         ttChange->setInterval(interval);
     if (ttChange->isActive())
-        FDialogs.Message(this, QMessageBox::Information, QString(),
-                         QStringLiteral("Currently Wallpaper Changer is enabled. The new interval will be valid "
-                                        "after the next change."),
-                         QMessageBox::Ok, QMessageBox::Ok);
+        FDialogs.Message(
+            this, QMessageBox::Information, QString(),
+            QStringLiteral("Currently Wallpaper Changer is enabled. The new interval will be valid "
+                           "after the next change."),
+            QMessageBox::Ok, QMessageBox::Ok);
     SettingsDlg->StoreTo(FSettings);
     SaveSettings();
 }
 
 void TMainForm::ShowInfoText(const QString& name, const QString& title)
 {
-    ShowResourceText(FDialogs, this, name, QStringLiteral("TEXT"), title,
-                     QStringLiteral("You actually should see an information text, but I did not find the topic!..."));
+    ShowResourceText(
+        FDialogs, this, name, QStringLiteral("TEXT"), title,
+        QStringLiteral("You actually should see an information text, but I did not find the topic!..."));
 }
 
 void TMainForm::aAboutExecute()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/TFileDialogInfo.h"
 #include "playlist/TDocumentState.h"
 #include "settings/TSettings.h"
 #include "settings/TSettingsStore.h"
+#include "ui/TFileDialogInfo.h"
 #include "ui/TNotifyArea.h"
 
 #include <QList>

@@ -40,7 +40,8 @@ QStringList Photos()
 void AddPhotos(benchmark::State& state, bool oneWorker)
 {
     const QStringList photos = Photos();
-    if (photos.isEmpty()) {
+    if (photos.isEmpty())
+    {
         state.SkipWithError("set ORVANE_BENCH_PHOTOS to a folder of photos (bench/make-photo-set.sh)");
         return;
     }
@@ -53,7 +54,8 @@ void AddPhotos(benchmark::State& state, bool oneWorker)
         TPlaylist(document, dialogs, nullptr, [] {}).AddImages({photos.front()}, {}, {});
     }
     double peakMb = 0, keptKbPerEntry = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         TDocumentState document;
         TScriptedDialogs dialogs;
         TPlaylist playlist(document, dialogs, nullptr, [] {});
@@ -69,7 +71,8 @@ void AddPhotos(benchmark::State& state, bool oneWorker)
         const long withEntries = StatusKb("VmRSS:");
         playlist.ClearList();
         malloc_trim(0);
-        keptKbPerEntry = static_cast<double>(withEntries - StatusKb("VmRSS:")) / static_cast<double>(photos.size());
+        keptKbPerEntry =
+            static_cast<double>(withEntries - StatusKb("VmRSS:")) / static_cast<double>(photos.size());
         state.ResumeTiming();
         if (!dialogs.Messages.empty())
             state.SkipWithError("some photos failed to load");
@@ -80,8 +83,14 @@ void AddPhotos(benchmark::State& state, bool oneWorker)
     state.counters["kept_KB_per_entry"] = keptKbPerEntry;
 }
 
-void BM_AddPhotosAllWorkers(benchmark::State& state) { AddPhotos(state, false); }
-void BM_AddPhotosOneWorker(benchmark::State& state) { AddPhotos(state, true); }
+void BM_AddPhotosAllWorkers(benchmark::State& state)
+{
+    AddPhotos(state, false);
+}
+void BM_AddPhotosOneWorker(benchmark::State& state)
+{
+    AddPhotos(state, true);
+}
 
 } // namespace
 

@@ -2,11 +2,11 @@
 // window) at two screen sizes, and each step on its own. The photo comes from
 // ORVANE_BENCH_PICTURE; the X server is $DISPLAY (bench/compare-wallpaper-peers.sh starts one of
 // the screen's size and times the peer root setters beside it).
+#include "graphics/LoadWallpaperPicture.h"
 #include "graphics/TPictureLoader.h"
 #include "settings/TSettings.h"
 #include "utils/AtomicFile.h"
 #include "wallpaper/BitmapFile.h"
-#include "graphics/LoadWallpaperPicture.h"
 #include "wallpaper/TWallpaperChanger.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 #include "wallpaper/desktop/TRootPixmapApplier.h"
@@ -18,7 +18,10 @@
 
 namespace {
 
-QString Picture() { return qEnvironmentVariable("ORVANE_BENCH_PICTURE"); }
+QString Picture()
+{
+    return qEnvironmentVariable("ORVANE_BENCH_PICTURE");
+}
 
 bool Ready(benchmark::State& state)
 {
@@ -48,8 +51,8 @@ void BM_WallpaperChange(benchmark::State& state)
     TSettings settings;
     settings.TempSaveDir = QDir::toNativeSeparators(folder.path()).toStdString();
     const TPoint screen = Screen(state);
-    TWallpaperChanger changer(
-        settings, LoadWallpaperPicture, CreateWallpaperApplier, [screen] { return screen; });
+    TWallpaperChanger changer(settings, LoadWallpaperPicture, CreateWallpaperApplier,
+                              [screen] { return screen; });
     const std::string path = Picture().toStdString();
     for (auto _ : state)
         changer.ChangeWallpaper(path);
@@ -82,7 +85,8 @@ void BM_Compose(benchmark::State& state)
         return;
     const QImage picture = TPictureLoader::Load(Picture(), 96).Image;
     for (auto _ : state)
-        benchmark::DoNotOptimize(TWallpaperChanger::Compose(picture, Screen(state), Qt::black, false).constBits());
+        benchmark::DoNotOptimize(
+            TWallpaperChanger::Compose(picture, Screen(state), Qt::black, false).constBits());
 }
 
 void BM_WriteBitmap(benchmark::State& state)
@@ -90,8 +94,8 @@ void BM_WriteBitmap(benchmark::State& state)
     if (!Ready(state))
         return;
     QTemporaryDir folder;
-    const QImage screen =
-        TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image, Screen(state), Qt::black, false);
+    const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image, Screen(state),
+                                                     Qt::black, false);
     const std::string file = folder.filePath("wall.bmp").toStdString();
     for (auto _ : state)
         WriteFileAtomically(file, EncodeBitmapFile(View(screen)));
@@ -101,8 +105,8 @@ void BM_ApplyRoot(benchmark::State& state)
 {
     if (!Ready(state))
         return;
-    const QImage screen =
-        TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image, Screen(state), Qt::black, false);
+    const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image, Screen(state),
+                                                     Qt::black, false);
     TRootPixmapApplier applier;
     for (auto _ : state)
         applier.Apply({}, View(screen));

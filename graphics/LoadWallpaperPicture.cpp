@@ -15,8 +15,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 struct TJpegHeader
 {
     bool Plain = false;
@@ -38,20 +37,23 @@ bool DecodeRows(const QByteArray& data, bool headerOnly, TJpegHeader* header, QI
         jpeg_destroy_decompress(&info);
         return false;
     }
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
     if (headerOnly)
         jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&info, TRUE);
     if (headerOnly)
     {
-        header->Plain = info.num_components == 3 && info.jpeg_color_space == JCS_YCbCr && !jpeg_has_multiple_scans(&info);
+        header->Plain =
+            info.num_components == 3 && info.jpeg_color_space == JCS_YCbCr && !jpeg_has_multiple_scans(&info);
         header->Width = info.image_width;
         header->Height = info.image_height;
         JOCTET* icc = nullptr;
         unsigned iccLength = 0;
         if (jpeg_read_icc_profile(&info, &icc, &iccLength))
         {
-            header->IccProfile = QByteArray(reinterpret_cast<const char*>(icc), static_cast<qsizetype>(iccLength));
+            header->IccProfile =
+                QByteArray(reinterpret_cast<const char*>(icc), static_cast<qsizetype>(iccLength));
             std::free(icc);
         }
         jpeg_destroy_decompress(&info);
@@ -114,8 +116,8 @@ QImage DecodeJpegInBands(const QString& path, unsigned bands)
         return {};
     const QByteArray data = file.readAll();
     TJpegHeader header;
-    if (!DecodeRows(data, true, &header, nullptr, 0, 0) || !header.Plain || header.Width == 0 || header.Height == 0 ||
-        header.Width > static_cast<unsigned>(TPictureLoader::MaxSide) ||
+    if (!DecodeRows(data, true, &header, nullptr, 0, 0) || !header.Plain || header.Width == 0 ||
+        header.Height == 0 || header.Width > static_cast<unsigned>(TPictureLoader::MaxSide) ||
         header.Height > static_cast<unsigned>(TPictureLoader::MaxSide) ||
         qint64{header.Width} * header.Height > TPictureLoader::MaxPixels)
         return {};

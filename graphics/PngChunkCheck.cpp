@@ -26,7 +26,8 @@ void CheckPngChunks(const unsigned char* data, std::size_t size)
     if (size < sizeof Signature || std::memcmp(data, Signature, sizeof Signature) != 0)
         throw std::runtime_error("Not a PNG image");
     std::size_t pos = sizeof Signature;
-    for (;;) {
+    for (;;)
+    {
         if (size - pos < ChunkOverhead)
             throw std::runtime_error("The PNG image is truncated");
         const std::uint32_t length = ReadBigEndian32(data + pos);

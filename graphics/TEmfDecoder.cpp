@@ -54,14 +54,17 @@ constexpr std::uint32_t GlyphIndexOption = 0x10;
 void DropGlyphIndexText(QByteArray& data, int size)
 {
     int pos = 0;
-    while (size - pos >= 8) {
+    while (size - pos >= 8)
+    {
         const auto type = static_cast<std::uint32_t>(ReadLittleEndian32(data, pos));
         const auto length = static_cast<std::uint32_t>(ReadLittleEndian32(data, pos + 4));
         if (length < 8 || length > static_cast<std::uint32_t>(size - pos) || type == RecordEof)
             return;
-        if ((type == RecordExtTextOutA || type == RecordExtTextOutW) && length >= TextOptions + 4) {
+        if ((type == RecordExtTextOutA || type == RecordExtTextOutW) && length >= TextOptions + 4)
+        {
             const auto options = static_cast<std::uint32_t>(ReadLittleEndian32(data, pos + TextOptions));
-            if (options & GlyphIndexOption) {
+            if (options & GlyphIndexOption)
+            {
                 WriteLittleEndian32(data, pos + TextOptions, options & ~GlyphIndexOption);
                 WriteLittleEndian32(data, pos + TextCharCount, 0);
             }

@@ -21,17 +21,20 @@ bool DecodeDc(const QByteArray& data, QSize size, QImage& image)
     jpeg_decompress_struct info{};
     TJpegErrors errors{};
     info.err = UseJpegErrors(errors);
-    if (setjmp(errors.Jump)) {
+    if (setjmp(errors.Jump))
+    {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     const bool colour = info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB;
     if (!info.progressive_mode || (!colour && info.jpeg_color_space != JCS_GRAYSCALE) ||
         (info.image_width + 7) / 8 < static_cast<JDIMENSION>(size.width()) ||
-        (info.image_height + 7) / 8 < static_cast<JDIMENSION>(size.height())) {
+        (info.image_height + 7) / 8 < static_cast<JDIMENSION>(size.height()))
+    {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -41,10 +44,12 @@ bool DecodeDc(const QByteArray& data, QSize size, QImage& image)
     info.do_block_smoothing = FALSE;
     info.out_color_space = colour ? JCS_EXT_BGRX : JCS_GRAYSCALE; // QImage's RGB32 in memory order
     jpeg_start_decompress(&info);
-    for (;;) {
+    for (;;)
+    {
         const int state = jpeg_consume_input(&info);
         // A damaged or cut file (libjpeg warns and makes up an end) is left to the ordinary decoder.
-        if (errors.Manager.num_warnings > 0 || state == JPEG_REACHED_EOI || state == JPEG_SUSPENDED) {
+        if (errors.Manager.num_warnings > 0 || state == JPEG_REACHED_EOI || state == JPEG_SUSPENDED)
+        {
             jpeg_destroy_decompress(&info);
             return false;
         }
@@ -54,11 +59,13 @@ bool DecodeDc(const QByteArray& data, QSize size, QImage& image)
     jpeg_start_output(&info, info.input_scan_number);
     image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
                    colour ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
-    if (image.isNull()) {
+    if (image.isNull())
+    {
         jpeg_destroy_decompress(&info);
         return false;
     }
-    while (info.output_scanline < info.output_height) {
+    while (info.output_scanline < info.output_height)
+    {
         JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
     }

@@ -40,7 +40,10 @@ constexpr qint64 MaxFileSize = qint64{1} << 30;
 // Above MaxPixels at four bytes each, so that our own bound is the one that refuses.
 constexpr int ReaderAllocationLimitMb = 640;
 
-std::runtime_error Error(const QString& text) { return std::runtime_error(text.toStdString()); }
+std::runtime_error Error(const QString& text)
+{
+    return std::runtime_error(text.toStdString());
+}
 
 QByteArray ReadFile(const QString& path)
 {
@@ -61,7 +64,8 @@ void CheckOwnSize(QSize size)
         throw Error(QStringLiteral("The picture has no valid size"));
     if (size.width() > TPictureLoader::MaxSide || size.height() > TPictureLoader::MaxSide ||
         qint64{size.width()} * size.height() > TPictureLoader::MaxPixels)
-        throw Error(QStringLiteral("The picture is too large (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
+        throw Error(
+            QStringLiteral("The picture is too large (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
 }
 
 QSize ChosenSize(const TPictureLoader::TSizeChooser& decodeSize, QSize own)
@@ -77,7 +81,8 @@ QSize ChosenSize(const TPictureLoader::TSizeChooser& decodeSize, QSize own)
 QImage Downscaled(QImage image, QSize size)
 {
     while (image.width() >= 4 * size.width() && image.height() >= 4 * size.height())
-        image = image.scaled(image.width() / 2, image.height() / 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        image = image.scaled(image.width() / 2, image.height() / 2, Qt::IgnoreAspectRatio,
+                             Qt::FastTransformation);
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -101,11 +106,13 @@ TPicture LoadRaster(const QByteArray& data, const TPictureFormat& format,
     // Top-down bitmaps report a negative height.
     picture.Size = QSize(std::abs(reader.size().width()), std::abs(reader.size().height()));
     if (picture.Size.isEmpty())
-        throw Error(QStringLiteral("The file is not a valid %1 file").arg(QString::fromLatin1(format.Extension).toUpper()));
+        throw Error(QStringLiteral("The file is not a valid %1 file")
+                        .arg(QString::fromLatin1(format.Extension).toUpper()));
     CheckOwnSize(picture.Size);
     const QSize chosen = ChosenSize(decodeSize, picture.Size);
     if (chosen != picture.Size && format.Kind == TPictureKind::Jpeg)
-        if (std::optional<QImage> image = TJpegDcDecoder::Decode(data, chosen)) {
+        if (std::optional<QImage> image = TJpegDcDecoder::Decode(data, chosen))
+        {
             picture.Image = std::move(*image);
             return picture;
         }
@@ -169,7 +176,10 @@ TPicture LoadAs(const QString& path, const TPictureLoader::TSizeChooser& decodeS
 
 } // namespace
 
-std::span<const TPictureFormat> TPictureLoader::Formats() { return FormatTable; }
+std::span<const TPictureFormat> TPictureLoader::Formats()
+{
+    return FormatTable;
+}
 
 QString TPictureLoader::MaskList()
 {
@@ -182,7 +192,8 @@ QString TPictureLoader::MaskList()
 QString TPictureLoader::DialogFilter()
 {
     QStringList all, entries;
-    for (auto it = FormatTable.rbegin(); it != FormatTable.rend(); ++it) {
+    for (auto it = FormatTable.rbegin(); it != FormatTable.rend(); ++it)
+    {
         const QString mask = QStringLiteral("*.") + QLatin1String(it->Extension);
         all << mask;
         entries << QStringLiteral("%1 (%2)").arg(QLatin1String(it->Description), mask);
@@ -211,7 +222,10 @@ double TPictureLoader::ScreenDpi()
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 
-TPicture TPictureLoader::Load(const QString& path, double dpi) { return LoadAs(path, {}, dpi); }
+TPicture TPictureLoader::Load(const QString& path, double dpi)
+{
+    return LoadAs(path, {}, dpi);
+}
 
 TPicture TPictureLoader::LoadScaled(const QString& path, const TSizeChooser& decodeSize, double dpi)
 {

@@ -29,7 +29,10 @@ std::uint32_t ReadLittleEndian32(const QByteArray& data, int offset)
     return ReadLittleEndian16(data, offset) | (std::uint32_t{ReadLittleEndian16(data, offset + 2)} << 16);
 }
 
-int Signed16(unsigned v) { return v >= 0x8000 ? static_cast<int>(v) - 0x10000 : static_cast<int>(v); }
+int Signed16(unsigned v)
+{
+    return v >= 0x8000 ? static_cast<int>(v) - 0x10000 : static_cast<int>(v);
+}
 
 // The bounding box of a placeable file in its own units, scaled to the resolution.
 std::optional<QSize> PlaceableSize(const QByteArray& data, double dpi)
@@ -43,7 +46,9 @@ std::optional<QSize> PlaceableSize(const QByteArray& data, double dpi)
     const unsigned inch = ReadLittleEndian16(data, 14);
     if (inch == 0)
         return std::nullopt;
-    const auto scale = [&](int extent) { return static_cast<int>(std::lround(std::abs(extent) * dpi / inch)); };
+    const auto scale = [&](int extent) {
+        return static_cast<int>(std::lround(std::abs(extent) * dpi / inch));
+    };
     return QSize(scale(right - left), scale(bottom - top));
 }
 
@@ -53,16 +58,19 @@ QByteArray EscapeTextRuns(const QByteArray& svg)
     QByteArray out;
     out.reserve(svg.size());
     qsizetype pos = 0;
-    for (;;) {
+    for (;;)
+    {
         const qsizetype start = svg.indexOf("<text", pos);
         const qsizetype open = start < 0 ? -1 : svg.indexOf('>', start);
         const qsizetype close = open < 0 ? -1 : svg.indexOf("</text>", open);
-        if (close < 0) {
+        if (close < 0)
+        {
             out += svg.mid(pos);
             return out;
         }
         out += svg.mid(pos, open + 1 - pos);
-        for (char ch : svg.mid(open + 1, close - open - 1)) {
+        for (char ch : svg.mid(open + 1, close - open - 1))
+        {
             if (ch == '&')
                 out += "&amp;";
             else if (ch == '<')
@@ -98,7 +106,8 @@ TMetafileSvg TWmfDecoder::ToSvg(const QByteArray& data, double dpi)
     options.function = wmf_svg_function;
     wmfAPI* raw = nullptr;
     if (wmf_api_create(&raw, WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG,
-                       &options) != wmf_E_None) {
+                       &options) != wmf_E_None)
+    {
         if (raw)
             wmf_api_destroy(raw);
         throw std::runtime_error("The metafile player could not be started");
@@ -110,9 +119,12 @@ TMetafileSvg TWmfDecoder::ToSvg(const QByteArray& data, double dpi)
         throw std::runtime_error("Not a Windows metafile, or a damaged one");
 
     TMetafileSvg result;
-    if (const auto placeable = PlaceableSize(data, dpi)) {
+    if (const auto placeable = PlaceableSize(data, dpi))
+    {
         result.Size = *placeable;
-    } else {
+    }
+    else
+    {
         unsigned width = 0, height = 0;
         wmf_display_size(api.get(), &width, &height, dpi, dpi);
         result.Size = QSize(static_cast<int>(width), static_cast<int>(height));
@@ -138,7 +150,8 @@ TMetafileSvg TWmfDecoder::ToSvg(const QByteArray& data, double dpi)
     result.Svg = EscapeTextRuns(QByteArray(out, static_cast<qsizetype>(outLength)));
     wmf_free(api.get(), out);
     // Text is copied in the file's 8-bit code page while the SVG declares no encoding (so UTF-8).
-    result.Svg.replace(QByteArrayLiteral("<?xml version=\"1.0\" standalone=\"no\"?>"),
-                       QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\"?>"));
+    result.Svg.replace(
+        QByteArrayLiteral("<?xml version=\"1.0\" standalone=\"no\"?>"),
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\"?>"));
     return result;
 }

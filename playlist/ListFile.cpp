@@ -6,7 +6,8 @@
 std::string FormatListFile(const std::vector<std::string>& lines)
 {
     std::string bytes;
-    for (const std::string& line : lines) {
+    for (const std::string& line : lines)
+    {
         bytes += line;
         bytes += "\r\n";
     }

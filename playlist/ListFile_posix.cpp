@@ -32,14 +32,16 @@ std::vector<std::string> ReadListFile(const std::string& path)
     const TDescriptor guard{fd};
     // A shared lock: other readers go on, cooperating writers wait until we are done.
     (void)::flock(fd, LOCK_SH | LOCK_NB);
-    struct stat info{};
+    struct stat info
+    {};
     if (::fstat(fd, &info) != 0)
         Fail(path, errno);
     if (S_ISDIR(info.st_mode))
         Fail(path, EISDIR);
     std::string bytes;
     char buffer[65536];
-    for (;;) {
+    for (;;)
+    {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;

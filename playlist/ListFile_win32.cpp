@@ -21,9 +21,11 @@ std::vector<std::string> ReadListFile(const std::string& path)
         Fail(path, GetLastError());
     std::string bytes;
     char buffer[65536];
-    for (;;) {
+    for (;;)
+    {
         DWORD n = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr))
+        {
             const DWORD error = GetLastError();
             CloseHandle(file);
             Fail(path, error);

@@ -32,7 +32,8 @@ TDropTarget::TDropTarget(QAbstractItemView& view, std::function<void(const QStri
 
 bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
-    switch (event->type()) {
+    switch (event->type())
+    {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -45,7 +46,8 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         const QStringList paths = LocalPaths(drop->mimeData());
-        if (paths.isEmpty()) {
+        if (paths.isEmpty())
+        {
             drop->ignore();
             return true;
         }

@@ -2,9 +2,9 @@
 
 #include "graphics/TPictureLoader.h"
 #include "playlist/TPlaylist.h"
+#include "ui/PathText.h"
 #include "ui/TDialogs.h"
 #include "utils/MaskList.h"
-#include "ui/PathText.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -52,12 +52,11 @@ private:
 
 } // namespace
 
-TFileIntake::TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent, TFileDialogInfo addDialog,
-                         TProgress progress)
+TFileIntake::TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent,
+                         TFileDialogInfo addDialog, TProgress progress)
     : FPlaylist(playlist), FDialogs(dialogs), FDialogParent(dialogParent), FAddDialog(std::move(addDialog)),
       FProgress(std::move(progress))
-{
-}
+{}
 
 void TFileIntake::AddFiles()
 {
@@ -76,14 +75,16 @@ void TFileIntake::HandleDropFiles(const QStringList& paths)
     const std::string masks = TPictureLoader::MaskList().toStdString();
     QStringList accepted;
     std::vector<int> position; // each accepted file's place among the dropped ones
-    for (int k = 0; k < paths.size(); ++k) {
+    for (int k = 0; k < paths.size(); ++k)
+    {
         const QFileInfo info(paths[k]);
-        if (info.isFile() && MatchesMaskList(EncodePath(paths[k]), masks)) {
+        if (info.isFile() && MatchesMaskList(EncodePath(paths[k]), masks))
+        {
             accepted << paths[k];
             position.push_back(k);
         }
     }
-    FPlaylist.AddImages(accepted, [&](int k) { progress.SetPosition(position[static_cast<std::size_t>(k)] + 1); },
-                        {});
+    FPlaylist.AddImages(accepted,
+                        [&](int k) { progress.SetPosition(position[static_cast<std::size_t>(k)] + 1); }, {});
     progress.SetPosition(static_cast<int>(paths.size()));
 }

@@ -21,7 +21,7 @@ public:
     {
         std::function<void(int)> Show; // ShowProgress(maximum)
         std::function<void(int)> SetPosition;
-        std::function<void()> Hide;    // HideProgress
+        std::function<void()> Hide; // HideProgress
     };
 
     // addDialog: the add dialog's title and filter, as the main window describes it.

@@ -31,8 +31,7 @@ TListCommands::TListCommands(TPlaylist& playlist, TDocumentState& document, TDia
                              TWindow window, std::string programFolder)
     : FPlaylist(playlist), FDocument(document), FDialogs(dialogs), FMenus(menus), FWindow(std::move(window)),
       FProgramFolder(SetTrailingBackslash(programFolder, true))
-{
-}
+{}
 
 void TListCommands::SetProgramFolder(std::string folder)
 {
@@ -50,7 +49,8 @@ std::string TListCommands::ListPathFromName(const std::string& name) const
     std::vector<std::string> files;
     ListFilesInDir(FProgramFolder, files);
     for (const std::string& file : files)
-        if (file.size() == path.size() && file.compare(0, stem.size(), stem) == 0 && EnsureListExtension(file) == file)
+        if (file.size() == path.size() && file.compare(0, stem.size(), stem) == 0 &&
+            EnsureListExtension(file) == file)
             return file;
     return path;
 }
@@ -84,7 +84,8 @@ void TListCommands::LoadListFromFile(const std::string& path)
         FWindow.View->setUpdatesEnabled(true); // the one repaint of the load
         FDocument.SetLoading(false);
     };
-    try {
+    try
+    {
         const int count = static_cast<int>(lines.size());
         if (FWindow.Progress.Show)
             FWindow.Progress.Show(count);
@@ -97,17 +98,20 @@ void TListCommands::LoadListFromFile(const std::string& path)
         // dropped without a word. The pictures decode in parallel but are added in line order.
         QStringList files;
         std::vector<int> lineOf;
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; k < count; ++k)
+        {
             const QString file = DecodePath(lines[static_cast<std::size_t>(k)]);
-            if (QFileInfo(file).isFile()) {
+            if (QFileInfo(file).isFile())
+            {
                 files << file;
                 lineOf.push_back(k);
             }
         }
-        FPlaylist.AddImages(files, {},
-                            [&](int k) { setPosition(lineOf[static_cast<std::size_t>(k)] + 1); });
+        FPlaylist.AddImages(files, {}, [&](int k) { setPosition(lineOf[static_cast<std::size_t>(k)] + 1); });
         setPosition(count);
-    } catch (...) {
+    }
+    catch (...)
+    {
         finish();
         throw;
     }
@@ -122,7 +126,8 @@ bool TListCommands::SaveChangesFirst(const QString& question)
     if (!FDocument.Modified())
         return true;
     switch (FDialogs.Message(FWindow.DialogParent, QMessageBox::Question, QString(), question,
-                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes))
+    {
     case QMessageBox::Yes:
         // Goes on even when no save took place (the name box may have been cancelled).
         aSaveToCurrentListExecute();
@@ -146,12 +151,14 @@ void TListCommands::OpenListWithPrompt(const std::string& path)
 
 void TListCommands::RebuildListMenus()
 {
-    for (const TListMenu& list : {FMenus.miOpen, FMenus.miSave, FMenus.pmOpen, FMenus.pmSave}) {
+    for (const TListMenu& list : {FMenus.miOpen, FMenus.miSave, FMenus.pmOpen, FMenus.pmSave})
+    {
         const QList<QAction*> actions = list.Menu->actions();
         const qsizetype separator = actions.indexOf(list.Separator);
         if (separator < 0)
             continue;
-        for (qsizetype k = actions.size() - 1; k > separator; --k) {
+        for (qsizetype k = actions.size() - 1; k > separator; --k)
+        {
             list.Menu->removeAction(actions[k]);
             // The clicked entry may be the one whose handler is running now.
             actions[k]->deleteLater();
@@ -167,8 +174,8 @@ void TListCommands::RebuildListMenus()
     // a caption a desktop has given an accelerator marker, still reaches that file.
     QList<QAction*> entries;
     for (const std::string& file : files)
-        entries << NewEntry(FMenus.miOpen.Menu, MenuCaption(ListNameFromPath(file)), QByteArray::fromStdString(file),
-                            &TListCommands::OpenListMenuClick);
+        entries << NewEntry(FMenus.miOpen.Menu, MenuCaption(ListNameFromPath(file)),
+                            QByteArray::fromStdString(file), &TListCommands::OpenListMenuClick);
     AddMenuItems(FMenus.miSave.Menu, &TListCommands::SaveListMenuClick, entries);
     AddMenuItems(FMenus.pmOpen.Menu, &TListCommands::OpenListMenuClick, entries);
     AddMenuItems(FMenus.pmSave.Menu, &TListCommands::SaveListMenuClick, entries);
@@ -179,8 +186,9 @@ QAction* TListCommands::NewEntry(QMenu* menu, const QString& caption, const QByt
     auto* entry = new QAction(caption, menu);
     entry->setData(path);
     menu->addAction(entry);
-    QObject::connect(entry, &QAction::triggered, entry,
-                     [this, entry, click] { FWindow.Guarded([this, entry, click] { (this->*click)(entry); }); });
+    QObject::connect(entry, &QAction::triggered, entry, [this, entry, click] {
+        FWindow.Guarded([this, entry, click] { (this->*click)(entry); });
+    });
     return entry;
 }
 
@@ -206,7 +214,8 @@ void TListCommands::SaveListMenuClick(QObject* sender)
 
 void TListCommands::aNewExecute()
 {
-    if (!SaveChangesFirst(QStringLiteral("The list was changed since last saving. Do you want to save those changes?")))
+    if (!SaveChangesFirst(
+            QStringLiteral("The list was changed since last saving. Do you want to save those changes?")))
         return;
     FWindow.aStopExecute();
     FDocument.Reset();
@@ -216,7 +225,8 @@ void TListCommands::aNewExecute()
 
 void TListCommands::aOpenFromFileExecute()
 {
-    const QString file = FDialogs.OpenFile(FWindow.DialogParent, FWindow.OpenDialog.Title, FWindow.OpenDialog.Filter);
+    const QString file =
+        FDialogs.OpenFile(FWindow.DialogParent, FWindow.OpenDialog.Title, FWindow.OpenDialog.Filter);
     if (file.isEmpty())
         return;
     LoadListFromFile(EncodePath(file));
@@ -224,7 +234,8 @@ void TListCommands::aOpenFromFileExecute()
 
 void TListCommands::aSaveToFileExecute()
 {
-    const QString file = FDialogs.SaveFile(FWindow.DialogParent, FWindow.SaveDialog.Title, FWindow.SaveDialog.Filter);
+    const QString file =
+        FDialogs.SaveFile(FWindow.DialogParent, FWindow.SaveDialog.Title, FWindow.SaveDialog.Filter);
     if (file.isEmpty())
         return;
     SaveListToFile(EnsureListExtension(EncodePath(file)));
@@ -238,11 +249,13 @@ void TListCommands::aSaveToNewListExecute()
     if (!answer)
         return;
     const std::string name = EncodePath(*answer);
-    if (!IsValidListName(name)) {
+    if (!IsValidListName(name))
+    {
         // Message boxes show "&" as it is; only menus and buttons take it as a marker.
-        FDialogs.Message(FWindow.DialogParent, QMessageBox::Critical, QString(),
-                         QStringLiteral("The name must not contain the following characters:\r\\ / : * ? \" < > | &"),
-                         QMessageBox::Ok, QMessageBox::Ok);
+        FDialogs.Message(
+            FWindow.DialogParent, QMessageBox::Critical, QString(),
+            QStringLiteral("The name must not contain the following characters:\r\\ / : * ? \" < > | &"),
+            QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     const std::string path = ListPathFromName(name);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/TFileDialogInfo.h"
 #include "playlist/TFileIntake.h"
+#include "ui/TFileDialogInfo.h"
 
 #include <QList>
 
@@ -35,8 +35,8 @@ public:
     struct TWindow
     {
         QWidget* DialogParent;
-        QWidget* View;                        // repainted once after a load, not per entry
-        std::function<void()> aStopExecute;   // stops playback
+        QWidget* View;                      // repainted once after a load, not per entry
+        std::function<void()> aStopExecute; // stops playback
         std::function<void()> UpdateCaption;
         TFileIntake::TProgress Progress;
         std::function<void(const std::function<void()>&)> Guarded; // the error report of menu clicks
@@ -44,8 +44,8 @@ public:
         TFileDialogInfo SaveDialog;
     };
 
-    TListCommands(TPlaylist& playlist, TDocumentState& document, TDialogs& dialogs, TMenus menus, TWindow window,
-                  std::string programFolder);
+    TListCommands(TPlaylist& playlist, TDocumentState& document, TDialogs& dialogs, TMenus menus,
+                  TWindow window, std::string programFolder);
 
     // The folder of the named lists, with its trailing separator.
     const std::string& ProgramFolder() const { return FProgramFolder; }

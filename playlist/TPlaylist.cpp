@@ -31,9 +31,12 @@ struct TLoadResult
 
 TLoadResult LoadEntry(const QString& path, double dpi)
 {
-    try {
+    try
+    {
         return {TThumbnailer::Load(path, dpi)};
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         // The message box names the path; the reason is not part of it.
         return {};
     }
@@ -45,10 +48,12 @@ TPlaylist::TPlaylist(TDocumentState& document, TDialogs& dialogs, QWidget* dialo
                      std::function<void()> updateCaption, QObject* parent)
     : QObject(parent), FDocument(document), FDialogs(dialogs), FDialogParent(dialogParent),
       FUpdateCaption(std::move(updateCaption)), FModel(this)
-{
-}
+{}
 
-int TPlaylist::WorkerCount() { return std::clamp(QThread::idealThreadCount(), 1, MaxWorkers); }
+int TPlaylist::WorkerCount()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, MaxWorkers);
+}
 
 void TPlaylist::MarkModified()
 {
@@ -59,20 +64,23 @@ void TPlaylist::MarkModified()
 void TPlaylist::Apply(const QString& path, const TItemInfo* info)
 {
     bool added = false;
-    if (info) {
-        try {
+    if (info)
+    {
+        try
+        {
             // The worker made the thumbnail among its short-lived decode buffers; a copy made
             // here packs the kept thumbnails together instead of pinning pages of freed memory.
             TItemInfo kept = *info;
             kept.Thumbnail = info->Thumbnail.copy();
             FModel.Append(path, kept);
             added = true;
-        } catch (const std::exception&) {
         }
+        catch (const std::exception&)
+        {}
     }
     if (!added)
-        FDialogs.Message(FDialogParent, QMessageBox::Critical, QString(), QStringLiteral("Invalid Image: \r") + path,
-                         QMessageBox::Ok, QMessageBox::Ok);
+        FDialogs.Message(FDialogParent, QMessageBox::Critical, QString(),
+                         QStringLiteral("Invalid Image: \r") + path, QMessageBox::Ok, QMessageBox::Ok);
     if (!FDocument.Loading())
         MarkModified();
 }
@@ -95,18 +103,21 @@ void TPlaylist::AddImages(const QStringList& paths, const std::function<void(int
     std::deque<QFuture<TLoadResult>> pending;
     int submitted = 0;
     const auto fill = [&] {
-        while (submitted < paths.size() && static_cast<int>(pending.size()) < ahead) {
+        while (submitted < paths.size() && static_cast<int>(pending.size()) < ahead)
+        {
             pending.push_back(QtConcurrent::run(&pool, LoadEntry, paths[submitted], dpi));
             ++submitted;
         }
     };
-    for (int k = 0; k < paths.size(); ++k) {
+    for (int k = 0; k < paths.size(); ++k)
+    {
         fill();
         if (beforeEach)
             beforeEach(k);
         QFuture<TLoadResult> future = pending.front();
         pending.pop_front();
-        if (!future.isFinished()) {
+        if (!future.isFinished())
+        {
             QFutureWatcher<TLoadResult> watcher;
             QEventLoop loop;
             connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
@@ -125,7 +136,8 @@ void TPlaylist::DeleteRows(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    {
         DeleteItem(*it);
         MarkModified();
     }

@@ -13,11 +13,14 @@
 namespace {
 
 constexpr int M = TPlaylistDelegate::ItemMargin;
-const QColor TitleFontColor(0, 0, 128);   // navy
+const QColor TitleFontColor(0, 0, 128);      // navy
 const QColor DetailFontColor(128, 128, 128); // grey
 
 // The text height of "Wg": the font's ascent plus descent.
-int TextHeight(const QFont& font) { return QFontMetrics(font).height(); }
+int TextHeight(const QFont& font)
+{
+    return QFontMetrics(font).height();
+}
 
 } // namespace
 
@@ -50,7 +53,8 @@ QSize TPlaylistDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     return QSize(option.rect.width() > 0 ? option.rect.width() : 1, RowHeight);
 }
 
-void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const
 {
     const QRect row = option.rect;
     const int L = row.left(), T = row.top();
@@ -59,10 +63,12 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->fillRect(row, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
 
-    const auto* info = reinterpret_cast<const TItemInfo*>(index.data(TPlaylistModel::ItemInfoRole).value<quintptr>());
+    const auto* info =
+        reinterpret_cast<const TItemInfo*>(index.data(TPlaylistModel::ItemInfoRole).value<quintptr>());
     if (info)
         painter->drawImage(QPoint(L + M + 1, T + M + 1), info->Thumbnail);
-    const QColor frameColor = selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
+    const QColor frameColor =
+        selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
     // A 1-pixel frame along (L + M, T + M, L + M + 100, T + M + 100), exclusive right and bottom.
     const QRect frame(L + M, T + M, 100, 100);
     painter->fillRect(QRect(frame.left(), frame.top(), 100, 1), frameColor);
@@ -77,13 +83,15 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const auto write = [&](const QFont& font, const QColor& color, int height, const QString& text) {
         painter->setFont(font);
         painter->setPen(selected ? highlightText : color);
-        painter->drawText(QRect(x, y, std::max(0, row.right() - x), height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        painter->drawText(QRect(x, y, std::max(0, row.right() - x), height),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     };
     write(FTitleFont, TitleFontColor, FTitleHeight, DecodePath(FileNamePart(path)));
     y += FTitleHeight + 2 * M;
     write(FDetailFont, DetailFontColor, FDetailHeight, DecodePath(FolderPart(path)));
     y += FDetailHeight + M;
-    if (info) {
+    if (info)
+    {
         write(FDetailFont, DetailFontColor, FDetailHeight,
               QString::asprintf("%dx%d", info->ImageSize.X, info->ImageSize.Y));
         y += FDetailHeight + M;
@@ -91,7 +99,8 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
               QString::fromStdString(KilobyteText(info->FileSize, QLocale().groupSeparator().toStdString())));
     }
     painter->restore();
-    if (option.state & QStyle::State_HasFocus) {
+    if (option.state & QStyle::State_HasFocus)
+    {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
         focus.backgroundColor = selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);

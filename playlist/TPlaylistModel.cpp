@@ -4,7 +4,10 @@
 
 TPlaylistModel::TPlaylistModel(QObject* parent) : QAbstractListModel(parent) {}
 
-int TPlaylistModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+int TPlaylistModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
 
 QVariant TPlaylistModel::data(const QModelIndex& index, int role) const
 {

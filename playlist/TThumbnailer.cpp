@@ -1,9 +1,9 @@
 #include "playlist/TThumbnailer.h"
 
 #include "graphics/TPictureLoader.h"
+#include "ui/PathText.h"
 #include "utils/FileRoutines.h"
 #include "utils/FitRect.h"
-#include "ui/PathText.h"
 
 #include <QPainter>
 
@@ -11,7 +11,10 @@ namespace {
 
 constexpr int ThumbSize = TItemInfo::ThumbSize;
 
-TRect ThumbRect(QSize own) { return FitRect(own.width(), own.height(), ThumbSize, ThumbSize, true, true, true); }
+TRect ThumbRect(QSize own)
+{
+    return FitRect(own.width(), own.height(), ThumbSize, ThumbSize, true, true, true);
+}
 
 } // namespace
 

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-
 // Turns a picture file into a playlist record. A pure function of the file: intake runs it on
 // worker threads. Throws std::runtime_error when the picture cannot be loaded.
 class TThumbnailer

@@ -5,6 +5,6 @@
 // A text that does not convert to the value asked for; the message is shown to the user as is.
 class EConvertError : public std::runtime_error
 {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };

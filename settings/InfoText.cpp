@@ -16,7 +16,8 @@ void LoadResourceLines(const QString& name, const QString& resourceType, QString
         throw std::runtime_error("Resource " + name.toStdString() + " not found");
     const QByteArray data = resource.readAll();
     lines.clear();
-    for (const std::string& line : SplitTextLines(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
+    for (const std::string& line :
+         SplitTextLines(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
         lines.append(QString::fromLocal8Bit(line));
 }
 

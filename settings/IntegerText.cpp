@@ -25,7 +25,8 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text)
     while (i < text.size() && text[i] == ' ')
         ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    {
         negative = text[i] == '-';
         ++i;
     }
@@ -43,7 +44,8 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text)
     // A negative number's magnitude may reach 2^31; positive hex may use all 32 bits.
     const std::uint64_t limit = negative ? 0x80000000u : hex ? 0xFFFFFFFFu : 0x7FFFFFFFu;
     std::uint64_t value = 0;
-    for (; i < text.size(); ++i) {
+    for (; i < text.size(); ++i)
+    {
         const int digit = DigitValue(text[i]);
         if (digit >= static_cast<int>(base))
             return std::nullopt;

@@ -5,8 +5,7 @@
 
 static_assert(LDBL_MANT_DIG == 64, "the interval scale needs the 80-bit extended long double");
 
-namespace
-{
+namespace {
 // Minutes per track-bar step and its inverse.
 constexpr long double K1 = 359.5L / 7200.0L;
 constexpr long double K2 = 7200.0L / 359.5L;
@@ -36,7 +35,8 @@ std::int64_t PositionToSeconds(int position)
     return RoundEven(minutes * 60.0L);
 }
 
-std::string FormatRemainder(std::int64_t value, std::int64_t unit, std::int64_t subunit, const std::string& suffix)
+std::string FormatRemainder(std::int64_t value, std::int64_t unit, std::int64_t subunit,
+                            const std::string& suffix)
 {
     const std::int64_t q = value / unit;
     const std::int64_t r = value - q * unit;

@@ -19,7 +19,8 @@ int IntervalToPosition(std::uint32_t ms);
 std::int64_t PositionToSeconds(int position);
 
 // " <t><suffix>" with t = (value mod unit) / subunit, or "" when t is 0.
-std::string FormatRemainder(std::int64_t value, std::int64_t unit, std::int64_t subunit, const std::string& suffix);
+std::string FormatRemainder(std::int64_t value, std::int64_t unit, std::int64_t subunit,
+                            const std::string& suffix);
 
 // The label text of a track-bar position: "30s", "1min 3s", "1h 1min", "6h".
 std::string IntervalText(int position);

@@ -9,14 +9,14 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace
-{
+namespace {
 constexpr int CustomIndex = 0;
 const QSize SwatchSize(16, 16);
 
 TColor FromQColor(const QColor& color)
 {
-    return static_cast<TColor>(static_cast<std::uint32_t>(color.red()) | static_cast<std::uint32_t>(color.green()) << 8 |
+    return static_cast<TColor>(static_cast<std::uint32_t>(color.red()) |
+                               static_cast<std::uint32_t>(color.green()) << 8 |
                                static_cast<std::uint32_t>(color.blue()) << 16);
 }
 
@@ -52,9 +52,7 @@ TColor ColorOf(const QComboBox& box, int index)
 }
 } // namespace
 
-TColorBox::TColorBox(TDialogs& dialogs, QWidget* parent)
-    : QComboBox(parent)
-    , FDialogs(dialogs)
+TColorBox::TColorBox(TDialogs& dialogs, QWidget* parent) : QComboBox(parent), FDialogs(dialogs)
 {
     setIconSize(SwatchSize);
     setMaxVisibleItems(NamedColorCount + 1);
@@ -86,7 +84,8 @@ void TColorBox::EntryActivated(int index)
 {
     if (index != CustomIndex)
         return;
-    const std::optional<QColor> chosen = FDialogs.ChooseColor(window(), ResolveColor(ColorOf(*this, CustomIndex)));
+    const std::optional<QColor> chosen =
+        FDialogs.ChooseColor(window(), ResolveColor(ColorOf(*this, CustomIndex)));
     if (chosen)
         SetCustomColor(FromQColor(*chosen));
 }

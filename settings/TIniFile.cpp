@@ -52,14 +52,16 @@ TIniFile::TIniFile(std::string_view text)
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     TSection* current = nullptr;
-    while (!text.empty()) {
+    while (!text.empty())
+    {
         const std::size_t end = text.find('\n');
         const std::string_view line = Trim(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
 
         if (line.empty() || line.front() == ';')
             continue;
-        if (line.front() == '[') {
+        if (line.front() == '[')
+        {
             const std::size_t close = line.find(']');
             const std::string_view name =
                 Trim(line.substr(1, close == std::string_view::npos ? line.npos : close - 1));
@@ -146,7 +148,8 @@ void TIniFile::WriteBool(std::string_view section, std::string_view key, bool va
 std::string TIniFile::Text() const
 {
     std::string text;
-    for (const TSection& section : FSections) {
+    for (const TSection& section : FSections)
+    {
         text += "[" + section.Name + "]\r\n";
         for (const TEntry& entry : section.Entries)
             text += entry.Key + "=" + ValueText(entry.Value) + "\r\n";

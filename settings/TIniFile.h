@@ -11,7 +11,7 @@
 // lines end in CR LF or LF. Comments, blank lines and lines outside a section are not kept.
 class TIniFile
 {
-  public:
+public:
     // Longest value a read gives; longer ones are cut.
     static constexpr std::size_t MaxValueLength = 2047;
 
@@ -38,7 +38,7 @@ class TIniFile
     // The file text: "[Section]" and "Key=Value" lines, each ending in CR LF.
     std::string Text() const;
 
-  private:
+private:
     struct TEntry
     {
         std::string Key;

@@ -19,8 +19,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace
-{
+namespace {
 constexpr const char* HintProperty = "Hint";
 constexpr const char* TagProperty = "Tag";
 
@@ -55,9 +54,9 @@ QLabel* MakeLink(QWidget* parent, const char* name, QPoint at, const QString& te
 } // namespace
 
 TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
-    , FDialogs(dialogs)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FDialogs(dialogs)
 {
     setObjectName("SettingsDlg");
     setWindowTitle("Settings");
@@ -74,7 +73,8 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
     lblTime = Make<QLabel>(grpDisplay, "lblTime", {160, 24, 140, 13}, "0h");
     lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    static constexpr const char* TimeNames[] = {"sbTime1", "sbTime2", "sbTime3", "sbTime4", "sbTime5", "sbTime6"};
+    static constexpr const char* TimeNames[] = {"sbTime1", "sbTime2", "sbTime3",
+                                                "sbTime4", "sbTime5", "sbTime6"};
     static constexpr const char* TimeCaptions[] = {"1'", "5'", "30'", "1h", "2h", "3h"};
     static constexpr int TimeTags[] = {10, 90, 591, 1192, 2394, 3595};
     for (std::size_t i = 0; i < sbTime.size(); ++i)
@@ -103,17 +103,20 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
     Label4 = MakeLabel(grpDisplay, "Label4", {16, 80}, "Background color:");
     cbBg = Make<TColorBox>(grpDisplay, "cbBg", {16, 96, 145, 22}, FDialogs);
     cbStretch = Make<QCheckBox>(grpDisplay, "cbStretch", {176, 98, 137, 17}, "Stretch proportionally");
-    lblInfoBG = MakeLink(grpDisplay, "lblInfoBG", {16, 120}, "What background? Why stretch?", "BG|Background color");
-    cbUseActiveDesktop = Make<QCheckBox>(grpDisplay, "cbUseActiveDesktop", {16, 152, 137, 17}, "Use Active Desktop");
+    lblInfoBG =
+        MakeLink(grpDisplay, "lblInfoBG", {16, 120}, "What background? Why stretch?", "BG|Background color");
+    cbUseActiveDesktop =
+        Make<QCheckBox>(grpDisplay, "cbUseActiveDesktop", {16, 152, 137, 17}, "Use Active Desktop");
     lblInfoAD = MakeLink(grpDisplay, "lblInfoAD", {32, 168}, "What about it?", "AD|Active Desktop check box");
     lblInfoAD->setCursor(Qt::PointingHandCursor);
     for (QLabel* link : {lblInfoBG, lblInfoAD})
         link->installEventFilter(this);
 
     grpTemp = Make<QGroupBox>(this, "grpTemp", {8, 208, 321, 193}, "Temporary file");
-    Label1 = Make<QLabel>(grpTemp, "Label1", {16, 24, 289, 41},
-                          "Because of the display options and Windows that supports only BMP files as wallpapers "
-                          "the program has to save the image to the temporary file...");
+    Label1 =
+        Make<QLabel>(grpTemp, "Label1", {16, 24, 289, 41},
+                     "Because of the display options and Windows that supports only BMP files as wallpapers "
+                     "the program has to save the image to the temporary file...");
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     rbTmpApp = Make<QRadioButton>(grpTemp, "rbTmpApp", {16, 72, 241, 17},
@@ -146,7 +149,8 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
 
     // The platform's font may be wider than the designed one: a caption that would be cut grows its
     // control to the right, within its group.
-    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{cbStretch, cbUseActiveDesktop, rbTmpApp, rbTempDir})
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{cbStretch, cbUseActiveDesktop, rbTmpApp, rbTempDir})
     {
         const int room = button->parentWidget()->width() - button->x() - 4;
         if (button->width() < button->sizeHint().width())
@@ -215,7 +219,8 @@ void TSettingsDlg::rbTmpAppClick()
 {
     // The folder edit stays read-only; it only looks inactive while the folder is not used.
     QPalette palette = ebTmpDir->palette();
-    palette.setColor(QPalette::Base, this->palette().color(rbTmpApp->isChecked() ? QPalette::Window : QPalette::Base));
+    palette.setColor(QPalette::Base,
+                     this->palette().color(rbTmpApp->isChecked() ? QPalette::Window : QPalette::Base));
     ebTmpDir->setPalette(palette);
     btnBrowseTmp->setEnabled(rbTempDir->isChecked());
 }

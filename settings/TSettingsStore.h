@@ -7,7 +7,7 @@
 // Keeps the settings and the window bounds in the INI file beside the executable.
 class TSettingsStore
 {
-  public:
+public:
     explicit TSettingsStore(std::string iniFileName);
 
     // Reads every key in the stored order into `settings` and `bounds`, the current values being
@@ -22,7 +22,7 @@ class TSettingsStore
     // naming the file and leaves the previous file intact.
     void Save(const TSettings& settings, const TWindowBounds& bounds) const;
 
-  private:
+private:
     std::string FIniFileName;
 };
 

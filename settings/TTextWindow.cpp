@@ -6,8 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 int FortyFivePercent(int length)
 {
     const long long scaled = static_cast<long long>(length) * 45;
@@ -28,8 +27,8 @@ TTextWindow::TTextWindow(const QStringList& lines, const QString& title, QWidget
     // Parented to the window that is modal now (the settings dialog) so that it stacks above it.
     : QDialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                  Qt::WindowCloseButtonHint)
-    , FMemo(new QPlainTextEdit(this))
+                  Qt::WindowCloseButtonHint),
+      FMemo(new QPlainTextEdit(this))
 {
     setObjectName("TextWindow");
     setWindowTitle(title);

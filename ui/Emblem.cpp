@@ -46,7 +46,8 @@ QPixmap RenderEmblem(QSize canvas, qreal dpr)
     const TRect place = FitEmblem(device, true);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    Renderer().render(&painter, QRectF(place.Left, place.Top, place.Right - place.Left, place.Bottom - place.Top));
+    Renderer().render(&painter,
+                      QRectF(place.Left, place.Top, place.Right - place.Left, place.Bottom - place.Top));
     painter.end();
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;

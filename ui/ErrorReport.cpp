@@ -20,18 +20,26 @@ void ShowErrorReport(TDialogs& dialogs, QWidget* parent, const QString& message)
 void RunGuarded(TDialogs& dialogs, QWidget* parent, const std::function<void()>& work)
 {
     QString message;
-    try {
+    try
+    {
         work();
         return;
-    } catch (const std::exception& error) {
+    }
+    catch (const std::exception& error)
+    {
         message = QString::fromUtf8(error.what());
-    } catch (...) {
+    }
+    catch (...)
+    {
         message = QStringLiteral("Unknown error");
     }
     // Reported outside the handler so that a failing report cannot rethrow into the toolkit.
-    try {
+    try
+    {
         ShowErrorReport(dialogs, parent, message);
-    } catch (...) {
+    }
+    catch (...)
+    {
         qCritical("%s", qUtf8Printable(message));
     }
 }

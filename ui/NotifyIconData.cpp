@@ -28,7 +28,8 @@ TNotifyIconData MakeNotifyIconData(std::uint32_t id, const std::string& tip, std
     data.Flags = NotifyFlag::Message | NotifyFlag::Icon;
     data.CallbackMessage = TrayUserMessage + id;
     data.Icon = std::move(icon);
-    if (!tip.empty()) {
+    if (!tip.empty())
+    {
         data.Flags |= NotifyFlag::Tip;
         data.Tip = CutTip(tip);
     }

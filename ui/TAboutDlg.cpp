@@ -49,10 +49,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
 } // namespace
 
 TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
-    , FOpenUrl(openUrl ? std::move(openUrl) : TUrlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      FOpenUrl(openUrl ? std::move(openUrl)
+                       : TUrlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }))
 {
     setObjectName(QStringLiteral("AboutDlg"));
     setWindowTitle(QStringLiteral("Info"));
@@ -95,13 +95,15 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
     Version->setFont(ArialFont(13, false, true));
     SetTextColor(Version, QColor(0x80, 0x80, 0x80));
 
-    Copyright = MakeLabel(Panel1, "Copyright", QStringLiteral("\u00A9 The Orvane developers. MIT licence."), {8, 80});
+    Copyright =
+        MakeLabel(Panel1, "Copyright", QStringLiteral("\u00A9 The Orvane developers. MIT licence."), {8, 80});
 
     Comments = MakeLabel(Panel1, "Comments", QStringLiteral("Homepage:"), {8, 112});
     Label1 = MakeLabel(Panel1, "Label1", HomepageAddress(), {88, 112});
     Label2 = MakeLabel(Panel1, "Label2", QStringLiteral("Feedback:"), {8, 136});
     Label3 = MakeLabel(Panel1, "Label3", FeedbackAddress(), {88, 136});
-    for (QLabel* link : {Label1, Label3}) {
+    for (QLabel* link : {Label1, Label3})
+    {
         QFont font = link->font();
         font.setUnderline(true);
         link->setFont(font);
@@ -136,10 +138,13 @@ QString TAboutDlg::FeedbackAddress()
 bool TAboutDlg::eventFilter(QObject* watched, QEvent* event)
 {
     // A click is a left press released over the same control, as with a button.
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease)
+    {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const auto* widget = qobject_cast<QWidget*>(watched);
-        if (mouse->button() == Qt::LeftButton && widget != nullptr && widget->rect().contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton && widget != nullptr &&
+            widget->rect().contains(mouse->position().toPoint()))
+        {
             if (watched == imgIcon)
                 imgIconClick();
             else if (watched == Label1)

@@ -8,8 +8,7 @@
 #include <QScreen>
 
 TBlinkyForm::TBlinkyForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , imgBlinky(new QLabel(this))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), imgBlinky(new QLabel(this))
 {
     setObjectName(QStringLiteral("BlinkyForm"));
     setAutoFillBackground(true);
@@ -57,7 +56,8 @@ void TBlinkyForm::keyPressEvent(QKeyEvent* event)
 
 void TBlinkyForm::FormKeyDown(QKeyEvent* event)
 {
-    switch (event->key()) {
+    switch (event->key())
+    {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:

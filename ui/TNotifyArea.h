@@ -11,7 +11,8 @@
 class TNotifyArea
 {
 public:
-    using TCallback = std::function<std::intptr_t(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)>;
+    using TCallback =
+        std::function<std::intptr_t(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)>;
 
     virtual ~TNotifyArea() = default;
 

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
-enum class TNotifyMessage : std::uint32_t { Add = 0, Modify = 1, Delete = 2 };
+enum class TNotifyMessage : std::uint32_t
+{
+    Add = 0,
+    Modify = 1,
+    Delete = 2
+};
 
 namespace NotifyFlag {
 constexpr std::uint32_t Message = 1;

@@ -13,7 +13,8 @@ namespace {
 void ProcessPendingMessages()
 {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+    {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
@@ -27,9 +28,7 @@ void Fire(const TNotifyIconWin32::TNotifyEvent& event)
 
 } // namespace
 
-TNotifyIconWin32::TNotifyIconWin32(HWND owner, UINT id)
-    : FOwnerHandle(owner)
-    , FIconId(owner ? id : 0)
+TNotifyIconWin32::TNotifyIconWin32(HWND owner, UINT id) : FOwnerHandle(owner), FIconId(owner ? id : 0)
 {
     // The subclass id keeps several icons on one window apart and lets each be removed alone.
     if (FOwnerHandle)
@@ -58,7 +57,8 @@ bool TNotifyIconWin32::Notify(DWORD message)
     data.uFlags = NIF_MESSAGE | NIF_ICON;
     data.uCallbackMessage = CallbackMessage();
     data.hIcon = FIcon ? FIcon : LoadIconA(nullptr, IDI_WINLOGO);
-    if (!FTip.empty()) {
+    if (!FTip.empty())
+    {
         data.uFlags |= NIF_TIP;
         std::memcpy(data.szTip, FTip.c_str(), FTip.size() + 1);
     }
@@ -91,7 +91,8 @@ LRESULT CALLBACK TNotifyIconWin32::SubclassProc(HWND window, UINT message, WPARA
 
 LRESULT TNotifyIconWin32::IconCallback(LPARAM mouseMessage)
 {
-    switch (mouseMessage) {
+    switch (mouseMessage)
+    {
     case WM_MOUSEMOVE:
         Fire(OnMouseMove);
         return 0;

@@ -10,7 +10,8 @@
 // WM_USER + id, becomes the events below; every other message goes on unchanged. Nothing shows
 // between construction and ShowIcon. Events receive no button or position, only that they
 // happened; a handler may delete the icon, which this object does not touch after calling it.
-class TNotifyIconWin32 {
+class TNotifyIconWin32
+{
 public:
     using TNotifyEvent = std::function<void()>;
 

@@ -13,10 +13,12 @@ QIcon ToQIcon(const std::vector<TIconImage>& images)
     if (images.empty())
         return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
     QIcon icon;
-    for (const TIconImage& image : images) {
+    for (const TIconImage& image : images)
+    {
         QImage pixels(image.Width, image.Height, QImage::Format_ARGB32);
         for (int y = 0; y < image.Height; ++y)
-            std::copy_n(image.Argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width),
+            std::copy_n(image.Argb.data() +
+                            static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width),
                         image.Width, reinterpret_cast<std::uint32_t*>(pixels.scanLine(y)));
         icon.addPixmap(QPixmap::fromImage(pixels));
     }
@@ -38,7 +40,8 @@ bool TQtNotifyArea::IsAvailable() const
 
 bool TQtNotifyArea::Notify(TNotifyMessage message, const TNotifyIconData& data)
 {
-    switch (message) {
+    switch (message)
+    {
     case TNotifyMessage::Add:
         Apply(data);
         FIcon.show();
@@ -67,7 +70,8 @@ void TQtNotifyArea::Apply(const TNotifyIconData& data)
 std::intptr_t TQtNotifyArea::MouseMessageOf(QSystemTrayIcon::ActivationReason reason)
 {
     // The toolkit reports presses (and a double click after its first press), never releases.
-    switch (reason) {
+    switch (reason)
+    {
     case QSystemTrayIcon::Trigger:
         return TrayMouse::LButtonDown;
     case QSystemTrayIcon::MiddleClick:

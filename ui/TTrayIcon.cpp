@@ -16,13 +16,15 @@ std::vector<TIconImage> ToImages(const QIcon& icon)
     QList<QSize> sizes = icon.availableSizes();
     if (sizes.isEmpty() && !icon.isNull())
         sizes = {QSize(16, 16), QSize(32, 32)}; // scalable icons list no sizes
-    for (const QSize& size : sizes) {
+    for (const QSize& size : sizes)
+    {
         const QImage pixels = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
         TIconImage image;
         image.Width = pixels.width();
         image.Height = pixels.height();
         image.Argb.reserve(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
-        for (int y = 0; y < pixels.height(); ++y) {
+        for (int y = 0; y < pixels.height(); ++y)
+        {
             const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
             image.Argb.insert(image.Argb.end(), row, row + pixels.width());
         }
@@ -37,7 +39,8 @@ TTrayIcon::TTrayIcon(QWidget* owner, std::unique_ptr<TNotifyArea> area)
     : QObject(owner), FArea(std::move(area)), FOwner(owner)
 {
     if (owner != nullptr)
-        FIconId = static_cast<std::uint32_t>(owner->findChildren<TTrayIcon*>(Qt::FindDirectChildrenOnly).size());
+        FIconId =
+            static_cast<std::uint32_t>(owner->findChildren<TTrayIcon*>(Qt::FindDirectChildrenOnly).size());
     FArea->SetCallback([this](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
         return OwnerWndProc(message, wParam, lParam);
     });
@@ -77,7 +80,8 @@ std::intptr_t TTrayIcon::OwnerWndProc(std::uint32_t message, std::uintptr_t /*wP
         if (event)
             event(this);
     };
-    switch (dispatch.Event) {
+    switch (dispatch.Event)
+    {
     case TTrayEvent::MouseMove:
         fire(OnMouseMove);
         break;

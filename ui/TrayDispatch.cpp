@@ -3,7 +3,8 @@
 TTrayDispatch DispatchTrayMouseMessage(std::intptr_t mouseMessage, bool menuPopsUp, bool hasMouseDown)
 {
     const TTrayEvent press = hasMouseDown ? TTrayEvent::MouseDown : TTrayEvent::Click;
-    switch (mouseMessage) {
+    switch (mouseMessage)
+    {
     case TrayMouse::MouseMove:
         return {TTrayEvent::MouseMove, 0};
     case TrayMouse::LButtonDown:

@@ -19,7 +19,16 @@ constexpr std::intptr_t MButtonDblClk = 0x209;
 // The window message number at which a window's own messages start; an icon's callback is this + its id.
 constexpr std::uint32_t TrayUserMessage = 0x400;
 
-enum class TTrayEvent { None, MouseMove, MouseDown, Click, MouseUp, DblClick, PopupMenu };
+enum class TTrayEvent
+{
+    None,
+    MouseMove,
+    MouseDown,
+    Click,
+    MouseUp,
+    DblClick,
+    PopupMenu
+};
 
 struct TTrayDispatch
 {

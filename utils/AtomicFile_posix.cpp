@@ -29,7 +29,8 @@ void SyncFolderOf(const std::string& path)
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
+    if (fd >= 0)
+    {
         (void)::fsync(fd);
         ::close(fd);
     }
@@ -44,16 +45,19 @@ void WriteFileAtomically(const std::string& path, std::string_view data)
     if (fd < 0)
         Fail(path, errno);
     // Keep the previous file's permissions where there is one.
-    struct stat previous{};
+    struct stat previous
+    {};
     if (::stat(path.c_str(), &previous) == 0)
         (void)::fchmod(fd, previous.st_mode & 07777);
     const char* p = data.data();
     std::size_t left = data.size();
-    while (left > 0) {
+    while (left > 0)
+    {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
+        if (n <= 0)
+        {
             const int error = n < 0 ? errno : EIO;
             ::close(fd);
             ::unlink(sibling.c_str());
@@ -62,12 +66,14 @@ void WriteFileAtomically(const std::string& path, std::string_view data)
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0 || ::close(fd) != 0)
+    {
         const int error = errno;
         ::unlink(sibling.c_str());
         Fail(path, error);
     }
-    if (::rename(sibling.c_str(), path.c_str()) != 0) {
+    if (::rename(sibling.c_str(), path.c_str()) != 0)
+    {
         const int error = errno;
         ::unlink(sibling.c_str());
         Fail(path, error);

@@ -24,16 +24,18 @@ std::string SiblingOf(const std::string& path)
 void WriteFileAtomically(const std::string& path, std::string_view data)
 {
     const std::string sibling = SiblingOf(path);
-    HANDLE file = CreateFileA(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         Fail(path, GetLastError());
     const char* p = data.data();
     std::size_t left = data.size();
-    while (left > 0) {
+    while (left > 0)
+    {
         DWORD written = 0;
         const DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
-        if (!WriteFile(file, p, chunk, &written, nullptr) || written == 0) {
+        if (!WriteFile(file, p, chunk, &written, nullptr) || written == 0)
+        {
             const DWORD error = GetLastError();
             CloseHandle(file);
             DeleteFileA(sibling.c_str());
@@ -42,12 +44,14 @@ void WriteFileAtomically(const std::string& path, std::string_view data)
         p += written;
         left -= written;
     }
-    if (!FlushFileBuffers(file) || !CloseHandle(file)) {
+    if (!FlushFileBuffers(file) || !CloseHandle(file))
+    {
         const DWORD error = GetLastError();
         DeleteFileA(sibling.c_str());
         Fail(path, error);
     }
-    if (!MoveFileExA(sibling.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExA(sibling.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    {
         const DWORD error = GetLastError();
         DeleteFileA(sibling.c_str());
         Fail(path, error);

@@ -22,7 +22,8 @@ bool IsRegularFile(const std::string& path, unsigned char type)
         return true;
     if (type != DT_LNK && type != DT_UNKNOWN)
         return false;
-    struct stat st{};
+    struct stat st
+    {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -31,11 +32,14 @@ bool IsRegularFile(const std::string& path, unsigned char type)
 void ListFilesInDir(const std::string& folder, std::vector<std::string>& list)
 {
     std::vector<std::string> found;
-    if (!folder.empty()) {
+    if (!folder.empty())
+    {
         const std::unique_ptr<DIR, TDirCloser> dir(::opendir(folder.c_str()));
-        if (dir) {
+        if (dir)
+        {
             const std::string prefix = SetTrailingBackslash(folder, true);
-            while (const dirent* entry = ::readdir(dir.get())) {
+            while (const dirent* entry = ::readdir(dir.get()))
+            {
                 std::string path = prefix + entry->d_name;
                 if (IsRegularFile(path, entry->d_type))
                     found.push_back(std::move(path));
@@ -47,7 +51,8 @@ void ListFilesInDir(const std::string& folder, std::vector<std::string>& list)
 
 std::int32_t GetFileSize(const std::string& name)
 {
-    struct stat st{};
+    struct stat st
+    {};
     if (name.empty() || ::stat(name.c_str(), &st) != 0)
         return -1;
     if (S_ISDIR(st.st_mode))
@@ -70,7 +75,8 @@ bool IsFileWritable(const std::string& name)
 
 std::int64_t FolderFreeSpace(const std::string& folder)
 {
-    struct statvfs fs{};
+    struct statvfs fs
+    {};
     if (folder.empty() || ::statvfs(folder.c_str(), &fs) != 0)
         return -1;
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize);

@@ -22,8 +22,10 @@ using TGetDiskFreeSpaceExA = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTE
 // The extended call is looked up at run time: systems without it get the classic one.
 std::int64_t QueryFreeSpace(const char* root)
 {
-    if (HMODULE kernel = GetModuleHandleA("kernel32.dll")) {
-        if (const FARPROC proc = GetProcAddress(kernel, "GetDiskFreeSpaceExA")) {
+    if (HMODULE kernel = GetModuleHandleA("kernel32.dll"))
+    {
+        if (const FARPROC proc = GetProcAddress(kernel, "GetDiskFreeSpaceExA"))
+        {
             const auto getEx = reinterpret_cast<TGetDiskFreeSpaceExA>(reinterpret_cast<void (*)()>(proc));
             ULARGE_INTEGER available{};
             ULARGE_INTEGER total{};
@@ -47,12 +49,15 @@ std::int64_t QueryFreeSpace(const char* root)
 void ListFilesInDir(const std::string& folder, std::vector<std::string>& list)
 {
     std::vector<std::string> found;
-    if (!folder.empty()) {
+    if (!folder.empty())
+    {
         const std::string prefix = SetTrailingBackslash(folder, true);
         WIN32_FIND_DATAA data{};
         HANDLE search = FindFirstFileA((prefix + "*.*").c_str(), &data);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
+        if (search != INVALID_HANDLE_VALUE)
+        {
+            do
+            {
                 if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
                     found.push_back(prefix + data.cFileName);
             } while (FindNextFileA(search, &data));
@@ -77,8 +82,8 @@ std::int32_t GetFileSize(const std::string& name)
 
 bool IsFileWritable(const std::string& name)
 {
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     // 1234 as a little-endian 32-bit integer; the probe only needs the write attempted.
@@ -114,7 +119,8 @@ std::int64_t FolderFreeSpace(const std::string& folder)
     if (full.size() >= 2 && full[1] == ':')
         return DriveFreeSpace(full[0]);
     // A network path \\server\share\...: ask the share, whose root ends after the fourth "\".
-    if (full.size() > 2 && full[0] == '\\' && full[1] == '\\') {
+    if (full.size() > 2 && full[0] == '\\' && full[1] == '\\')
+    {
         const std::size_t share = full.find('\\', 2);
         if (share == std::string::npos || share + 1 >= full.size())
             return -1;

@@ -33,28 +33,37 @@ TRect FitRect(std::int32_t w, std::int32_t h, std::int32_t tw, std::int32_t th, 
 {
     std::int32_t nw = w;
     std::int32_t nh = h;
-    if (AlwaysResize || (Proportional && (w > tw || h > th))) {
-        if (Proportional && w > 0 && h > 0) {
+    if (AlwaysResize || (Proportional && (w > tw || h > th)))
+    {
+        if (Proportional && w > 0 && h > 0)
+        {
             const auto ratio = static_cast<double>(static_cast<long double>(w) / static_cast<long double>(h));
             const auto r = static_cast<long double>(ratio);
             const auto ltw = static_cast<long double>(tw);
             const auto lth = static_cast<long double>(th);
-            if (w > h) {
+            if (w > h)
+            {
                 nw = tw;
                 nh = Trunc(ltw / r);
-                if (nh > th) {
+                if (nh > th)
+                {
                     nh = th;
                     nw = Trunc(lth * r);
                 }
-            } else {
+            }
+            else
+            {
                 nh = th;
                 nw = Trunc(lth * r);
-                if (nw > tw) {
+                if (nw > tw)
+                {
                     nw = tw;
                     nh = Trunc(ltw / r);
                 }
             }
-        } else {
+        }
+        else
+        {
             nw = tw;
             nh = th;
         }

@@ -21,14 +21,18 @@ unsigned char OtherCase(unsigned char c)
 bool InSet(std::string_view set, unsigned char c)
 {
     const unsigned char other = OtherCase(c);
-    for (std::size_t k = 0; k < set.size();) {
+    for (std::size_t k = 0; k < set.size();)
+    {
         const auto first = static_cast<unsigned char>(set[k]);
-        if (k + 2 < set.size() && set[k + 1] == '-') {
+        if (k + 2 < set.size() && set[k + 1] == '-')
+        {
             const auto last = static_cast<unsigned char>(set[k + 2]);
             if ((first <= c && c <= last) || (first <= other && other <= last))
                 return true;
             k += 3;
-        } else {
+        }
+        else
+        {
             if (Lower(first) == Lower(c))
                 return true;
             ++k;
@@ -40,17 +44,20 @@ bool InSet(std::string_view set, unsigned char c)
 // Matches the one-character element at mask[m] against c; next receives the element's end.
 bool MatchesElement(std::string_view mask, std::size_t m, unsigned char c, std::size_t& next)
 {
-    if (mask[m] == '?') {
+    if (mask[m] == '?')
+    {
         next = m + 1;
         return true;
     }
-    if (mask[m] == '[') {
+    if (mask[m] == '[')
+    {
         std::size_t start = m + 1;
         const bool negate = start < mask.size() && mask[start] == '!';
         if (negate)
             ++start;
         const std::size_t close = mask.find(']', start);
-        if (close != std::string_view::npos) {
+        if (close != std::string_view::npos)
+        {
             next = close + 1;
             return InSet(mask.substr(start, close - start), c) != negate;
         }
@@ -68,15 +75,19 @@ bool MatchesMask(std::string_view name, std::string_view mask)
     std::size_t m = 0;
     std::size_t starMask = none;
     std::size_t starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size()) {
-            if (mask[m] == '*') {
+    while (n < name.size())
+    {
+        if (m < mask.size())
+        {
+            if (mask[m] == '*')
+            {
                 starMask = ++m;
                 starName = n;
                 continue;
             }
             std::size_t next = 0;
-            if (MatchesElement(mask, m, static_cast<unsigned char>(name[n]), next)) {
+            if (MatchesElement(mask, m, static_cast<unsigned char>(name[n]), next))
+            {
                 m = next;
                 ++n;
                 continue;
@@ -98,7 +109,8 @@ bool MatchesMaskList(const std::string& name, const std::string& masks)
 {
     const std::string_view list(masks);
     std::size_t start = 0;
-    for (;;) {
+    for (;;)
+    {
         const std::size_t end = list.find(';', start);
         if (MatchesMask(name, list.substr(start, end == std::string_view::npos ? end : end - start)))
             return true;

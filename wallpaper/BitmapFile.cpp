@@ -3,8 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace
-{
+namespace {
 void Put16(char*& at, std::uint16_t value)
 {
     for (unsigned i = 0; i < 2; ++i)

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <utility>
 
-namespace
-{
-constexpr char ProbeLine[] = "Test file to test whether the progam is allowed to write to this directory or not.\r\n";
+namespace {
+constexpr char ProbeLine[] =
+    "Test file to test whether the progam is allowed to write to this directory or not.\r\n";
 static_assert(sizeof ProbeLine - 1 == 84);
 
 bool Exists(const std::string& path)
@@ -27,12 +27,14 @@ bool Exists(const std::string& path)
 TPlayback::TPlayback(const TSettings& settings, TDialogs& dialogs, QWidget* dialogParent, TPlaylist playlist,
                      TChange changeWallpaper, TGuard guard, TScreenSize screenSize, TFreeSpace freeSpace,
                      QObject* parent)
-    : QObject(parent), ttChange(new QTimer(this)), FSettings(settings), FDialogs(dialogs), FDialogParent(dialogParent),
-      FPlaylist(std::move(playlist)), FChangeWallpaper(std::move(changeWallpaper)), FScreenSize(std::move(screenSize)),
+    : QObject(parent), ttChange(new QTimer(this)), FSettings(settings), FDialogs(dialogs),
+      FDialogParent(dialogParent), FPlaylist(std::move(playlist)),
+      FChangeWallpaper(std::move(changeWallpaper)), FScreenSize(std::move(screenSize)),
       FFreeSpace(std::move(freeSpace))
 {
     ttChange->setInterval(300000);
-    connect(ttChange, &QTimer::timeout, this, [this, guard = std::move(guard)] { guard([this] { ttChangeTimer(); }); });
+    connect(ttChange, &QTimer::timeout, this,
+            [this, guard = std::move(guard)] { guard([this] { ttChangeTimer(); }); });
 }
 
 bool TPlayback::Running() const
@@ -44,11 +46,12 @@ void TPlayback::aPlayExecute()
 {
     if (!CanWriteTempFile())
     {
-        FDialogs.Message(FDialogParent, QMessageBox::Warning, QString(),
-                         QString::fromStdString("Wallpaper changer is not allowed to access the directory \"" +
-                                                GetTempSaveDir(FSettings) +
-                                                "\". Choose another folder by clicking CONTROL | SETTINGS"),
-                         QMessageBox::Ok, QMessageBox::Ok);
+        FDialogs.Message(
+            FDialogParent, QMessageBox::Warning, QString(),
+            QString::fromStdString("Wallpaper changer is not allowed to access the directory \"" +
+                                   GetTempSaveDir(FSettings) +
+                                   "\". Choose another folder by clicking CONTROL | SETTINGS"),
+            QMessageBox::Ok, QMessageBox::Ok);
         emit StateChanged();
         return;
     }
@@ -96,10 +99,12 @@ bool TPlayback::CanWriteTempFile() const
     try
     {
         const std::string executable = ExecutablePath();
-        const std::string folder =
-            FSettings.TempSaveDir.empty() ? ProgramFolder() : SetTrailingBackslash(FSettings.TempSaveDir, true);
+        const std::string folder = FSettings.TempSaveDir.empty()
+                                       ? ProgramFolder()
+                                       : SetTrailingBackslash(FSettings.TempSaveDir, true);
         const std::string base =
-            (FSettings.TempSaveDir.empty() ? executable : folder + executable.substr(ProgramFolder().size())) +
+            (FSettings.TempSaveDir.empty() ? executable
+                                           : folder + executable.substr(ProgramFolder().size())) +
             "_TestFile_";
         std::string probe;
         for (unsigned n = 0;; ++n)

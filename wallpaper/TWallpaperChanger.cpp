@@ -18,8 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace
-{
+namespace {
 // Nearest-neighbour stretch of `source` into `target` at `rect` (clipped to the target): each
 // target pixel takes the source pixel under its centre, no smoothing.
 void Stretch(const QImage& source, QImage& target, const TRect& rect)
@@ -46,7 +45,8 @@ void Stretch(const QImage& source, QImage& target, const TRect& rect)
         if (sy == previousRow)
         {
             // Enlarged pictures repeat rows: copy the row just made.
-            std::memcpy(out, reinterpret_cast<const std::uint32_t*>(target.constScanLine(y - 1)) + x0, rowBytes);
+            std::memcpy(out, reinterpret_cast<const std::uint32_t*>(target.constScanLine(y - 1)) + x0,
+                        rowBytes);
             continue;
         }
         const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(static_cast<int>(sy)));
@@ -57,12 +57,11 @@ void Stretch(const QImage& source, QImage& target, const TRect& rect)
 }
 } // namespace
 
-TWallpaperChanger::TWallpaperChanger(const TSettings& settings, TLoader loader, TApplierFactory applierFactory,
-                                     TScreenSize screenSize)
+TWallpaperChanger::TWallpaperChanger(const TSettings& settings, TLoader loader,
+                                     TApplierFactory applierFactory, TScreenSize screenSize)
     : FSettings(settings), FLoader(std::move(loader)), FApplierFactory(std::move(applierFactory)),
       FScreenSize(std::move(screenSize))
-{
-}
+{}
 
 std::string TWallpaperChanger::TempFilePath(const TSettings& settings)
 {
@@ -94,7 +93,8 @@ QImage TWallpaperChanger::Compose(const QImage& picture, TPoint screen, QColor b
     QImage screenBitmap(screen.X, screen.Y, QImage::Format_RGB32);
     if (screenBitmap.isNull() || pictureBitmap.isNull())
         throw std::runtime_error("Not enough memory for the wallpaper bitmap.");
-    const TRect rect = FitRect(pictureBitmap.width(), pictureBitmap.height(), screen.X, screen.Y, true, proportional, true);
+    const TRect rect =
+        FitRect(pictureBitmap.width(), pictureBitmap.height(), screen.X, screen.Y, true, proportional, true);
     if (!(rect.Left <= 0 && rect.Top <= 0 && rect.Right >= screen.X && rect.Bottom >= screen.Y))
         screenBitmap.fill(background); // bars stay visible; a covering picture needs no fill
     Stretch(pictureBitmap, screenBitmap, rect);

@@ -23,8 +23,11 @@ struct MainFormListsTest : TMainFormFixture
     QStringList Listed() const
     {
         QStringList first;
-        for (const auto& [menu, separator] : {std::pair{Form->miOpen, Form->mbOpen}, {Form->miSave, Form->mbSave},
-                                              {Form->pmOpen, Form->mbOpen2}, {Form->pmSave, Form->mbSave2}}) {
+        for (const auto& [menu, separator] : {std::pair{Form->miOpen, Form->mbOpen},
+                                              {Form->miSave, Form->mbSave},
+                                              {Form->pmOpen, Form->mbOpen2},
+                                              {Form->pmSave, Form->mbSave2}})
+        {
             QStringList captions;
             for (const QAction* entry : Entries(menu, separator))
                 captions << entry->text();
@@ -43,7 +46,8 @@ struct MainFormListsTest : TMainFormFixture
 
 TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
 {
-    for (const char* name : {"Autumn", "Spring", "Winter"}) {
+    for (const char* name : {"Autumn", "Spring", "Winter"})
+    {
         QFile file(Dir.filePath(QLatin1String(name) + ".lst"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
@@ -80,7 +84,8 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
             entry->trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
-    EXPECT_TRUE(Dialogs.Messages[0].Text.contains(Dir.filePath("Winter.lst"))) << Dialogs.Messages[0].Text.toStdString();
+    EXPECT_TRUE(Dialogs.Messages[0].Text.contains(Dir.filePath("Winter.lst")))
+        << Dialogs.Messages[0].Text.toStdString();
     EXPECT_EQ(Form->Playlist().Model().Paths(), QStringList{picture});
     EXPECT_EQ(Caption(), "[Summer: Stopped]");
 }

@@ -11,8 +11,7 @@
 namespace {
 
 struct MainFormPlaybackTest : TMainFormFixture
-{
-};
+{};
 
 } // namespace
 

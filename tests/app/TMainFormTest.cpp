@@ -31,7 +31,10 @@ struct MainFormTest : ::testing::Test
     TRecordingNotifyArea* Area = FreshArea.get(); // the form's, once created
     std::unique_ptr<TMainForm> Form;
 
-    void Create() { Form = std::make_unique<TMainForm>(Dialogs, IniName.toStdString(), std::move(FreshArea)); }
+    void Create()
+    {
+        Form = std::make_unique<TMainForm>(Dialogs, IniName.toStdString(), std::move(FreshArea));
+    }
 
     void Show()
     {
@@ -41,7 +44,10 @@ struct MainFormTest : ::testing::Test
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }
 
-    QString Ini(const char* key) const { return QSettings(IniName, QSettings::IniFormat).value(QLatin1String(key)).toString(); }
+    QString Ini(const char* key) const
+    {
+        return QSettings(IniName, QSettings::IniFormat).value(QLatin1String(key)).toString();
+    }
 
     void WriteIni(const QByteArray& text) const
     {
@@ -84,7 +90,8 @@ TEST_F(MainFormTest, CaptionShowsListNameStateAndModifiedMark)
         {"/home/u/Lists/Summer.lst", true, true, "[Summer: Running*]"},
         {"/home/u/.lst", false, false, "[: Stopped]"},
     };
-    for (const TCase& c : cases) {
+    for (const TCase& c : cases)
+    {
         TDocumentState& document = Form->Document();
         document.Reset();
         if (c.ListFile != nullptr)
@@ -93,7 +100,8 @@ TEST_F(MainFormTest, CaptionShowsListNameStateAndModifiedMark)
             document.MarkModified();
         c.Running ? Form->ttChange->start() : Form->ttChange->stop();
         Form->UpdateCaption();
-        EXPECT_EQ(Form->windowTitle(), QStringLiteral("Orvane Wallpaper Changer  -  ") + QLatin1String(c.Ends));
+        EXPECT_EQ(Form->windowTitle(),
+                  QStringLiteral("Orvane Wallpaper Changer  -  ") + QLatin1String(c.Ends));
     }
 }
 
@@ -108,7 +116,8 @@ TEST_F(MainFormTest, ShortcutsReachTheirActions)
         {QKeySequence(Qt::Key_Insert), Form->aAddFiles},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), Form->aClose},
     };
-    for (const auto& [keys, action] : cases) {
+    for (const auto& [keys, action] : cases)
+    {
         QSignalSpy triggered(action, &QAction::triggered);
         QTest::keySequence(Form.get(), keys);
         EXPECT_EQ(triggered.count(), 1) << action->objectName().toStdString();
@@ -119,11 +128,12 @@ TEST_F(MainFormTest, EveryCloseRequestHidesToTheTrayAndSavesThePlacement)
 {
     Show();
     const auto closeRequests = {
-        std::function<void()>([this] { Form->close(); }),           // title bar, Alt+F4, task bar
-        std::function<void()>([this] { Form->aHide->trigger(); }),  // the Hide command
+        std::function<void()>([this] { Form->close(); }),          // title bar, Alt+F4, task bar
+        std::function<void()>([this] { Form->aHide->trigger(); }), // the Hide command
     };
     int round = 0;
-    for (const auto& request : closeRequests) {
+    for (const auto& request : closeRequests)
+    {
         Form->move(100 + round, 120);
         QFile::remove(IniName);
         Form->ttChange->start(); // playback goes on in the tray
@@ -165,7 +175,8 @@ TEST_F(MainFormTest, ShowProgramAndMiddlePressBringTheWindowBackAndRightPressOpe
 
 TEST_F(MainFormTest, ExitEndsAndSavesFromTheWindowAndFromTheTray)
 {
-    for (const bool fromTray : {false, true}) {
+    for (const bool fromTray : {false, true})
+    {
         Form.reset();
         FreshArea = std::make_unique<TRecordingNotifyArea>();
         Area = FreshArea.get();

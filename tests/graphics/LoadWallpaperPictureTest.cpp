@@ -1,5 +1,5 @@
-#include "graphics/TPictureLoader.h"
 #include "graphics/LoadWallpaperPicture.h"
+#include "graphics/TPictureLoader.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -19,16 +19,22 @@ void ExpectSameAsLoader(const QString& path)
     SCOPED_TRACE(path.toStdString());
     QImage plain;
     std::string plainError;
-    try {
+    try
+    {
         plain = TPictureLoader::Load(path, 96).Image;
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         plainError = e.what();
     }
-    try {
+    try
+    {
         const QImage fast = LoadWallpaperPicture(path);
         EXPECT_TRUE(plainError.empty()) << "the loader raised: " << plainError;
         EXPECT_TRUE(fast == plain);
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_EQ(e.what(), plainError);
     }
 }
@@ -39,7 +45,8 @@ QString SaveNoise(const QTemporaryDir& dir, const char* name, QSize size, bool p
     QRandomGenerator random(7);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 3 + y) & 0xFF, (y * 5) & 0xFF, static_cast<int>(random.bounded(256))));
+            image.setPixel(x, y,
+                           qRgb((x * 3 + y) & 0xFF, (y * 5) & 0xFF, static_cast<int>(random.bounded(256))));
     const QString path = dir.filePath(QLatin1String(name));
     QImageWriter writer(path, "jpeg");
     writer.setQuality(90);
@@ -56,10 +63,12 @@ QString SaveNoise(const QTemporaryDir& dir, const char* name, QSize size, bool p
 TEST(LoadWallpaperPicture, BandsGiveTheSinglePassPixels)
 {
     QTemporaryDir dir;
-    for (const QSize size : {QSize(1001, 777), QSize(64, 16), QSize(17, 3)}) {
+    for (const QSize size : {QSize(1001, 777), QSize(64, 16), QSize(17, 3)})
+    {
         const QString path = SaveNoise(dir, "plain.jpg", size, false);
         const QImage plain = TPictureLoader::Load(path, 96).Image;
-        for (const unsigned bands : {1u, 2u, 3u, 4u}) {
+        for (const unsigned bands : {1u, 2u, 3u, 4u})
+        {
             const QImage banded = DecodeJpegInBands(path, bands);
             ASSERT_FALSE(banded.isNull()) << size.width() << "x" << size.height() << " in " << bands;
             EXPECT_TRUE(banded == plain) << size.width() << "x" << size.height() << " in " << bands;
@@ -73,10 +82,12 @@ TEST(LoadWallpaperPicture, BandsGiveTheSinglePassPixels)
 // Every JPEG of the corpus, good and damaged, loads as the picture loader loads it.
 TEST(LoadWallpaperPicture, CorpusJpegsAsTheLoaderLoadsThem)
 {
-    QDirIterator files(QStringLiteral(ORVANE_CORPUS_DIR "/jpeg"), {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(QStringLiteral(ORVANE_CORPUS_DIR "/jpeg"),
+                       {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     int seen = 0;
-    while (files.hasNext()) {
+    while (files.hasNext())
+    {
         ExpectSameAsLoader(files.next());
         ++seen;
     }

@@ -38,8 +38,8 @@ void EmfRecord(QByteArray& out, unsigned type, std::initializer_list<unsigned> d
 QByteArray TwoColourWmf(unsigned leftColorRef, unsigned rightColorRef)
 {
     QByteArray records;
-    WmfRecord(records, 0x020B, {0, 0});     // window origin
-    WmfRecord(records, 0x020C, {50, 100});  // window extent (y, x)
+    WmfRecord(records, 0x020B, {0, 0});          // window origin
+    WmfRecord(records, 0x020C, {50, 100});       // window extent (y, x)
     WmfRecord(records, 0x02FA, {5, 0, 0, 0, 0}); // null pen
     WmfRecord(records, 0x012D, {0});
     WmfRecord(records, 0x02FC, {0, leftColorRef & 0xFFFF, leftColorRef >> 16, 0}); // solid brush
@@ -81,7 +81,7 @@ QByteArray Emf(const QByteArray& records, unsigned recordCount)
     QByteArray header;
     Put32(header, 1);
     Put32(header, headerSize);
-    for (unsigned v : {0u, 0u, 99u, 49u})     // bounds in device pixels
+    for (unsigned v : {0u, 0u, 99u, 49u}) // bounds in device pixels
         Put32(header, v);
     for (unsigned v : {0u, 0u, 2646u, 1323u}) // frame in hundredths of a millimetre: 100 x 50 at 96 dpi
         Put32(header, v);
@@ -93,7 +93,7 @@ QByteArray Emf(const QByteArray& records, unsigned recordCount)
     Put16(header, 0);
     Put32(header, 0); // description
     Put32(header, 0);
-    Put32(header, 0); // palette entries
+    Put32(header, 0);    // palette entries
     Put32(header, 1920); // reference device in pixels and millimetres (96 dpi)
     Put32(header, 1080);
     Put32(header, 508);
@@ -108,9 +108,9 @@ QByteArray HalfFilledEmf(unsigned colorRef)
     QByteArray records;
     EmfRecord(records, 39, {1, 0, colorRef, 0}); // solid brush into handle 1
     EmfRecord(records, 37, {1});
-    EmfRecord(records, 37, {0x80000008}); // stock null pen
+    EmfRecord(records, 37, {0x80000008});   // stock null pen
     EmfRecord(records, 43, {0, 0, 50, 50}); // rectangle
-    EmfRecord(records, 14, {0, 16, 20});   // end of file
+    EmfRecord(records, 14, {0, 16, 20});    // end of file
     return Emf(records, 5);
 }
 

@@ -19,7 +19,10 @@ struct TCorpusFile
     QSize Size;
 };
 
-QString CorpusDir() { return QStringLiteral(ORVANE_CORPUS_DIR); }
+QString CorpusDir()
+{
+    return QStringLiteral(ORVANE_CORPUS_DIR);
+}
 
 std::vector<TCorpusFile> Manifest()
 {
@@ -29,7 +32,8 @@ std::vector<TCorpusFile> Manifest()
         return files;
     QTextStream in(&file);
     in.readLine();
-    while (!in.atEnd()) {
+    while (!in.atEnd())
+    {
         const QStringList f = in.readLine().split(u'\t');
         if (f.size() >= 5)
             files.push_back({f[0], f[1], f[2], QSize(f[3].toInt(), f[4].toInt())});
@@ -41,14 +45,22 @@ std::vector<TCorpusFile> Manifest()
 // OS/2 v2 header, an icon whose directory disagrees with its image, and 12-bit JPEGs, which
 // libjpeg-turbo's 8-bit decoder refuses. They are refused with an error like any bad file.
 const QSet<QString> QtCannotDecode = {
-    "bmp/good/bmpsuite/pal8os2v2-16.bmp", "bmp/good/bmpsuite/rgb32h52.bmp",
-    "bmp/good/bmpsuite/rgba32h56.bmp", "bmp/good/image-rs/V3_A1_R5_G5_B5.bmp",
-    "bmp/good/image-rs/V3_A1_R5_G5_B5_Top_Down.bmp", "bmp/good/image-rs/V3_A4_R4_G4_B4.bmp",
-    "bmp/good/image-rs/V3_A4_R4_G4_B4_Top_Down.bmp", "bmp/good/image-rs/V3_R5_G6_B5.bmp",
-    "bmp/good/image-rs/V3_R5_G6_B5_Top_Down.bmp", "bmp/good/image-rs/V3_X4_R4_G4_B4.bmp",
-    "bmp/good/image-rs/V3_X4_R4_G4_B4_Top_Down.bmp", "bmp/good/image-rs/V3_X8_R8_G8_B8.bmp",
-    "bmp/good/image-rs/V3_X8_R8_G8_B8_Top_Down.bmp", "ico/good/pillow/hopper_unexpected.ico",
-    "jpeg/good/libjpeg-turbo/monkey12.jpg", "jpeg/good/libjpeg-turbo/testorig12.jpg",
+    "bmp/good/bmpsuite/pal8os2v2-16.bmp",
+    "bmp/good/bmpsuite/rgb32h52.bmp",
+    "bmp/good/bmpsuite/rgba32h56.bmp",
+    "bmp/good/image-rs/V3_A1_R5_G5_B5.bmp",
+    "bmp/good/image-rs/V3_A1_R5_G5_B5_Top_Down.bmp",
+    "bmp/good/image-rs/V3_A4_R4_G4_B4.bmp",
+    "bmp/good/image-rs/V3_A4_R4_G4_B4_Top_Down.bmp",
+    "bmp/good/image-rs/V3_R5_G6_B5.bmp",
+    "bmp/good/image-rs/V3_R5_G6_B5_Top_Down.bmp",
+    "bmp/good/image-rs/V3_X4_R4_G4_B4.bmp",
+    "bmp/good/image-rs/V3_X4_R4_G4_B4_Top_Down.bmp",
+    "bmp/good/image-rs/V3_X8_R8_G8_B8.bmp",
+    "bmp/good/image-rs/V3_X8_R8_G8_B8_Top_Down.bmp",
+    "ico/good/pillow/hopper_unexpected.ico",
+    "jpeg/good/libjpeg-turbo/monkey12.jpg",
+    "jpeg/good/libjpeg-turbo/testorig12.jpg",
     // The metafile library stops at a record it considers too short.
     "wmf/good/libuemf/test_libuemf_ref.wmf",
 };
@@ -79,11 +91,15 @@ constexpr long PeakBoundKb = 3 * 48 * 1024;
 constexpr long PeakBoundKb = 48 * 1024;
 #endif
 
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
-#define REQUIRE_CORPUS()                                                                                   \
-    if (Manifest().empty()) {                                                                              \
-        GTEST_SKIP() << "no image corpus at " ORVANE_CORPUS_DIR;                                           \
+#define REQUIRE_CORPUS()                                                                                     \
+    if (Manifest().empty())                                                                                  \
+    {                                                                                                        \
+        GTEST_SKIP() << "no image corpus at " ORVANE_CORPUS_DIR;                                             \
     }
 
 } // namespace
@@ -91,20 +107,25 @@ void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 TEST(PictureCorpus, GoodRasterFilesLoadWithTheirSize)
 {
     REQUIRE_CORPUS();
-    for (const TCorpusFile& f : Manifest()) {
+    for (const TCorpusFile& f : Manifest())
+    {
         if (f.Class != "good" || f.Format == "wmf" || f.Format == "emf")
             continue;
         SCOPED_TRACE(f.Path.toStdString());
         const QString path = CorpusDir() + '/' + f.Path;
-        if (QtCannotDecode.contains(f.Path)) {
+        if (QtCannotDecode.contains(f.Path))
+        {
             EXPECT_THROW(TPictureLoader::Load(path, 96), std::runtime_error);
             continue;
         }
-        try {
+        try
+        {
             const TPicture p = TPictureLoader::Load(path, 96);
             EXPECT_EQ(p.Size, f.Size);
             EXPECT_EQ(p.Image.size(), f.Size);
-        } catch (const std::runtime_error& e) {
+        }
+        catch (const std::runtime_error& e)
+        {
             ADD_FAILURE() << e.what();
         }
     }
@@ -113,27 +134,33 @@ TEST(PictureCorpus, GoodRasterFilesLoadWithTheirSize)
 TEST(PictureCorpus, GoodMetafilesRender)
 {
     REQUIRE_CORPUS();
-    for (const TCorpusFile& f : Manifest()) {
+    for (const TCorpusFile& f : Manifest())
+    {
         if (f.Class != "good" || (f.Format != "wmf" && f.Format != "emf"))
             continue;
         SCOPED_TRACE(f.Path.toStdString());
         const QString path = CorpusDir() + '/' + f.Path;
-        if (QtCannotDecode.contains(f.Path)) {
+        if (QtCannotDecode.contains(f.Path))
+        {
             EXPECT_THROW(TPictureLoader::Load(path, 96), std::runtime_error);
             continue;
         }
-        try {
+        try
+        {
             // The manifest measured placeable metafiles at 72 dpi; enhanced ones by their bounds,
             // which the loader does not use (it takes the frame).
             const TPicture p = TPictureLoader::Load(path, 72);
-            if (Placeable(path)) {
+            if (Placeable(path))
+            {
                 EXPECT_NEAR(p.Size.width(), f.Size.width(), 1);
                 EXPECT_NEAR(p.Size.height(), f.Size.height(), 1);
             }
             EXPECT_GT(p.Size.width(), 0);
             EXPECT_LE(qint64{p.Image.width()} * p.Image.height(), TPictureLoader::MaxRenderedMetafilePixels);
             EXPECT_FALSE(p.Image.isNull());
-        } catch (const std::runtime_error& e) {
+        }
+        catch (const std::runtime_error& e)
+        {
             ADD_FAILURE() << e.what();
         }
     }
@@ -142,25 +169,29 @@ TEST(PictureCorpus, GoodMetafilesRender)
 TEST(PictureCorpus, BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)
 {
     REQUIRE_CORPUS();
-    for (const TCorpusFile& f : Manifest()) {
+    for (const TCorpusFile& f : Manifest())
+    {
         if (f.Class != "bad")
             continue;
         SCOPED_TRACE(f.Path.toStdString());
         ResetPeak();
         const long before = PeakKb();
         // Whole, and as small as a thumbnail asks for (JPEG decoders differ at an eighth).
-        const TPictureLoader::TSizeChooser sizes[] = {{}, [](QSize own) {
-            return QSize(std::max(1, own.width() / 8), std::max(1, own.height() / 8));
-        }};
-        for (const auto& size : sizes) {
-            try {
+        const TPictureLoader::TSizeChooser sizes[] = {
+            {}, [](QSize own) { return QSize(std::max(1, own.width() / 8), std::max(1, own.height() / 8)); }};
+        for (const auto& size : sizes)
+        {
+            try
+            {
                 const TPicture p = TPictureLoader::LoadScaled(CorpusDir() + '/' + f.Path, size, 96);
                 EXPECT_FALSE(p.Image.isNull());
-            } catch (const std::runtime_error&) {
             }
+            catch (const std::runtime_error&)
+            {}
         }
         EXPECT_LT(PeakKb() - before, PeakBoundKb);
-        if (f.Path.contains("libpng-crashers/huge_")) {
+        if (f.Path.contains("libpng-crashers/huge_"))
+        {
             EXPECT_THROW(TPictureLoader::Load(CorpusDir() + '/' + f.Path, 96), std::runtime_error);
         }
     }

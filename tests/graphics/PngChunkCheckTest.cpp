@@ -15,14 +15,20 @@ std::string Chunk(const std::string& type, std::uint32_t declared, const std::st
     return c + type + body + std::string(4, '\0');
 }
 
-std::string Png(const std::string& chunks) { return std::string("\x89PNG\r\n\x1a\n", 8) + chunks; }
+std::string Png(const std::string& chunks)
+{
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunks;
+}
 
 bool Accepted(const std::string& file)
 {
-    try {
+    try
+    {
         CheckPngChunks(reinterpret_cast<const unsigned char*>(file.data()), file.size());
         return true;
-    } catch (const std::runtime_error&) {
+    }
+    catch (const std::runtime_error&)
+    {
         return false;
     }
 }
@@ -50,7 +56,8 @@ TEST(PngChunkCheck, RefusesDeclaredLengthsTheFileCannotHold)
         {"a length with the top bit set", Png(ihdr + Chunk("IDAT", 0x80000000u, ""))},
         {"no end chunk", Png(ihdr + Chunk("IDAT", 3, "abc"))},
         {"a cut header", Png(ihdr.substr(0, 10))},
-        {"a metadata chunk larger than any real one", Png(ihdr + Chunk("zTXt", 20u << 20, std::string(20u << 20, 'x')) + Chunk("IEND", 0, ""))},
+        {"a metadata chunk larger than any real one",
+         Png(ihdr + Chunk("zTXt", 20u << 20, std::string(20u << 20, 'x')) + Chunk("IEND", 0, ""))},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(Accepted(c.file)) << c.what;

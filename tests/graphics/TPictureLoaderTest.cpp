@@ -1,6 +1,6 @@
+#include "graphics/TPictureLoader.h"
 #include "graphics/TEmfDecoder.h"
 #include "graphics/TJpegDcDecoder.h"
-#include "graphics/TPictureLoader.h"
 #include "tests/graphics/MetafileFixtures.h"
 
 #include <QBuffer>
@@ -48,9 +48,12 @@ QImage Gradient(int w, int h)
 
 std::string ErrorOf(const QString& path)
 {
-    try {
+    try
+    {
         TPictureLoader::Load(path, 96);
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         return e.what();
     }
     return {};
@@ -66,7 +69,8 @@ TEST(PictureLoader, FormatTableGivesMaskListAndDialogFilter)
     EXPECT_EQ(filter[0], "All pictures (*.gif *.png *.jpg *.jpeg *.bmp *.ico *.emf *.wmf)");
     const char* order[] = {"*.gif", "*.png", "*.jpg", "*.jpeg", "*.bmp", "*.ico", "*.emf", "*.wmf"};
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(filter[i + 1].endsWith(QStringLiteral("(%1)").arg(QLatin1String(order[i])))) << filter[i + 1].toStdString();
+        EXPECT_TRUE(filter[i + 1].endsWith(QStringLiteral("(%1)").arg(QLatin1String(order[i]))))
+            << filter[i + 1].toStdString();
 }
 
 TEST(PictureLoader, ExtensionIsThePartAfterTheLastDotInAnyCase)
@@ -76,15 +80,19 @@ TEST(PictureLoader, ExtensionIsThePartAfterTheLastDotInAnyCase)
         const char* path;
         const char* extension; // null: no format
     } cases[] = {
-        {"/p/Beach.JPG", "jpg"}, {"/p/a.Jpeg", "jpeg"}, {"/p/x.tar.png", "png"}, {"/p/icon.ICO", "ico"},
-        {"/p/a.png.txt", nullptr}, {"/p/png", nullptr}, {"/p.gif/noext", nullptr}, {"/p/a.", nullptr},
+        {"/p/Beach.JPG", "jpg"},   {"/p/a.Jpeg", "jpeg"}, {"/p/x.tar.png", "png"},   {"/p/icon.ICO", "ico"},
+        {"/p/a.png.txt", nullptr}, {"/p/png", nullptr},   {"/p.gif/noext", nullptr}, {"/p/a.", nullptr},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         const TPictureFormat* format = TPictureLoader::FormatOf(QString::fromUtf8(c.path));
-        if (c.extension) {
+        if (c.extension)
+        {
             ASSERT_NE(format, nullptr) << c.path;
             EXPECT_STREQ(format->Extension, c.extension);
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(format, nullptr) << c.path;
         }
     }
@@ -119,7 +127,8 @@ TEST(PictureLoader, OversizedDimensionsAreRefusedBeforeDecoding)
     QByteArray png = Encoded(tiny, "PNG");
     const auto crc32 = [](const QByteArray& bytes) {
         quint32 crc = 0xFFFFFFFFu;
-        for (char ch : bytes) {
+        for (char ch : bytes)
+        {
             crc ^= static_cast<unsigned char>(ch);
             for (int k = 0; k < 8; ++k)
                 crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
@@ -141,7 +150,13 @@ TEST(PictureLoader, ScaledLoadKeepsTheOwnSize)
     QTemporaryDir dir;
     const QString path = WriteFile(dir, "big.jpg", Encoded(Gradient(1600, 900), "JPEG"));
     QSize asked;
-    const TPicture p = TPictureLoader::LoadScaled(path, [&](QSize own) { asked = own; return QSize(98, 55); }, 96);
+    const TPicture p = TPictureLoader::LoadScaled(
+        path,
+        [&](QSize own) {
+            asked = own;
+            return QSize(98, 55);
+        },
+        96);
     EXPECT_EQ(asked, QSize(1600, 900));
     EXPECT_EQ(p.Size, QSize(1600, 900));
     EXPECT_EQ(p.Image.size(), QSize(98, 55));
@@ -162,7 +177,8 @@ TEST(PictureLoader, OwnMetafilesRenderAtTheirSizeWithTheirColours)
         {wmf, TPictureKind::Wmf, qRgb(255, 0, 0), qRgb(0, 255, 0)},
         {emf, TPictureKind::Emf, qRgb(0, 0, 255), 0},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.path.toStdString());
         const TPicture p = TPictureLoader::Load(c.path, 96);
         EXPECT_EQ(p.Kind, c.kind);
@@ -172,7 +188,8 @@ TEST(PictureLoader, OwnMetafilesRenderAtTheirSizeWithTheirColours)
         EXPECT_EQ(p.Image.pixel(75, 25), c.right);
         // Twice the resolution, twice the pixels; a scaled load draws the vectors at that size.
         EXPECT_EQ(TPictureLoader::Load(c.path, 192).Size, QSize(200, 100));
-        const TPicture small = TPictureLoader::LoadScaled(c.path, [](QSize) { return QSize(20, 10); }, 96);
+        const TPicture small = TPictureLoader::LoadScaled(
+            c.path, [](QSize) { return QSize(20, 10); }, 96);
         EXPECT_EQ(small.Size, QSize(100, 50));
         ASSERT_EQ(small.Image.size(), QSize(20, 10));
         EXPECT_EQ(small.Image.pixel(5, 5), c.left);
@@ -183,13 +200,16 @@ TEST(PictureLoader, CutMetafilesAreRefusedOrDrawnNeverReadPastTheirEnd)
 {
     QTemporaryDir dir;
     const std::pair<const char*, QByteArray> files[] = {{"cut.wmf", TwoColourWmf(0xFF, 0xFF00)},
-                                                         {"cut.emf", HalfFilledEmf(0xFF0000)}};
+                                                        {"cut.emf", HalfFilledEmf(0xFF0000)}};
     for (const auto& [name, whole] : files)
-        for (qsizetype length : {qsizetype{10}, qsizetype{40}, whole.size() - 30, whole.size() - 4}) {
-            try {
+        for (qsizetype length : {qsizetype{10}, qsizetype{40}, whole.size() - 30, whole.size() - 4})
+        {
+            try
+            {
                 TPictureLoader::Load(WriteFile(dir, name, whole.left(length)), 96);
-            } catch (const std::runtime_error&) {
             }
+            catch (const std::runtime_error&)
+            {}
         }
 }
 
@@ -200,7 +220,8 @@ TEST(PictureLoader, GlyphIndexTextIsLeftOutOfEnhancedMetafiles)
     EXPECT_EQ(svg.Size, QSize(100, 50));
     EXPECT_TRUE(svg.Svg.contains("<![CDATA[]]>")) << svg.Svg.toStdString();
     QTemporaryDir dir;
-    EXPECT_EQ(TPictureLoader::Load(WriteFile(dir, "glyphs.emf", GlyphIndexTextEmf()), 96).Size, QSize(100, 50));
+    EXPECT_EQ(TPictureLoader::Load(WriteFile(dir, "glyphs.emf", GlyphIndexTextEmf()), 96).Size,
+              QSize(100, 50));
 }
 
 TEST(PictureLoader, MetafilesDecodeOnSeveralThreadsAtOnce)
@@ -214,12 +235,16 @@ TEST(PictureLoader, MetafilesDecodeOnSeveralThreadsAtOnce)
     std::vector<std::thread> threads;
     for (int t = 0; t < 6; ++t)
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 30; ++i) {
-                try {
+            for (int i = 0; i < 30; ++i)
+            {
+                try
+                {
                     const TPicture p = TPictureLoader::Load(files[(t + i) % 3], 96);
                     if (p.Image.size() != QSize(100, 50))
                         ++wrong;
-                } catch (const std::exception&) {
+                }
+                catch (const std::exception&)
+                {
                     ++wrong;
                 }
             }
@@ -233,7 +258,8 @@ TEST(PictureLoader, ProgressiveJpegThumbnailsComeFromTheFirstScans)
 {
     const QImage picture = Gradient(1600, 1200);
     QByteArray progressive, baseline;
-    for (auto [bytes, scans] : {std::pair{&progressive, true}, std::pair{&baseline, false}}) {
+    for (auto [bytes, scans] : {std::pair{&progressive, true}, std::pair{&baseline, false}})
+    {
         QBuffer buffer(bytes);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "jpeg");
@@ -248,15 +274,17 @@ TEST(PictureLoader, ProgressiveJpegThumbnailsComeFromTheFirstScans)
 
     QTemporaryDir dir;
     const QString path = WriteFile(dir, "progressive.jpg", progressive);
-    const TPicture p = TPictureLoader::LoadScaled(path, [](QSize) { return QSize(98, 73); }, 96);
+    const TPicture p = TPictureLoader::LoadScaled(
+        path, [](QSize) { return QSize(98, 73); }, 96);
     EXPECT_EQ(p.Size, QSize(1600, 1200));
     ASSERT_EQ(p.Image.size(), QSize(98, 73));
     // The same thumbnail as from every scan, within a grey level or two.
-    const QImage full = TPictureLoader::Load(path, 96).Image.scaled(98, 73, Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation);
+    const QImage full =
+        TPictureLoader::Load(path, 96).Image.scaled(98, 73, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     int worst = 0;
     for (int y = 2; y < 71; ++y)
-        for (int x = 2; x < 96; ++x) {
+        for (int x = 2; x < 96; ++x)
+        {
             const QRgb a = p.Image.pixel(x, y), b = full.pixel(x, y);
             worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                               std::abs(qBlue(a) - qBlue(b))});

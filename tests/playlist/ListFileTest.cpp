@@ -53,11 +53,15 @@ TEST(ListFile, RoundTripsThroughTheFileAndReportsUnreadableFiles)
     EXPECT_EQ(fs::file_size(path), 0u);
     EXPECT_EQ(ReadListFile(path), Lines{});
 
-    for (const std::string& bad : {(dir / "missing.lst").string(), dir.string()}) {
-        try {
+    for (const std::string& bad : {(dir / "missing.lst").string(), dir.string()})
+    {
+        try
+        {
             ReadListFile(bad);
             ADD_FAILURE() << "no error for " << bad;
-        } catch (const std::runtime_error& e) {
+        }
+        catch (const std::runtime_error& e)
+        {
             EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
         }
     }

@@ -6,8 +6,8 @@
 TEST(ListNames, NameFromPath)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"Untitled", "Untitled"},   {"/home/u/Summer.lst", "Summer"}, {"D:\\My.Lists\\a.b.lst", "a.b"},
-        {"/lists/.lst", ""},        {"/my.dir/noext", "noext"},       {"C:x.lst", "x"},
+        {"Untitled", "Untitled"}, {"/home/u/Summer.lst", "Summer"}, {"D:\\My.Lists\\a.b.lst", "a.b"},
+        {"/lists/.lst", ""},      {"/my.dir/noext", "noext"},       {"C:x.lst", "x"},
     };
     for (const auto& [path, name] : cases)
         EXPECT_EQ(ListNameFromPath(path), name) << path;
@@ -16,8 +16,10 @@ TEST(ListNames, NameFromPath)
 TEST(ListNames, EnsureListExtension)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"/l/mylist", "/l/mylist.lst"},       {"/l/mylist.LST", "/l/mylist.LST"},
-        {"/l/mylist.txt", "/l/mylist.txt.lst"}, {"/my.lst/list", "/my.lst/list.lst"},
+        {"/l/mylist", "/l/mylist.lst"},
+        {"/l/mylist.LST", "/l/mylist.LST"},
+        {"/l/mylist.txt", "/l/mylist.txt.lst"},
+        {"/my.lst/list", "/my.lst/list.lst"},
         {".lst", ".lst"},
     };
     for (const auto& [in, out] : cases)

@@ -1,6 +1,6 @@
+#include "playlist/TFileIntake.h"
 #include "playlist/TDocumentState.h"
 #include "playlist/TDropTarget.h"
-#include "playlist/TFileIntake.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TPlaylistDelegate.h"
 #include "tests/support/TScriptedDialogs.h"
@@ -28,7 +28,10 @@ protected:
     TScriptedDialogs Dialogs;
     TPlaylist Playlist{Document, Dialogs, nullptr, [] {}};
     QStringList Progress; // "show N", "pos N", "hide"
-    TFileIntake Intake{Playlist, Dialogs, nullptr, {QStringLiteral("Add pictures"), QStringLiteral("Pictures (*.jpg)")},
+    TFileIntake Intake{Playlist,
+                       Dialogs,
+                       nullptr,
+                       {QStringLiteral("Add pictures"), QStringLiteral("Pictures (*.jpg)")},
                        {[this](int m) { Progress << QStringLiteral("show %1").arg(m); },
                         [this](int p) { Progress << QStringLiteral("pos %1").arg(p); },
                         [this] { Progress << QStringLiteral("hide"); }}};
@@ -79,7 +82,7 @@ TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilentl
     ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.jpg"));
     const QString beach = Jpeg("Beach.JPG"), damaged = File("damaged.jpg", "\xFF\xD8\xFF garbage");
     const QStringList dropped{Dir.filePath("folder.jpg"), File("readme.txt", "x"), beach, damaged,
-                              Dir.filePath("gone.png"), Jpeg("b.jpeg")};
+                              Dir.filePath("gone.png"),   Jpeg("b.jpeg")};
 
     // A real drop event on the list's viewport, as the window system delivers it.
     QListView view;
@@ -129,13 +132,22 @@ TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
     ASSERT_EQ(playlist.Model().Count(), 1);
 
     TPlaylistDelegate delegate;
-    QFontMetrics title([] { QFont f; TPlaylistDelegate::SetTitleFont(f); return f; }());
-    QFontMetrics detail([] { QFont f; TPlaylistDelegate::SetDetailFont(f); return f; }());
+    QFontMetrics title([] {
+        QFont f;
+        TPlaylistDelegate::SetTitleFont(f);
+        return f;
+    }());
+    QFontMetrics detail([] {
+        QFont f;
+        TPlaylistDelegate::SetDetailFont(f);
+        return f;
+    }());
     EXPECT_EQ(delegate.ItemTextHeight(), title.height() + 16 + 3 * detail.height());
 
     QListView view;
     const QPalette pal = view.palette();
-    for (bool selected : {false, true}) {
+    for (bool selected : {false, true})
+    {
         SCOPED_TRACE(selected);
         QImage row(400, 108, QImage::Format_RGB32);
         row.fill(Qt::black);
@@ -147,7 +159,8 @@ TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
         delegate.paint(&painter, option, playlist.Model().index(0));
         painter.end();
         const QColor fill = selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
-        const QColor frame = selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
+        const QColor frame =
+            selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
         EXPECT_EQ(row.pixel(1, 1), fill.rgb());
         EXPECT_EQ(row.pixel(399, 107), fill.rgb());
         EXPECT_EQ(row.pixel(4, 4), frame.rgb());

@@ -26,7 +26,7 @@ namespace {
 class ListCommandsTest : public ::testing::Test
 {
 protected:
-    QTemporaryDir Folder;   // the program folder
+    QTemporaryDir Folder; // the program folder
     QTemporaryDir Pictures;
     TDocumentState Document;
     TScriptedDialogs Dialogs;
@@ -49,13 +49,19 @@ protected:
         Document,
         Dialogs,
         {{&miOpen, mbOpen}, {&miSave, mbSave}, {&pmOpen, mbOpen2}, {&pmSave, mbSave2}},
-        {&Window, &View, [this] { ++Stops; }, [this] { ++Captions; },
+        {&Window,
+         &View,
+         [this] { ++Stops; },
+         [this] { ++Captions; },
          {[this](int maximum) { Progress << QStringLiteral("show %1").arg(maximum); },
           [this](int position) { Progress << QString::number(position); }, [this] { Progress << "hide"; }},
          [this](const std::function<void()>& work) {
-             try {
+             try
+             {
                  work();
-             } catch (const std::exception& e) {
+             }
+             catch (const std::exception& e)
+             {
                  Errors << QString::fromStdString(e.what());
              }
          },
@@ -145,7 +151,8 @@ protected:
 
 const QString InvalidNameText =
     QStringLiteral("The name must not contain the following characters:\r\\ / : * ? \" < > | &");
-const QString OverwriteText = QStringLiteral("A list with that name already exists. Do you want to overwrite it?");
+const QString OverwriteText =
+    QStringLiteral("A list with that name already exists. Do you want to overwrite it?");
 
 } // namespace
 
@@ -178,10 +185,10 @@ TEST_F(ListCommandsTest, LoadKeepsLinesNamingFilesAndReportsOnlyUnloadablePictur
     const QString text = Pictures.filePath(QStringLiteral("text.png"));
     Write(text.toStdString(), "not a picture");
     // Every line end, an empty line, a folder, a missing file, and nothing after the NUL.
-    const QByteArray bytes = (a + "\n\n" + Pictures.path() + "\r" + Pictures.filePath("missing.png") + "\r\n" +
-                              text + "\r\n" + b)
-                                 .toUtf8() +
-                             QByteArray("\0", 1) + a.toUtf8() + "\r\n";
+    const QByteArray bytes =
+        (a + "\n\n" + Pictures.path() + "\r" + Pictures.filePath("missing.png") + "\r\n" + text + "\r\n" + b)
+            .toUtf8() +
+        QByteArray("\0", 1) + a.toUtf8() + "\r\n";
     const std::string file = InFolder("mixed.lst");
     Write(file, bytes);
     Commands.LoadListFromFile(file);
@@ -214,13 +221,17 @@ TEST_F(ListCommandsTest, UnreadableListReportsTheFileAndLeavesThePlaylistAndTheS
     Playlist.AddImage(paths[0]);
     ASSERT_TRUE(Document.Modified());
     const QStringList before = Paths();
-    for (const std::string& bad : {InFolder("missing.lst"), Pictures.path().toStdString()}) {
+    for (const std::string& bad : {InFolder("missing.lst"), Pictures.path().toStdString()})
+    {
         SCOPED_TRACE(bad);
         Stops = 0;
-        try {
+        try
+        {
             Commands.LoadListFromFile(bad);
             ADD_FAILURE() << "no error";
-        } catch (const std::runtime_error& e) {
+        }
+        catch (const std::runtime_error& e)
+        {
             EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
         }
         EXPECT_EQ(Stops, 1);
@@ -245,7 +256,8 @@ TEST_F(ListCommandsTest, NewListNamesAreCheckedAndSavedInTheProgramFolder)
         {QStringLiteral("my.list"), "my.list.lst", QStringLiteral("my.list")},
         {QString(), ".lst", QString()},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.Name.toStdString());
         Dialogs.Messages.clear();
         Dialogs.InputAnswers = {c.Name};
@@ -255,7 +267,8 @@ TEST_F(ListCommandsTest, NewListNamesAreCheckedAndSavedInTheProgramFolder)
         EXPECT_EQ(input.Prompt, "Enter the new list's name:");
         EXPECT_EQ(input.DefaultText, "Untitled");
         EXPECT_EQ(input.MaxLength, 255);
-        if (!c.File) {
+        if (!c.File)
+        {
             ASSERT_EQ(Dialogs.Messages.size(), 1u);
             EXPECT_EQ(Dialogs.Messages[0].Text, InvalidNameText);
             EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
@@ -301,7 +314,8 @@ TEST_F(ListCommandsTest, SaveDialogNamesGetTheListEndingUnlessTheyHaveIt)
         const char* Chosen;
         const char* Saved;
     } cases[] = {{"mylist", "mylist.lst"}, {"mylist.LST", "mylist.LST"}, {"mylist.txt", "mylist.txt.lst"}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         Dialogs.SaveFileAnswers = {Pictures.filePath(QLatin1String(c.Chosen))};
         Commands.aSaveToFileExecute();
         EXPECT_EQ(Dialogs.FileCalls.back().FilterOrStart, "Playlist (*.lst)");
@@ -373,8 +387,9 @@ TEST_F(ListCommandsTest, NamedListsFillAllFourMenusOnceEachAndTheirEntriesOpenAn
 
     Dialogs.InputAnswers = {QStringLiteral("Four")};
     Commands.aSaveToNewListExecute();
-    for (const auto& [menu, separator] : {std::pair{&miOpen, mbOpen}, {&miSave, mbSave}, {&pmOpen, mbOpen2},
-                                          {&pmSave, mbSave2}}) {
+    for (const auto& [menu, separator] :
+         {std::pair{&miOpen, mbOpen}, {&miSave, mbSave}, {&pmOpen, mbOpen2}, {&pmSave, mbSave2}})
+    {
         QStringList entries = Entries(*menu, separator);
         entries.sort();
         EXPECT_EQ(entries, (QStringList{"Four", "One", "Three", "Two"}));
@@ -406,7 +421,8 @@ TEST_F(ListCommandsTest, NamedListOpenAsksAboutChangesAndCancelChangesNothing)
 
     Dialogs.MessageAnswers = {QMessageBox::Cancel};
     Entry(miOpen, mbOpen, QStringLiteral("R&&B"))->trigger();
-    ASSERT_EQ(MessageTexts(), QStringList{"The list \"Untitled\" has changed. Do you want to save the changes?"});
+    ASSERT_EQ(MessageTexts(),
+              QStringList{"The list \"Untitled\" has changed. Do you want to save the changes?"});
     EXPECT_EQ(Dialogs.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_EQ(Paths(), paths);
     EXPECT_EQ(Stops, 0);
@@ -445,16 +461,19 @@ TEST_F(ListCommandsTest, FullDiskKeepsThePreviousListFileAndTheState)
         const int fd = ::open((disk + "/filler").toUtf8().constData(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(fd, 0);
         const std::vector<char> block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
+        while (::write(fd, block.data(), block.size()) > 0)
+        {}
         ::close(fd);
     }
     const QStringList before = Entries(miOpen, mbOpen);
     Captions = 0;
-    try {
+    try
+    {
         Commands.SaveListToFile(file);
         FAIL() << "no error on a full disk";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
     }
     EXPECT_EQ(Read(file), QByteArray());

@@ -1,5 +1,5 @@
-#include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
+#include "playlist/TDocumentState.h"
 #include "tests/support/TScriptedDialogs.h"
 
 #include <QFile>
@@ -48,14 +48,21 @@ protected:
     }
 };
 
-bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }
-bool IsWhite(QRgb p) { return p == qRgb(255, 255, 255); }
+bool IsRed(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+}
+bool IsWhite(QRgb p)
+{
+    return p == qRgb(255, 255, 255);
+}
 
 } // namespace
 
 TEST_F(PlaylistTest, WidePictureFillsTheMiddleBandOfAWhiteThumbnail)
 {
-    for (const char* name : {"wide.png", "wide.jpg"}) {
+    for (const char* name : {"wide.png", "wide.jpg"})
+    {
         SCOPED_TRACE(name);
         Playlist.ClearList();
         Playlist.AddImage(Solid(name, 1920, 1080));
@@ -66,7 +73,8 @@ TEST_F(PlaylistTest, WidePictureFillsTheMiddleBandOfAWhiteThumbnail)
         const QImage& t = info.Thumbnail;
         ASSERT_EQ(t.size(), QSize(98, 98));
         // (0, 21, 98, 76): rows 21 to 75 hold the picture.
-        for (int x : {0, 49, 97}) {
+        for (int x : {0, 49, 97})
+        {
             EXPECT_TRUE(IsWhite(t.pixel(x, 20))) << x;
             EXPECT_TRUE(IsRed(t.pixel(x, 21))) << x;
             EXPECT_TRUE(IsRed(t.pixel(x, 75))) << x;
@@ -84,7 +92,8 @@ TEST_F(PlaylistTest, SmallIconIsStretchedOverTheWholeThumbnailWithTransparencyWh
     for (const char* name : {"icon.ico", "half.png"})
         Playlist.AddImage(Picture(name, icon));
     ASSERT_EQ(Playlist.Model().Count(), 2);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
+    {
         const TItemInfo& info = Playlist.Model().Info(i);
         EXPECT_EQ(info.ImageSize, (TPoint{32, 32}));
         EXPECT_TRUE(IsRed(info.Thumbnail.pixel(0, 0)));
@@ -103,7 +112,8 @@ TEST_F(PlaylistTest, FailedImageShowsOneBoxAddsNothingAndStillMarksModified)
     Playlist.AddImage(Dir.filePath("jpeg-named.bmp"));
     EXPECT_EQ(Playlist.Model().Count(), 0);
     EXPECT_EQ(MessageTexts(), (QStringList{"Invalid Image: \r" + bad[0], "Invalid Image: \r" + bad[1],
-                                           "Invalid Image: \r" + bad[2], "Invalid Image: \r" + Dir.filePath("jpeg-named.bmp")}));
+                                           "Invalid Image: \r" + bad[2],
+                                           "Invalid Image: \r" + Dir.filePath("jpeg-named.bmp")}));
     EXPECT_EQ(Dialogs.Messages.front().Icon, QMessageBox::Critical);
     EXPECT_TRUE(Document.Modified());
     EXPECT_EQ(Captions, 1); // composed once, on the change from false to true
@@ -150,11 +160,16 @@ TEST_F(PlaylistTest, ParallelIntakeAppliesEntriesAndErrorsInListOrder)
 {
     QStringList paths;
     for (int i = 0; i < 12; ++i)
-        paths << (i % 3 == 1 ? Text(QStringLiteral("bad%1.jpg").arg(i)) : Solid(QStringLiteral("p%1.png").arg(i), 40 + i, 30));
+        paths << (i % 3 == 1 ? Text(QStringLiteral("bad%1.jpg").arg(i))
+                             : Solid(QStringLiteral("p%1.png").arg(i), 40 + i, 30));
     std::vector<int> before, after;
     std::vector<int> countAfter;
-    Playlist.AddImages(paths, [&](int k) { before.push_back(k); },
-                       [&](int k) { after.push_back(k); countAfter.push_back(Playlist.Model().Count()); });
+    Playlist.AddImages(
+        paths, [&](int k) { before.push_back(k); },
+        [&](int k) {
+            after.push_back(k);
+            countAfter.push_back(Playlist.Model().Count());
+        });
     QStringList good, errors;
     for (int i = 0; i < paths.size(); ++i)
         (i % 3 == 1 ? errors : good) << (i % 3 == 1 ? "Invalid Image: \r" + paths[i] : paths[i]);

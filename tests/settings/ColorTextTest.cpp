@@ -12,7 +12,8 @@ TEST(ColorText, NameTableIsTheStoredOne)
     EXPECT_STREQ(names.front().Name, "clBlack");
     EXPECT_STREQ(names.back().Name, "clWindowText");
     std::set<TColor> values;
-    for (const TColorName& entry : names) {
+    for (const TColorName& entry : names)
+    {
         SCOPED_TRACE(entry.Name);
         EXPECT_TRUE(values.insert(entry.Value).second) << "value shared";
         EXPECT_EQ(ColorToString(entry.Value), entry.Name);
@@ -40,7 +41,8 @@ TEST(ColorText, WrittenForms)
         {static_cast<TColor>(0x8000001Au), "$8000001A"},
         {-1, "$FFFFFFFF"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(ColorToString(c.Color), c.Text);
         EXPECT_EQ(StringToColor(c.Text), c.Color);
@@ -62,7 +64,8 @@ TEST(ColorText, ReadForms)
         {"12615744", 0x00C08040},
         {"cl3ddkshadow", static_cast<TColor>(0x80000015u)},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(StringToColor(c.Text), c.Color);
     }
@@ -80,12 +83,16 @@ TEST(ColorText, TextThatIsNeitherNameNorIntegerRaises)
         {"clRed ", "'clRed ' is not a valid integer value"},
         {"$GG", "'$GG' is not a valid integer value"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.Text);
-        try {
+        try
+        {
             StringToColor(c.Text);
             ADD_FAILURE() << "no error";
-        } catch (const EConvertError& e) {
+        }
+        catch (const EConvertError& e)
+        {
             EXPECT_STREQ(e.what(), c.Message);
         }
     }

@@ -34,7 +34,8 @@ TEST(IntegerText, AcceptedForms)
         {"$80000014", static_cast<std::int32_t>(0x80000014u)},
         {"-$80000000", INT_MIN},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.Text);
         const auto value = TryStrToInt(c.Text);
         ASSERT_TRUE(value.has_value());
@@ -69,7 +70,8 @@ TEST(IntegerText, RejectedForms)
                              "-2147483649",
                              "$100000000",
                              "-$80000001",
-                             "99999999999999999999"}) {
+                             "99999999999999999999"})
+    {
         SCOPED_TRACE(text);
         EXPECT_FALSE(TryStrToInt(text).has_value());
     }
@@ -78,10 +80,13 @@ TEST(IntegerText, RejectedForms)
 TEST(IntegerText, StrToIntRaisesAConversionErrorQuotingTheText)
 {
     EXPECT_EQ(StrToInt(" $10"), 16);
-    try {
+    try
+    {
         StrToInt("Red");
         FAIL() << "no error";
-    } catch (const EConvertError& e) {
+    }
+    catch (const EConvertError& e)
+    {
         EXPECT_STREQ(e.what(), "'Red' is not a valid integer value");
     }
 }

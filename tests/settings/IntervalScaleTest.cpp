@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace
-{
+namespace {
 struct TScaleCase
 {
     int Position;

@@ -25,8 +25,7 @@
 #include <functional>
 #include <memory>
 
-namespace
-{
+namespace {
 const QString RunningNote =
     "Currently Wallpaper Changer is enabled. The new interval will be valid after the next change.";
 
@@ -151,7 +150,7 @@ TEST_F(SettingsCommandTest, EverySettingChangedOnOkSurvivesARestart)
     Dialogs.FolderAnswers = {Dir.path()};
     OpenSettings([](TSettingsDlg& dlg) {
         QTest::mouseClick(dlg.sbTime[3], Qt::LeftButton); // 1h
-        QTest::keyClick(dlg.cbBg, Qt::Key_Home);           // the custom entry
+        QTest::keyClick(dlg.cbBg, Qt::Key_Home);          // the custom entry
         dlg.cbStretch->click();
         dlg.cbUseActiveDesktop->click();
         dlg.rbTempDir->click();

@@ -17,7 +17,7 @@ namespace {
 // and read-only remounts and bind mounts. Other users get the same cases from file modes.
 class TSettingsStoreOnMountsTest : public TSettingsTestFolder
 {
-  protected:
+protected:
     void TearDown() override
     {
         for (auto it = FMounts.rbegin(); it != FMounts.rend(); ++it)
@@ -41,7 +41,8 @@ class TSettingsStoreOnMountsTest : public TSettingsTestFolder
     // Makes `path` (the mounted folder or a file in it) read-only.
     bool MakeReadOnly(const std::string& path, bool isMountedFolder)
     {
-        if (!isMountedFolder) {
+        if (!isMountedFolder)
+        {
             if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
                 return false;
             FMounts.push_back(path);
@@ -86,15 +87,18 @@ TEST_F(TSettingsStoreOnMountsTest, FullDiskKeepsThePreviousFileAndNamesIt)
         const int fd = ::open(PathOf("filler").c_str(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(fd, 0);
         const std::vector<char> block(4096, 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
+        while (::write(fd, block.data(), block.size()) > 0)
+        {}
         ::close(fd);
     }
 
-    try {
+    try
+    {
         TSettingsStore(Ini()).Save(Second(), TWindowBounds{});
         FAIL() << "no error on a full disk";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_NE(std::string(e.what()).find(Ini()), std::string::npos) << e.what();
     }
     EXPECT_EQ(ReadText(Ini()), before);
@@ -105,12 +109,15 @@ TEST_F(TSettingsStoreOnMountsTest, FullDiskKeepsThePreviousFileAndNamesIt)
 TEST_F(TSettingsStoreOnMountsTest, ReadOnlyFolderIsReadButNeverWritten)
 {
     std::string before;
-    if (IsRoot()) {
+    if (IsRoot())
+    {
         if (!MountTmpfs(64 * 1024))
             GTEST_SKIP() << "mounting a tmpfs was refused: " << std::strerror(errno);
         before = SaveFirst();
         ASSERT_TRUE(MakeReadOnly(FFolder.string(), true)) << std::strerror(errno);
-    } else {
+    }
+    else
+    {
         before = SaveFirst();
         ASSERT_EQ(::chmod(FFolder.c_str(), 0555), 0);
     }
@@ -128,10 +135,13 @@ TEST_F(TSettingsStoreOnMountsTest, ReadOnlyFolderIsReadButNeverWritten)
 TEST_F(TSettingsStoreOnMountsTest, ReadOnlyFileIsLeftUntouched)
 {
     const std::string before = SaveFirst();
-    if (IsRoot()) {
+    if (IsRoot())
+    {
         if (!MakeReadOnly(Ini(), false))
             GTEST_SKIP() << "a read-only bind mount was refused: " << std::strerror(errno);
-    } else {
+    }
+    else
+    {
         ASSERT_EQ(::chmod(Ini().c_str(), 0444), 0);
     }
 

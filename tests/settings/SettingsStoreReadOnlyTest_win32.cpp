@@ -9,7 +9,7 @@ namespace {
 
 class TSettingsStoreReadOnlyTest : public TSettingsTestFolder
 {
-  protected:
+protected:
     std::string Ini() const { return PathOf("Changer.ini"); }
 
     std::string SaveFirst()

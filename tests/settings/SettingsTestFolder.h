@@ -9,7 +9,7 @@
 // A fresh folder per test (tests run in parallel processes) with helpers for whole-file texts.
 class TSettingsTestFolder : public ::testing::Test
 {
-  protected:
+protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -87,7 +87,8 @@ TEST(TIniFile, WritesInOrderAndReadsBackEveryValue)
                           "Yes=1\r\n");
 
     const TIniFile back(ini.Text());
-    for (std::size_t i = 1; i < std::size(values); ++i) {
+    for (std::size_t i = 1; i < std::size(values); ++i)
+    {
         SCOPED_TRACE(values[i]);
         EXPECT_EQ(back.ReadString("Values", "K" + std::to_string(i), "<missing>"), values[i]);
     }

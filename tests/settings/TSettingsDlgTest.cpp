@@ -20,16 +20,14 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 class SettingsDlgTest : public ::testing::Test
 {
 protected:
     TScriptedDialogs Dialogs;
     TSettingsDlg Dlg{Dialogs, nullptr};
 
-    template <typename T>
-    T* Find(const char* name)
+    template <typename T> T* Find(const char* name)
     {
         T* widget = Dlg.findChild<T*>(name);
         EXPECT_NE(widget, nullptr) << name;
@@ -75,7 +73,8 @@ TEST_F(SettingsDlgTest, ControlsSitWhereDesignedWithTheirTexts)
         {"cbUseActiveDesktop", {16, 152, 137, 17}, "Use Active Desktop"},
         {"lblInfoAD", {32, 168, 0, 0}, "What about it?"},
         {"grpTemp", {8, 208, 321, 193}, "Temporary file"},
-        {"Label1", {16, 24, 289, 41},
+        {"Label1",
+         {16, 24, 289, 41},
          "Because of the display options and Windows that supports only BMP files as wallpapers the program "
          "has to save the image to the temporary file..."},
         {"rbTmpApp", {16, 72, 241, 17}, "...in the application directory (recommended)"},
@@ -142,9 +141,9 @@ TEST_F(SettingsDlgTest, TabWalksTheDisplayGroupThenTheTemporaryFileGroup)
             names.push_back(w->objectName().toStdString());
         w = w->nextInFocusChain();
     } while (w != Dlg.tbInterval);
-    const std::vector<std::string> expected = {"tbInterval", "cbUseActiveDesktop", "cbBg",      "cbStretch",
-                                               "rbTmpApp",   "rbTempDir",          "ebTmpDir",  "btnBrowseTmp",
-                                               "ebTmpName",  "btnOk",              "btnCancel"};
+    const std::vector<std::string> expected = {
+        "tbInterval", "cbUseActiveDesktop", "cbBg",      "cbStretch", "rbTmpApp", "rbTempDir",
+        "ebTmpDir",   "btnBrowseTmp",       "ebTmpName", "btnOk",     "btnCancel"};
     EXPECT_EQ(names, expected);
 }
 
@@ -295,9 +294,10 @@ TEST_F(SettingsDlgTest, LinksUnderlineOnHoverAndAskForTheirText)
 TEST_F(SettingsDlgTest, ColorBoxListsTheCustomEntryThenTheNamedColours)
 {
     const TColorBox* box = Dlg.cbBg;
-    const QStringList names = {"Custom...", "Black", "Maroon",      "Green",    "Olive",    "Navy",   "Purple",
-                               "Teal",           "Gray",  "Silver",      "Red",      "Lime",     "Yellow", "Blue",
-                               "Fuchsia",        "Aqua",  "White",       "Money Green", "Sky Blue", "Cream", "Med Gray"};
+    const QStringList names = {"Custom...", "Black", "Maroon",  "Green",  "Olive", "Navy",
+                               "Purple",    "Teal",  "Gray",    "Silver", "Red",   "Lime",
+                               "Yellow",    "Blue",  "Fuchsia", "Aqua",   "White", "Money Green",
+                               "Sky Blue",  "Cream", "Med Gray"};
     ASSERT_EQ(box->count(), names.size());
     for (int i = 0; i < box->count(); ++i)
     {
@@ -314,11 +314,11 @@ TEST_F(SettingsDlgTest, ColorBoxShowsNamedCustomAndSystemColours)
         int Index;
     };
     const TCase cases[] = {
-        {0x000000FF, 10},                          // clRed
-        {0x00A4A0A0, 20},                          // clMedGray
-        {0x00C08040, 0},                           // a custom colour
-        {static_cast<TColor>(0x8000000Fu), 0},     // clBtnFace, a system colour
-        {0x00000000, 1},                           // clBlack, after a custom one was held
+        {0x000000FF, 10},                      // clRed
+        {0x00A4A0A0, 20},                      // clMedGray
+        {0x00C08040, 0},                       // a custom colour
+        {static_cast<TColor>(0x8000000Fu), 0}, // clBtnFace, a system colour
+        {0x00000000, 1},                       // clBlack, after a custom one was held
     };
     for (const TCase& c : cases)
     {

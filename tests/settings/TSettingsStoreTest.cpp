@@ -17,7 +17,7 @@ std::string IniText(const std::string& mainKeys, const std::string& windowKeys =
 
 class TSettingsStoreTest : public TSettingsTestFolder
 {
-  protected:
+protected:
     // Loads `text` as the settings file into a program at its start values.
     void LoadText(const std::string& text, int screenWidth = 1920, int screenHeight = 1080)
     {
@@ -74,7 +74,8 @@ TEST_F(TSettingsStoreTest, IntervalIsLimitedToThirtySecondsToSixHours)
         {"1000", 30000}, {"-1", 30000},    {"86400000", 21600000}, {"0x7530", 30000}, {"abc", 300000},
         {"", 300000},    {"30000", 30000}, {"21600000", 21600000}, {"60000", 60000},  {"$FFFFFFFF", 30000},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.Text);
         LoadText(IniText(std::string("Interval=") + c.Text + "\r\n"));
         EXPECT_EQ(Settings.Interval, c.Interval);
@@ -92,7 +93,8 @@ TEST_F(TSettingsStoreTest, BooleansReadAsIntegers)
         {"2", true, true},     {"-1", true, true},   {"0", false, false}, {"$0", false, false},
         {"true", false, true}, {"yes", false, true}, {"", false, true},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.Text);
         LoadText(IniText(std::string("StretchProportionally=") + c.Text + "\r\nChangeOldFashioned=" + c.Text +
                          "\r\n"));
@@ -103,7 +105,8 @@ TEST_F(TSettingsStoreTest, BooleansReadAsIntegers)
 
 TEST_F(TSettingsStoreTest, ColourTextsReadTheSameAndAreWrittenBackByName)
 {
-    for (const char* text : {"clred", "$000000FF", "255", "0xFF"}) {
+    for (const char* text : {"clred", "$000000FF", "255", "0xFF"})
+    {
         SCOPED_TRACE(text);
         LoadText(IniText(std::string("BGColor=") + text + "\r\n"));
         EXPECT_EQ(Settings.BGColor, 0x0000FF);
@@ -114,7 +117,8 @@ TEST_F(TSettingsStoreTest, ColourTextsReadTheSameAndAreWrittenBackByName)
 
 TEST_F(TSettingsStoreTest, BadColourStopsTheLoadAfterTheKeysBeforeIt)
 {
-    for (const char* text : {"Red", ""}) {
+    for (const char* text : {"Red", ""})
+    {
         SCOPED_TRACE(text);
         WriteText(Ini(), IniText(std::string("StretchProportionally=1\r\nInterval=60000\r\nBGColor=") + text +
                                      "\r\nChangeOldFashioned=0\r\nTempSaveDir=/tmp\r\nTempSaveName=x.bmp\r\n",
@@ -122,10 +126,13 @@ TEST_F(TSettingsStoreTest, BadColourStopsTheLoadAfterTheKeysBeforeIt)
         TSettings settings;
         settings.BGColor = 0x00C08040;
         TWindowBounds bounds;
-        try {
+        try
+        {
             TSettingsStore(Ini()).Load(settings, bounds, 1920, 1080);
             ADD_FAILURE() << "no error";
-        } catch (const EConvertError& e) {
+        }
+        catch (const EConvertError& e)
+        {
             EXPECT_EQ(e.what(), "'" + std::string(text) + "' is not a valid integer value");
         }
         EXPECT_TRUE(settings.StretchProportionally);

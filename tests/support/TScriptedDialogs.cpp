@@ -2,8 +2,7 @@
 
 namespace {
 
-template <class T>
-T Next(std::deque<T>& answers, T cancelled)
+template <class T> T Next(std::deque<T>& answers, T cancelled)
 {
     if (answers.empty())
         return cancelled;
@@ -15,7 +14,8 @@ T Next(std::deque<T>& answers, T cancelled)
 } // namespace
 
 QMessageBox::StandardButton TScriptedDialogs::Message(QWidget*, QMessageBox::Icon icon, const QString& title,
-                                                      const QString& text, QMessageBox::StandardButtons buttons,
+                                                      const QString& text,
+                                                      QMessageBox::StandardButtons buttons,
                                                       QMessageBox::StandardButton defaultButton)
 {
     Messages.push_back({icon, title, text, buttons, defaultButton});
@@ -50,7 +50,8 @@ std::optional<QString> TScriptedDialogs::InputText(QWidget*, const QString& titl
                                                    const QString& defaultText, int maxLength)
 {
     Inputs.push_back({title, prompt, defaultText, maxLength});
-    if (InputAnswers.empty() || !InputAnswers.front()) {
+    if (InputAnswers.empty() || !InputAnswers.front())
+    {
         if (!InputAnswers.empty())
             InputAnswers.pop_front();
         return std::nullopt;

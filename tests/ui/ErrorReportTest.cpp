@@ -11,10 +11,9 @@ namespace {
 TEST(ErrorReport, FullStopAddedOnlyAfterCharactersBeyondIt)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"Boom", "Boom."},     {"Disk full 3", "Disk full 3."}, {"Done.", "Done."},
-        {"Why?", "Why?."},     {"Stop!", "Stop!"},              {"(see above)", "(see above)"},
-        {"a, b,", "a, b,"},    {"path /", "path /."},           {"", ""},
-        {"caf\xC3\xA9", "caf\xC3\xA9."},
+        {"Boom", "Boom."},  {"Disk full 3", "Disk full 3."}, {"Done.", "Done."}, {"Why?", "Why?."},
+        {"Stop!", "Stop!"}, {"(see above)", "(see above)"},  {"a, b,", "a, b,"}, {"path /", "path /."},
+        {"", ""},           {"caf\xC3\xA9", "caf\xC3\xA9."},
     };
     for (const auto& [message, shown] : cases)
         EXPECT_EQ(ErrorReportText(QString::fromUtf8(message)), QString::fromUtf8(shown)) << message;

@@ -27,7 +27,8 @@ TEST(TAboutDlg, ShowsTheBuildsAddresses)
     EXPECT_TRUE(box.btnOK->isDefault());
     // Every text fits inside the frame.
     for (const QLabel* label : box.Panel1->findChildren<QLabel*>())
-        EXPECT_TRUE(box.Panel1->rect().adjusted(1, 1, -1, -1).contains(label->geometry())) << label->objectName().toStdString();
+        EXPECT_TRUE(box.Panel1->rect().adjusted(1, 1, -1, -1).contains(label->geometry()))
+            << label->objectName().toStdString();
 }
 
 // The whole modal round: the links go to the URL handler and leave the box open, the emblem opens
@@ -56,7 +57,8 @@ TEST(TAboutDlg, LinksAndEmblemKeepTheBoxOpenUntilOk)
         EXPECT_EQ(QApplication::activeModalWidget(), &box);
 
         QTest::keyClick(&box, Qt::Key_Return);
-        if (box.isVisible()) {
+        if (box.isVisible())
+        {
             ADD_FAILURE() << "Enter did not close the box";
             box.done(QDialog::Rejected);
         }
@@ -72,7 +74,8 @@ TEST(TAboutDlg, LinksAndEmblemKeepTheBoxOpenUntilOk)
 TEST(TAboutDlg, IsCentredOnTheScreenAtEveryShowing)
 {
     TAboutDlg box;
-    for (int showing = 0; showing < 2; ++showing) {
+    for (int showing = 0; showing < 2; ++showing)
+    {
         box.show();
         EXPECT_EQ(box.geometry(), QRect((1920 - 298) / 2, (1080 - 220) / 2, 298, 220));
         box.hide();
@@ -91,9 +94,9 @@ TEST(TAboutDlg, Screenshot)
 
     EXPECT_EQ(shot.size(), QSize(298, 220));
     EXPECT_EQ(shot.pixelColor(3, 3), QColor(Qt::white));
-    EXPECT_EQ(shot.pixelColor(8 + 140, 8), QColor(Qt::black));          // top of the frame
-    EXPECT_EQ(shot.pixelColor(8 + 280, 8 + 80), QColor(Qt::black));     // its right side
-    EXPECT_EQ(shot.pixelColor(8 + 140, 8 + 1), QColor(Qt::white));      // thin: one pixel
+    EXPECT_EQ(shot.pixelColor(8 + 140, 8), QColor(Qt::black));             // top of the frame
+    EXPECT_EQ(shot.pixelColor(8 + 280, 8 + 80), QColor(Qt::black));        // its right side
+    EXPECT_EQ(shot.pixelColor(8 + 140, 8 + 1), QColor(Qt::white));         // thin: one pixel
     EXPECT_NE(shot.pixelColor(8 + 8 + 32, 8 + 8 + 28), QColor(Qt::white)); // the emblem
 
     const QRect link = box.Label1->geometry().translated(box.Panel1->pos());

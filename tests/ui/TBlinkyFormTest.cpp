@@ -11,7 +11,8 @@
 
 namespace {
 
-struct AreaCase {
+struct AreaCase
+{
     QSize client;
     QRect area;
 };
@@ -27,7 +28,8 @@ TEST(TBlinkyForm, PictureAreaIsThreeQuartersCentredWithTruncation)
         {{0, 0}, {0, 0, 0, 0}},
     };
     for (const AreaCase& c : cases)
-        EXPECT_EQ(TBlinkyForm::PictureArea(c.client), c.area) << c.client.width() << " x " << c.client.height();
+        EXPECT_EQ(TBlinkyForm::PictureArea(c.client), c.area)
+            << c.client.width() << " x " << c.client.height();
 }
 
 // Runs ShowFullScreen and, once the window is up, hands it to check; returns whether it was modal.
@@ -37,7 +39,8 @@ bool WhileShown(TBlinkyForm& form, const std::function<void()>& check)
     QTimer::singleShot(0, &form, [&] {
         wasModal = QApplication::activeModalWidget() == &form;
         check();
-        if (form.isVisible()) { // a failed check must not leave the test hanging
+        if (form.isVisible())
+        { // a failed check must not leave the test hanging
             ADD_FAILURE() << "the window is still shown";
             form.done(QDialog::Rejected);
         }
@@ -48,10 +51,12 @@ bool WhileShown(TBlinkyForm& form, const std::function<void()>& check)
 
 TEST(TBlinkyForm, OnlyEnterAndEscClose)
 {
-    for (const Qt::Key closeKey : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    for (const Qt::Key closeKey : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+    {
         TBlinkyForm form;
         const bool modal = WhileShown(form, [&] {
-            for (const Qt::Key other : {Qt::Key_A, Qt::Key_Space, Qt::Key_F4, Qt::Key_Tab, Qt::Key_Backspace}) {
+            for (const Qt::Key other : {Qt::Key_A, Qt::Key_Space, Qt::Key_F4, Qt::Key_Tab, Qt::Key_Backspace})
+            {
                 QTest::keyClick(&form, other);
                 EXPECT_TRUE(form.isVisible()) << "key " << other;
             }
@@ -69,7 +74,8 @@ TEST(TBlinkyForm, OnlyEnterAndEscClose)
 TEST(TBlinkyForm, CoversTheScreenAndDrawsTheEmblemFromTheAreasTopLeft)
 {
     TBlinkyForm form;
-    for (int showing = 0; showing < 2; ++showing) {
+    for (int showing = 0; showing < 2; ++showing)
+    {
         WhileShown(form, [&] {
             EXPECT_EQ(form.geometry(), QRect(0, 0, 1920, 1080));
             EXPECT_EQ(form.imgBlinky->geometry(), QRect(240, 135, 1440, 810));
@@ -77,7 +83,7 @@ TEST(TBlinkyForm, CoversTheScreenAndDrawsTheEmblemFromTheAreasTopLeft)
             const QPixmap picture = form.imgBlinky->pixmap();
             EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(978, 810));
             const QImage shot = form.grab().toImage();
-            EXPECT_EQ(shot.pixelColor(235, 540), QColor(Qt::white)); // left of the area
+            EXPECT_EQ(shot.pixelColor(235, 540), QColor(Qt::white));        // left of the area
             EXPECT_EQ(shot.pixelColor(240 + 1000, 540), QColor(Qt::white)); // right of the picture
             EXPECT_NE(shot.pixelColor(240 + 489, 135 + 405), QColor(Qt::white));
             QTest::keyClick(&form, Qt::Key_Escape);

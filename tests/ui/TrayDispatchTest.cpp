@@ -40,9 +40,11 @@ TEST(TrayDispatch, MouseMessagesMapToEventsAndOthersAreRefused)
         {0, false, false, E::None, 1},
         {0x401, true, false, E::None, 1},
     };
-    for (const TCase& c : cases) {
+    for (const TCase& c : cases)
+    {
         const TTrayDispatch d = DispatchTrayMouseMessage(c.Message, c.MenuPopsUp, c.HasMouseDown);
-        EXPECT_EQ(d.Event, c.Event) << std::hex << c.Message << " menu " << c.MenuPopsUp << " down " << c.HasMouseDown;
+        EXPECT_EQ(d.Event, c.Event) << std::hex << c.Message << " menu " << c.MenuPopsUp << " down "
+                                    << c.HasMouseDown;
         EXPECT_EQ(d.Result, c.Result) << std::hex << c.Message;
     }
 }

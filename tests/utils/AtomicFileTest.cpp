@@ -37,10 +37,13 @@ TEST(AtomicFile, ReplacesContentsAndLeavesNoSibling)
 TEST(AtomicFile, MissingFolderRaisesAnErrorNamingTheFile)
 {
     const std::string path = (fs::temp_directory_path() / "orvane-no-such-dir" / "x.bmp").string();
-    try {
+    try
+    {
         WriteFileAtomically(path, "data");
         FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
     }
 }

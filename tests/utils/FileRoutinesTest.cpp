@@ -106,7 +106,8 @@ TEST_F(FileRoutines, ListFilesInDirListsPlainFilesHiddenOnesIncluded)
 #endif
     std::sort(expected.begin(), expected.end());
 
-    for (const std::string& folder : {FDir.string(), FDir.string() + S}) {
+    for (const std::string& folder : {FDir.string(), FDir.string() + S})
+    {
         std::vector<std::string> list = {"stale entry"};
         ListFilesInDir(folder, list);
         std::sort(list.begin(), list.end());
@@ -172,14 +173,18 @@ TEST_F(FileRoutines, IsFileWritableLeavesAReadOnlyFileUntouched)
         GTEST_SKIP() << "this system lets a read-only file be written (Wine run by root?)";
     writable = IsFileWritable(Path("settings.ini"));
 #else
-    if (::geteuid() != 0) {
+    if (::geteuid() != 0)
+    {
         writable = IsFileWritable(Path("settings.ini"));
-    } else {
+    }
+    else
+    {
         // Root writes through file modes: probe from a child that has become an ordinary user.
         fs::permissions(FDir, fs::perms::all);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) {
+        if (child == 0)
+        {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(2);
             ::_exit(IsFileWritable(Path("settings.ini")) ? 1 : 0);

@@ -27,7 +27,8 @@ int main(int argc, char** argv)
         const auto height = static_cast<std::int32_t>(std::stol(argv[3]));
         const auto colour = static_cast<std::uint32_t>(std::stoul(argv[4], nullptr, 16));
         const bool classic = argc == 6 && std::string(argv[5]) == "classic";
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                          colour);
         const TBitmapView view{reinterpret_cast<const std::uint8_t*>(pixels.data()), width, height,
                                static_cast<std::size_t>(width) * 4};
         WriteFileAtomically(path, EncodeBitmapFile(view));

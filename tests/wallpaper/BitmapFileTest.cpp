@@ -6,8 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace
-{
+namespace {
 std::uint32_t Read32(const std::string& s, std::size_t at)
 {
     std::uint32_t v = 0;

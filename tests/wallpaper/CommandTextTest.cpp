@@ -38,7 +38,8 @@ TEST(SwayApplier, OtherPathsGoThroughALink)
     ::setenv("XDG_RUNTIME_DIR", folder, 1);
     const std::string target = std::string(folder) + "/my $(x) wall.bmp";
     const std::string command = TSwayApplier::Command(target);
-    const std::string alias = std::string(folder) + "/orvane-wallpaper-" + std::to_string(::getuid()) + ".bmp";
+    const std::string alias =
+        std::string(folder) + "/orvane-wallpaper-" + std::to_string(::getuid()) + ".bmp";
     EXPECT_EQ(command, "output * bg \"" + alias + "\" fill");
     char linked[4096] = {};
     ASSERT_GT(::readlink(alias.c_str(), linked, sizeof linked - 1), 0);

@@ -13,7 +13,10 @@
 struct TTestPicture
 {
     TTestPicture(std::int32_t width, std::int32_t height, std::uint32_t colour);
-    TBitmapView View() const { return {reinterpret_cast<const std::uint8_t*>(Pixels.data()), Width, Height, Stride}; }
+    TBitmapView View() const
+    {
+        return {reinterpret_cast<const std::uint8_t*>(Pixels.data()), Width, Height, Stride};
+    }
 
     std::int32_t Width;
     std::int32_t Height;
@@ -26,7 +29,8 @@ struct TTestPicture
 std::string RunProgram(const std::vector<std::string>& arguments);
 
 // Polls until `condition` holds or the deadline passes.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
 // A fresh folder under the test's temporary folder.
 std::string MakeTempFolder();

@@ -7,8 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 std::string Stored(const char* schema, const char* key)
 {
     return RunProgram({"gsettings", "get", schema, key});
@@ -27,7 +26,10 @@ TEST(GSettingsApplier, EachDesktopStoresThePath)
         bool Uri;
     };
     TCase cases[] = {
-        {TGSettingsApplier::Gnome(), "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true},
+        {TGSettingsApplier::Gnome(),
+         "org.gnome.desktop.background",
+         {"picture-uri", "picture-uri-dark"},
+         true},
         {TGSettingsApplier::Cinnamon(), "org.cinnamon.desktop.background", {"picture-uri"}, true},
         {TGSettingsApplier::Mate(), "org.mate.background", {"picture-filename"}, false},
     };
@@ -47,9 +49,11 @@ TEST(GSettingsApplier, EachDesktopStoresThePath)
 
 TEST(GSettingsApplier, MissingSchemaOrKeyRaisesInsteadOfAborting)
 {
-    TGSettingsApplier noSchema("Test", "org.orvane.no.such.schema", "picture-uri", {}, TGSettingsApplier::TValueForm::FileUri);
+    TGSettingsApplier noSchema("Test", "org.orvane.no.such.schema", "picture-uri", {},
+                               TGSettingsApplier::TValueForm::FileUri);
     EXPECT_THROW(noSchema.Apply("/tmp/a.bmp", {}), std::runtime_error);
-    TGSettingsApplier noKey("Test", "org.gnome.desktop.background", "no-such-key", {}, TGSettingsApplier::TValueForm::FileUri);
+    TGSettingsApplier noKey("Test", "org.gnome.desktop.background", "no-such-key", {},
+                            TGSettingsApplier::TValueForm::FileUri);
     EXPECT_THROW(noKey.Apply("/tmp/a.bmp", {}), std::runtime_error);
 }
 

@@ -11,8 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 // The test's own view of the server: a long-lived connection, as any other client's.
 class RootPixmapApplierTest : public ::testing::Test
 {
@@ -23,8 +22,8 @@ protected:
         ASSERT_FALSE(xcb_connection_has_error(FConnection)) << "no X server";
         FScreen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
         const char name[] = "_XROOTPMAP_ID";
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(FConnection, xcb_intern_atom(FConnection, 0, sizeof name - 1, name), nullptr);
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            FConnection, xcb_intern_atom(FConnection, 0, sizeof name - 1, name), nullptr);
         FRootAtom = atom->atom;
         std::free(atom);
     }
@@ -33,7 +32,8 @@ protected:
     xcb_pixmap_t RootPixmap()
     {
         auto* reply = xcb_get_property_reply(
-            FConnection, xcb_get_property(FConnection, 0, FScreen->root, FRootAtom, XCB_ATOM_PIXMAP, 0, 1), nullptr);
+            FConnection, xcb_get_property(FConnection, 0, FScreen->root, FRootAtom, XCB_ATOM_PIXMAP, 0, 1),
+            nullptr);
         xcb_pixmap_t id = 0;
         if (reply != nullptr && xcb_get_property_value_length(reply) == 4)
             std::memcpy(&id, xcb_get_property_value(reply), 4);
@@ -54,11 +54,11 @@ protected:
     // What the screen shows, pixel for pixel, against the picture (the X byte is undefined).
     bool ScreenShows(const TTestPicture& picture)
     {
-        auto* image = xcb_get_image_reply(
-            FConnection,
-            xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FScreen->root, 0, 0,
-                          static_cast<std::uint16_t>(picture.Width), static_cast<std::uint16_t>(picture.Height), ~0u),
-            nullptr);
+        auto* image = xcb_get_image_reply(FConnection,
+                                          xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FScreen->root,
+                                                        0, 0, static_cast<std::uint16_t>(picture.Width),
+                                                        static_cast<std::uint16_t>(picture.Height), ~0u),
+                                          nullptr);
         if (image == nullptr)
             return false;
         const auto* data = xcb_get_image_data(image);
@@ -87,7 +87,8 @@ TEST_F(RootPixmapApplierTest, EveryChangeShowsAndOnePixmapStays)
     xcb_pixmap_t previous = 0;
     for (std::uint32_t change = 0; change < 20; ++change)
     {
-        const TTestPicture picture(FScreen->width_in_pixels, FScreen->height_in_pixels, 0x102030u + change * 0x050709u);
+        const TTestPicture picture(FScreen->width_in_pixels, FScreen->height_in_pixels,
+                                   0x102030u + change * 0x050709u);
         applier.Apply("/unused.bmp", picture.View());
         const xcb_pixmap_t current = RootPixmap();
         ASSERT_NE(current, 0u);

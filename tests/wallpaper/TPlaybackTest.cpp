@@ -13,14 +13,14 @@
 #include <stdexcept>
 #include <vector>
 
-namespace
-{
+namespace {
 struct TPlaybackFixture
 {
     TPlaybackFixture()
         : Playback(
-              Settings, Dialogs, nullptr, {[this] { return static_cast<std::int32_t>(Entries.size()); },
-                                           [this](std::int32_t i) { return Entries.at(static_cast<std::size_t>(i)); }},
+              Settings, Dialogs, nullptr,
+              {[this] { return static_cast<std::int32_t>(Entries.size()); },
+               [this](std::int32_t i) { return Entries.at(static_cast<std::size_t>(i)); }},
               [this](const std::string& path) {
                   if (Failing)
                       throw std::runtime_error("Invalid Image: " + path);
@@ -135,7 +135,8 @@ TEST(TPlayback, UnwritableOrFullFolderWarnsAndDoesNotStart)
         f.Settings.TempSaveDir = f.Folder.path().toStdString() + "/missing";
         f.Playback.aPlayExecute();
         ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
-        EXPECT_EQ(f.Dialogs.Messages[0].Text.toStdString(), expectedStart + f.Settings.TempSaveDir + expectedEnd);
+        EXPECT_EQ(f.Dialogs.Messages[0].Text.toStdString(),
+                  expectedStart + f.Settings.TempSaveDir + expectedEnd);
         EXPECT_EQ(f.Dialogs.Messages[0].Icon, QMessageBox::Warning);
         EXPECT_FALSE(f.Playback.Running());
         EXPECT_TRUE(f.Shown.empty());

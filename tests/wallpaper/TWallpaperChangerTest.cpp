@@ -12,8 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr QRgb Picture = 0xFF3366CCu;
 constexpr TColor Navy = 0x00800000; // $00BBGGRR
 constexpr QRgb NavyRgb = 0xFF000080u;
@@ -31,7 +30,8 @@ public:
         ASSERT_EQ(file.height(), pixels.Height);
         for (int y = 0; y < pixels.Height; y += 97)
             ASSERT_EQ(file.pixel(0, y) & 0xFFFFFFu,
-                      *reinterpret_cast<const std::uint32_t*>(pixels.Bits + static_cast<std::size_t>(y) * pixels.Stride) &
+                      *reinterpret_cast<const std::uint32_t*>(pixels.Bits +
+                                                              static_cast<std::size_t>(y) * pixels.Stride) &
                           0xFFFFFFu);
     }
 
@@ -44,13 +44,17 @@ struct TChangeFixture
     explicit TChangeFixture(QImage picture, TPoint screen = {1920, 1080})
         : Changer(
               Settings, [picture](const QString&) { return picture; },
-              [this](bool) { return std::make_unique<TRecordingApplier>(Calls); }, [screen] { return screen; })
+              [this](bool) { return std::make_unique<TRecordingApplier>(Calls); },
+              [screen] { return screen; })
     {
         Settings.TempSaveDir = Folder.path().toStdString();
         Settings.BGColor = Navy;
     }
 
-    QImage Saved() const { return QImage(QString::fromStdString(TWallpaperChanger::TempFilePath(Settings)), "BMP"); }
+    QImage Saved() const
+    {
+        return QImage(QString::fromStdString(TWallpaperChanger::TempFilePath(Settings)), "BMP");
+    }
 
     QTemporaryDir Folder;
     TSettings Settings;
@@ -177,7 +181,10 @@ TEST(TWallpaperChanger, FailuresReachTheCallerAndKeepThePreviousFile)
 
     TWallpaperChanger failingLoad(
         f.Settings, [](const QString&) -> QImage { throw std::runtime_error("Invalid Image"); },
-        [&](bool) { return std::make_unique<TRecordingApplier>(f.Calls); }, [] { return TPoint{64, 48}; });
+        [&](bool) { return std::make_unique<TRecordingApplier>(f.Calls); },
+        [] {
+            return TPoint{64, 48};
+        });
     EXPECT_THROW(failingLoad.ChangeWallpaper("/missing.jpg"), std::runtime_error);
 
     f.Settings.TempSaveName.clear(); // the path names the folder itself

@@ -7,8 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 const char* const Channel = "xfce4-desktop";
 
 void ClearBackdrops()

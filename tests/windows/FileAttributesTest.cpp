@@ -46,7 +46,8 @@ protected:
     {
         const std::string path = FDir + "\\" + name;
         std::ofstream(path, std::ios::binary) << "12345";
-        if (attributes) {
+        if (attributes)
+        {
             ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
             ASSERT_EQ(GetFileAttributesA(path.c_str()) & attributes, attributes) << name;
         }
@@ -62,8 +63,8 @@ TEST_F(FileAttributes, ListFilesInDirListsEveryFileWhateverItsAttributesAndNoFol
     std::vector<std::string> list;
     ListFilesInDir(FDir, list);
     std::sort(list.begin(), list.end());
-    EXPECT_EQ(list, (std::vector<std::string>{FDir + "\\hidden.jpg", FDir + "\\plain.jpg", FDir + "\\readonly.png",
-                                               FDir + "\\system.bmp"}));
+    EXPECT_EQ(list, (std::vector<std::string>{FDir + "\\hidden.jpg", FDir + "\\plain.jpg",
+                                              FDir + "\\readonly.png", FDir + "\\system.bmp"}));
 }
 
 TEST_F(FileAttributes, GetFileSizeFindsHiddenFilesAndFoldersByRelativeName)

@@ -77,26 +77,35 @@ struct TDispatchCase
 TEST_F(NotifyIcon, CallbackMouseMessagesBecomeEvents)
 {
     const TDispatchCase cases[] = {
-        {WM_MOUSEMOVE, "MouseMove", "", 0},      {WM_LBUTTONDOWN, "MouseDown", "Click", 0},
-        {WM_LBUTTONUP, "MouseUp", "", 0},        {WM_LBUTTONDBLCLK, "DblClick", "", 0},
+        {WM_MOUSEMOVE, "MouseMove", "", 0},
+        {WM_LBUTTONDOWN, "MouseDown", "Click", 0},
+        {WM_LBUTTONUP, "MouseUp", "", 0},
+        {WM_LBUTTONDBLCLK, "DblClick", "", 0},
         {WM_RBUTTONDOWN, "MouseDown", "Click", 0}, // no menu: the press rule
-        {WM_RBUTTONUP, "MouseUp", "", 0},        {WM_RBUTTONDBLCLK, "DblClick", "", 0},
-        {WM_MBUTTONDOWN, "MouseDown", "Click", 0}, {WM_MBUTTONUP, "MouseUp", "", 0},
-        {WM_MBUTTONDBLCLK, "DblClick", "", 0},   {0x20A, "", "", 1},
-        {0x1FF, "", "", 1},                      {WM_USER, "", "", 1},
+        {WM_RBUTTONUP, "MouseUp", "", 0},
+        {WM_RBUTTONDBLCLK, "DblClick", "", 0},
+        {WM_MBUTTONDOWN, "MouseDown", "Click", 0},
+        {WM_MBUTTONUP, "MouseUp", "", 0},
+        {WM_MBUTTONDBLCLK, "DblClick", "", 0},
+        {0x20A, "", "", 1},
+        {0x1FF, "", "", 1},
+        {WM_USER, "", "", 1},
     };
-    for (const bool withMouseDown : {true, false}) {
+    for (const bool withMouseDown : {true, false})
+    {
         TNotifyIconWin32 icon(FOwner, 1);
         ASSERT_EQ(icon.CallbackMessage(), 0x401u);
         if (withMouseDown)
             Record(icon, true);
         else
             icon.OnClick = [this] { FEvents.push_back("Click"); };
-        for (const TDispatchCase& c : cases) {
+        for (const TDispatchCase& c : cases)
+        {
             FEvents.clear();
             const std::string expected = withMouseDown ? c.withMouseDown : c.clickOnly;
             EXPECT_EQ(Callback(1, c.mouseMessage), c.result) << std::hex << c.mouseMessage;
-            EXPECT_EQ(FEvents, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected})
+            EXPECT_EQ(FEvents,
+                      expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{expected})
                 << std::hex << c.mouseMessage << " withMouseDown " << withMouseDown;
         }
     }
@@ -179,7 +188,8 @@ TEST_F(NotifyIcon, ShellAddsModifiesAndDeletesTheIconAndReportsAClick)
     // click on its first slot must come back as the icon's callback.
     const bool canClick = RunningUnderWine() && HaveXDisplay() &&
                           GetFileAttributesA("/usr/bin/xdotool") != INVALID_FILE_ATTRIBUTES;
-    if (canClick) {
+    if (canClick)
+    {
         // The tray's place comes from the Windows side: searching the X windows with xdotool
         // races with the windows that parallel test processes create and destroy.
         HWND tray = nullptr;
@@ -200,7 +210,8 @@ TEST_F(NotifyIcon, ShellAddsModifiesAndDeletesTheIconAndReportsAClick)
         CloseHandle(process.hProcess);
         const ULONGLONG deadline = GetTickCount64() + 20000;
         while (std::find(FEvents.begin(), FEvents.end(), "MouseUp") == FEvents.end() &&
-               GetTickCount64() < deadline) {
+               GetTickCount64() < deadline)
+        {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
             MSG message;
             while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))

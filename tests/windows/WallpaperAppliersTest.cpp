@@ -22,10 +22,11 @@ namespace {
 void WriteTinyBmp(const fs::path& path)
 {
     const unsigned char bmp[] = {
-        'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                    // file header
-        40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 4, 0, // info header
-        0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0x20, 0x40, 0x80, 0};                                               // one pixel
+        'B', 'M', 58,   0,    0,    0,    0,    0,    0, 0, 54, 0, 0, 0, // file header
+        40,  0,   0,    0,    1,    0,    0,    0,    1, 0, 0,  0, 1, 0,
+        32,  0,   0,    0,    0,    0,    4,    0, // info header
+        0,   0,   0x13, 0x0B, 0,    0,    0x13, 0x0B, 0, 0, 0,  0, 0, 0,
+        0,   0,   0,    0,    0x20, 0x40, 0x80, 0}; // one pixel
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
 }
 
@@ -43,7 +44,8 @@ protected:
     {
         // Test processes run in parallel: each gets a folder of its own.
         FDir = fs::temp_directory_path() /
-               ("orvane-wallpaper-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("orvane-wallpaper-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(FDir);
         FBmp = (FDir / "OvWallpaperChanger_Tmp_Wallpaper.bmp").string();
         WriteTinyBmp(FBmp);
@@ -73,16 +75,20 @@ TEST_F(WallpaperAppliers, ClassicCallSetsThePathTheSystemReadsBack)
 TEST_F(WallpaperAppliers, ActiveDesktopRaisesWhenTheObjectRefuses)
 {
     TActiveDesktopApplier applier;
-    if (!RunningUnderWine()) {
+    if (!RunningUnderWine())
+    {
         EXPECT_NO_THROW(applier.Apply(FBmp, {}));
         return;
     }
     // Wine's object exists but implements none of its methods: the failure must reach the caller
     // with a message that names the file (the system may have no text for the code itself).
-    try {
+    try
+    {
         applier.Apply(FBmp, {});
         FAIL() << "no error";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_NE(std::string(e.what()).find(FBmp), std::string::npos) << e.what();
     }
 }
@@ -101,10 +107,13 @@ TEST_F(WallpaperAppliers, ActiveDesktopRaisesWhenTheObjectIsMissing)
               ERROR_SUCCESS);
     const char missing[] = "orvane-no-such-server.dll";
     RegSetValueExA(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(missing), sizeof missing);
-    try {
+    try
+    {
         TActiveDesktopApplier().Apply(FBmp, {});
         ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_NE(std::string(e.what()).find(FBmp), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find("(0x80004001)"), std::string::npos) << "the object was created";
     }

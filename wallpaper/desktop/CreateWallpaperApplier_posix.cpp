@@ -37,9 +37,11 @@ std::unique_ptr<TWallpaperApplier> CreateWallpaperApplier(bool changeOldFashione
         break;
     }
     if (desktop.empty())
-        throw std::runtime_error("No desktop environment was found to set the wallpaper on (XDG_CURRENT_DESKTOP is not "
-                                 "set). Turn off \"Use Active Desktop\" in the settings to set the X root window.");
-    throw std::runtime_error("The desktop \"" + desktop +
-                             "\" is not supported for setting the wallpaper. Turn off \"Use Active Desktop\" in the "
-                             "settings to set the X root window.");
+        throw std::runtime_error(
+            "No desktop environment was found to set the wallpaper on (XDG_CURRENT_DESKTOP is not "
+            "set). Turn off \"Use Active Desktop\" in the settings to set the X root window.");
+    throw std::runtime_error(
+        "The desktop \"" + desktop +
+        "\" is not supported for setting the wallpaper. Turn off \"Use Active Desktop\" in the "
+        "settings to set the X root window.");
 }

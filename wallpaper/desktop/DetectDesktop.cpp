@@ -5,8 +5,7 @@
 #include <array>
 #include <utility>
 
-namespace
-{
+namespace {
 constexpr std::array<std::pair<std::string_view, TDesktopKind>, 12> KnownNames{{
     {"GNOME", TDesktopKind::Gnome},
     {"GNOME-Classic", TDesktopKind::Gnome},

@@ -42,14 +42,15 @@ inline TGObject<GDBusConnection> SessionBus(const std::string& desktop)
     TGObject<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
     TGError error(raw);
     if (!bus)
-        throw std::runtime_error("Cannot reach the session bus to set the " + desktop + " wallpaper: " +
-                                 (error ? error->message : "unknown error"));
+        throw std::runtime_error("Cannot reach the session bus to set the " + desktop +
+                                 " wallpaper: " + (error ? error->message : "unknown error"));
     return bus;
 }
 
 // A synchronous method call on the session bus; raises with the service's own message.
 inline TGVariant CallBus(GDBusConnection* bus, const char* service, const char* object, const char* interface,
-                         const char* method, GVariant* arguments, const GVariantType* replyType, const std::string& what)
+                         const char* method, GVariant* arguments, const GVariantType* replyType,
+                         const std::string& what)
 {
     GError* raw = nullptr;
     TGVariant reply(g_dbus_connection_call_sync(bus, service, object, interface, method, arguments, replyType,

@@ -2,12 +2,15 @@
 
 #include "wallpaper/desktop/Win32ErrorText.h"
 
+// The shell headers need this order.
+// clang-format off
 #include <windows.h>
 #include <objbase.h>
 #include <shlguid.h>
 // The shell declares the Active Desktop interface only after the internet header.
 #include <wininet.h>
 #include <shlobj.h>
+// clang-format on
 
 #include <array>
 #include <stdexcept>
@@ -18,10 +21,7 @@ namespace {
 class TComApartment
 {
 public:
-    TComApartment()
-        : FInitialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
-    {
-    }
+    TComApartment() : FInitialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
     ~TComApartment()
     {
         if (FInitialised)
@@ -66,15 +66,14 @@ void TActiveDesktopApplier::Apply(const std::string& bmpPath, const TBitmapView&
     // The object takes a wide path of at most MAX_PATH - 1 characters; a longer one is refused
     // rather than cut, which would name another file.
     std::array<wchar_t, MAX_PATH> path{};
-    if (bmpPath.empty() ||
-        MultiByteToWideChar(CP_ACP, 0, bmpPath.data(), static_cast<int>(bmpPath.size()), path.data(),
-                            static_cast<int>(path.size() - 1)) == 0)
+    if (bmpPath.empty() || MultiByteToWideChar(CP_ACP, 0, bmpPath.data(), static_cast<int>(bmpPath.size()),
+                                               path.data(), static_cast<int>(path.size() - 1)) == 0)
         throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" is too long for the Active Desktop");
 
     TComApartment apartment;
     TComRef<IUnknown> object;
-    Check(CoCreateInstance(CLSID_ActiveDesktop, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                           object.Out()),
+    Check(CoCreateInstance(CLSID_ActiveDesktop, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                           IID_IUnknown, object.Out()),
           bmpPath);
     TComRef<IActiveDesktop> desktop;
     Check(object->QueryInterface(IID_IActiveDesktop, desktop.Out()), bmpPath);

@@ -7,14 +7,14 @@
 
 TGSettingsApplier::TGSettingsApplier(std::string desktopName, std::string schemaId, std::string requiredKey,
                                      std::vector<std::string> optionalKeys, TValueForm form)
-    : FDesktopName(std::move(desktopName)), FSchemaId(std::move(schemaId)), FRequiredKey(std::move(requiredKey)),
-      FOptionalKeys(std::move(optionalKeys)), FForm(form)
-{
-}
+    : FDesktopName(std::move(desktopName)), FSchemaId(std::move(schemaId)),
+      FRequiredKey(std::move(requiredKey)), FOptionalKeys(std::move(optionalKeys)), FForm(form)
+{}
 
 TGSettingsApplier TGSettingsApplier::Gnome()
 {
-    return {"GNOME", "org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, TValueForm::FileUri};
+    return {
+        "GNOME", "org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, TValueForm::FileUri};
 }
 
 TGSettingsApplier TGSettingsApplier::Cinnamon()
@@ -33,8 +33,8 @@ void TGSettingsApplier::Apply(const std::string& bmpPath, const TBitmapView&)
     TGSchema schema(source ? g_settings_schema_source_lookup(source, FSchemaId.c_str(), TRUE) : nullptr);
     // A missing schema or key aborts the process inside GSettings: ask first.
     if (!schema || !g_settings_schema_has_key(schema.get(), FRequiredKey.c_str()))
-        throw std::runtime_error("The " + FDesktopName + " wallpaper setting (" + FSchemaId + " " + FRequiredKey +
-                                 ") is not installed.");
+        throw std::runtime_error("The " + FDesktopName + " wallpaper setting (" + FSchemaId + " " +
+                                 FRequiredKey + ") is not installed.");
 
     std::string value = bmpPath;
     if (FForm == TValueForm::FileUri)
@@ -43,8 +43,8 @@ void TGSettingsApplier::Apply(const std::string& bmpPath, const TBitmapView&)
         TGString uri(g_filename_to_uri(bmpPath.c_str(), nullptr, &raw));
         TGError error(raw);
         if (!uri)
-            throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" cannot be given to " + FDesktopName + ": " +
-                                     (error ? error->message : "not an absolute path"));
+            throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" cannot be given to " +
+                                     FDesktopName + ": " + (error ? error->message : "not an absolute path"));
         value = uri.get();
     }
 
@@ -68,7 +68,7 @@ void TGSettingsApplier::Apply(const std::string& bmpPath, const TBitmapView&)
     {
         TGString stored(g_settings_get_string(check.get(), key.c_str()));
         if (value != stored.get())
-            throw std::runtime_error("The " + FDesktopName + " desktop did not take the wallpaper (" + FSchemaId + " " +
-                                     key + " still reads \"" + stored.get() + "\").");
+            throw std::runtime_error("The " + FDesktopName + " desktop did not take the wallpaper (" +
+                                     FSchemaId + " " + key + " still reads \"" + stored.get() + "\").");
     }
 }

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace
-{
+namespace {
 // A double-quoted script string: everything but plain printable ASCII is escaped, so no path
 // can end the literal or change the script. File URIs are ASCII (other bytes are
 // percent-encoded), so \x escapes never have to stand for UTF-8.
@@ -54,8 +53,9 @@ void TPlasmaApplier::Apply(const std::string& bmpPath, const TBitmapView&)
                                  (uriError ? uriError->message : "not an absolute path"));
 
     TGObject<GDBusConnection> bus = SessionBus("KDE Plasma");
-    TGVariant reply = CallBus(bus.get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
-                              g_variant_new("(s)", Script(uri.get()).c_str()), nullptr, "set the KDE Plasma wallpaper");
+    TGVariant reply =
+        CallBus(bus.get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
+                g_variant_new("(s)", Script(uri.get()).c_str()), nullptr, "set the KDE Plasma wallpaper");
 
     // Newer shells return the printed lines, empty when the script found no desktop; older ones
     // return no string and print elsewhere, where the call's success is all there is to go by.

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 struct TFreeDeleter
 {
     void operator()(void* p) const { std::free(p); }
@@ -28,8 +27,8 @@ void Check(xcb_connection_t* c, xcb_void_cookie_t cookie, const char* what)
 
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
 {
-    TReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
     if (!reply)
         throw std::runtime_error(std::string("The X server did not answer for the atom ") + name + ".");
     return reply->atom;
@@ -40,7 +39,8 @@ xcb_pixmap_t PixmapProperty(xcb_connection_t* c, xcb_window_t root, xcb_atom_t p
 {
     TReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(c, xcb_get_property(c, 0, root, property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
-    if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+    if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 4)
         return 0;
     xcb_pixmap_t id = 0;
     std::memcpy(&id, xcb_get_property_value(reply.get()), sizeof id);
@@ -59,8 +59,9 @@ void CheckPixelFormat(const xcb_setup_t* setup, const xcb_screen_t* screen)
     for (auto depth = xcb_screen_allowed_depths_iterator(screen); depth.rem; xcb_depth_next(&depth))
         for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual))
             if (visual.data->visual_id == screen->root_visual)
-                visualOk = visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visual.data->red_mask == 0xFF0000u &&
-                           visual.data->green_mask == 0xFF00u && visual.data->blue_mask == 0xFFu;
+                visualOk = visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                           visual.data->red_mask == 0xFF0000u && visual.data->green_mask == 0xFF00u &&
+                           visual.data->blue_mask == 0xFFu;
     if (!formatOk || !visualOk || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST ||
         (screen->root_depth != 24 && screen->root_depth != 32))
         throw std::runtime_error("The X display's colour depth (" + std::to_string(screen->root_depth) +
@@ -68,12 +69,14 @@ void CheckPixelFormat(const xcb_setup_t* setup, const xcb_screen_t* screen)
 }
 
 // PutImage is not split by xcb: send bands of rows that fit in one request.
-void PutPixels(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, std::uint8_t depth, const TBitmapView& pixels)
+void PutPixels(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, std::uint8_t depth,
+               const TBitmapView& pixels)
 {
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Width) * 4;
     const std::size_t maxRequest = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4;
     const std::size_t headerBytes = 24;
-    const std::size_t rowsPerBand = std::max<std::size_t>(1, (std::min<std::size_t>(maxRequest, 16u << 20) - headerBytes) / rowBytes);
+    const std::size_t rowsPerBand =
+        std::max<std::size_t>(1, (std::min<std::size_t>(maxRequest, 16u << 20) - headerBytes) / rowBytes);
     std::vector<std::uint8_t> packed;
     std::vector<xcb_void_cookie_t> cookies;
     for (std::size_t y = 0; y < static_cast<std::size_t>(pixels.Height); y += rowsPerBand)
@@ -87,24 +90,28 @@ void PutPixels(xcb_connection_t* c, xcb_pixmap_t pixmap, xcb_gcontext_t gc, std:
                 std::memcpy(packed.data() + r * rowBytes, band + r * pixels.Stride, rowBytes);
             band = packed.data();
         }
-        cookies.push_back(xcb_put_image_checked(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
-                                                static_cast<std::uint16_t>(pixels.Width), static_cast<std::uint16_t>(rows),
-                                                0, static_cast<std::int16_t>(y), 0, depth,
-                                                static_cast<std::uint32_t>(rows * rowBytes), band));
+        cookies.push_back(xcb_put_image_checked(
+            c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<std::uint16_t>(pixels.Width),
+            static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, depth,
+            static_cast<std::uint32_t>(rows * rowBytes), band));
     }
     for (const auto cookie : cookies)
         Check(c, cookie, "take the wallpaper's pixels");
 }
 } // namespace
 
-void TConnectionDeleter::operator()(xcb_connection_t* c) const { xcb_disconnect(c); }
+void TConnectionDeleter::operator()(xcb_connection_t* c) const
+{
+    xcb_disconnect(c);
+}
 
 TRootPixmapApplier::TRootPixmapApplier() = default;
 TRootPixmapApplier::~TRootPixmapApplier() = default;
 
 void TRootPixmapApplier::Prepare(const TBitmapView& pixels)
 {
-    if (pixels.Bits == nullptr || pixels.Width <= 0 || pixels.Height <= 0 || pixels.Width > 32767 || pixels.Height > 32767)
+    if (pixels.Bits == nullptr || pixels.Width <= 0 || pixels.Height <= 0 || pixels.Width > 32767 ||
+        pixels.Height > 32767)
         throw std::runtime_error("The wallpaper bitmap is empty or too large for the X display.");
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
@@ -130,8 +137,10 @@ void TRootPixmapApplier::Prepare(const TBitmapView& pixels)
     FRoot = screen->root;
 
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    Check(c, xcb_create_pixmap_checked(c, screen->root_depth, pixmap, FRoot, static_cast<std::uint16_t>(pixels.Width),
-                                       static_cast<std::uint16_t>(pixels.Height)),
+    Check(c,
+          xcb_create_pixmap_checked(c, screen->root_depth, pixmap, FRoot,
+                                    static_cast<std::uint16_t>(pixels.Width),
+                                    static_cast<std::uint16_t>(pixels.Height)),
           "create the wallpaper pixmap");
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
@@ -159,7 +168,8 @@ void TRootPixmapApplier::Apply(const std::string&, const TBitmapView& pixels)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, FRoot, esetrootAtom, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
     xcb_change_window_attributes(c, FRoot, XCB_CW_BACK_PIXMAP, &pixmap);
     xcb_clear_area(c, 0, FRoot, 0, 0, 0, 0);
-    Check(c, xcb_set_close_down_mode_checked(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT), "keep the wallpaper pixmap");
+    Check(c, xcb_set_close_down_mode_checked(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT),
+          "keep the wallpaper pixmap");
 
     // Read back: a failed upload or property change shows here rather than as silence.
     if (PixmapProperty(c, FRoot, rootAtom) != pixmap || xcb_connection_has_error(c))

@@ -12,8 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
+namespace {
 constexpr std::uint32_t RunCommand = 0;
 constexpr char Magic[] = {'i', '3', '-', 'i', 'p', 'c'};
 
@@ -65,7 +64,8 @@ void ReceiveAll(int fd, char* data, std::size_t size)
 // sway answers [{"success": true}] or [{"success": false, "error": "..."}] per command.
 void CheckReply(const std::string& reply)
 {
-    if (reply.find("\"success\": true") != std::string::npos || reply.find("\"success\":true") != std::string::npos)
+    if (reply.find("\"success\": true") != std::string::npos ||
+        reply.find("\"success\":true") != std::string::npos)
         return;
     std::string message = reply;
     const auto at = reply.find("\"error\"");
@@ -97,7 +97,8 @@ std::string SafeAlias(const std::string& bmpPath)
     if (::symlink(bmpPath.c_str(), staged.c_str()) != 0 || ::rename(staged.c_str(), alias.c_str()) != 0)
     {
         ::unlink(staged.c_str());
-        throw std::runtime_error("Cannot make a link to the wallpaper for sway in " + folder + ": " + std::strerror(errno));
+        throw std::runtime_error("Cannot make a link to the wallpaper for sway in " + folder + ": " +
+                                 std::strerror(errno));
     }
     return alias;
 }
@@ -134,8 +135,10 @@ void TSwayApplier::Apply(const std::string& bmpPath, const TBitmapView&)
     std::strcpy(address.sun_path, socketPath);
 
     TSocket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (socket.Fd() < 0 || ::connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error(std::string("Cannot connect to sway at ") + socketPath + ": " + std::strerror(errno));
+    if (socket.Fd() < 0 ||
+        ::connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error(std::string("Cannot connect to sway at ") + socketPath + ": " +
+                                 std::strerror(errno));
 
     const std::string command = Command(bmpPath);
     std::string message(Magic, sizeof Magic);

@@ -11,5 +11,6 @@ void TSystemParametersApplier::Apply(const std::string& bmpPath, const TBitmapVi
     // The call takes a non-const buffer although it only reads it.
     std::string path = bmpPath;
     if (!SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_SENDWININICHANGE))
-        throw std::runtime_error("Cannot set the wallpaper \"" + bmpPath + "\": " + Win32ErrorText(GetLastError()));
+        throw std::runtime_error("Cannot set the wallpaper \"" + bmpPath +
+                                 "\": " + Win32ErrorText(GetLastError()));
 }

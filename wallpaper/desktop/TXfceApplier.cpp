@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr const char* Service = "org.xfce.Xfconf";
 constexpr const char* Object = "/org/xfce/Xfconf";
 constexpr const char* Interface = "org.xfce.Xfconf";
@@ -19,9 +18,9 @@ std::vector<std::string> LastImageProperties(GDBusConnection* bus)
 {
     std::vector<std::string> properties;
     GError* raw = nullptr;
-    TGVariant reply(g_dbus_connection_call_sync(bus, Service, Object, Interface, "GetAllProperties",
-                                                g_variant_new("(ss)", Channel, "/backdrop"), G_VARIANT_TYPE("(a{sv})"),
-                                                G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &raw));
+    TGVariant reply(g_dbus_connection_call_sync(
+        bus, Service, Object, Interface, "GetAllProperties", g_variant_new("(ss)", Channel, "/backdrop"),
+        G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &raw));
     TGError error(raw);
     if (!reply)
     {
@@ -58,8 +57,8 @@ void TXfceApplier::Apply(const std::string& bmpPath, const TBitmapView&)
 
     for (const auto& property : properties)
         CallBus(bus.get(), Service, Object, Interface, "SetProperty",
-                g_variant_new("(ssv)", Channel, property.c_str(), g_variant_new_string(bmpPath.c_str())), nullptr,
-                "set the XFCE wallpaper " + property);
+                g_variant_new("(ssv)", Channel, property.c_str(), g_variant_new_string(bmpPath.c_str())),
+                nullptr, "set the XFCE wallpaper " + property);
 
     for (const auto& property : properties)
     {
@@ -68,7 +67,8 @@ void TXfceApplier::Apply(const std::string& bmpPath, const TBitmapView&)
                                   "read back the XFCE wallpaper " + property);
         TGVariant boxed(g_variant_get_child_value(reply.get(), 0));
         TGVariant stored(g_variant_get_variant(boxed.get()));
-        if (!g_variant_is_of_type(stored.get(), G_VARIANT_TYPE_STRING) || bmpPath != g_variant_get_string(stored.get(), nullptr))
+        if (!g_variant_is_of_type(stored.get(), G_VARIANT_TYPE_STRING) ||
+            bmpPath != g_variant_get_string(stored.get(), nullptr))
             throw std::runtime_error("The XFCE desktop did not take the wallpaper (" + property + ").");
     }
 }

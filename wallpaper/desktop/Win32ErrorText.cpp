@@ -12,7 +12,8 @@ std::string Win32ErrorText(std::uint32_t code)
                                         nullptr, code, 0, reinterpret_cast<LPSTR>(&raw), 0, nullptr);
     std::string text(raw ? raw : "", raw ? length : 0);
     LocalFree(raw);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
+    while (!text.empty() &&
+           (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
         text.pop_back();
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(code));
