@@ -16,6 +16,7 @@ ctest_in() { # build dir, ctest args...
   ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
 }
 
+run_stage "format" "$root/scripts/check-format.sh"
 run_stage "build (release)" "$root/scripts/build.sh" release
 run_stage "tests (release)" ctest_in "$root/build/release"
 run_stage "build (asan)" "$root/scripts/build.sh" asan
