@@ -14,8 +14,8 @@ if ((${#plain[@]} + ${#with_recommends[@]})); then
   echo "Installing: ${plain[*]} ${with_recommends[*]}"
   sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
-  "${sudo[@]}" apt-get update -qq
+  apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -qq)
+  "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
   if ((${#plain[@]})); then "${apt[@]}" --no-install-recommends "${plain[@]}"; fi
   if ((${#with_recommends[@]})); then "${apt[@]}" "${with_recommends[@]}"; fi
 fi
