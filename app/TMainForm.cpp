@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -40,6 +41,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -70,9 +73,19 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     resize(714, 478);
     move(288, 209);
 
-    for (const char* name : {"exit", "window", "play", "pause", "stop", "add", "delete", "settings", "about",
-                             "save", "open", "new"})
-        ilMainActions.append(QIcon(QStringLiteral(":/actions/%1.svg").arg(QLatin1String(name))));
+    // The desktop's icon theme where it has the standard name; our own pictures otherwise.
+    static constexpr std::pair<const char*, const char*> Pictures[] = {
+        {"exit", "application-exit"},     {"window", nullptr},
+        {"play", "media-playback-start"}, {"pause", "media-playback-pause"},
+        {"stop", "media-playback-stop"},  {"add", "list-add"},
+        {"delete", "list-remove"},        {"settings", "preferences-system"},
+        {"about", "help-about"},          {"save", "document-save"},
+        {"open", "document-open"},        {"new", "document-new"}};
+    for (const auto& [picture, themeName] : Pictures)
+    {
+        const QIcon own(QStringLiteral(":/actions/%1.svg").arg(QLatin1String(picture)));
+        ilMainActions.append(themeName ? QIcon::fromTheme(QLatin1String(themeName), own) : own);
+    }
 
     CreateActions();
     CreateMenus();

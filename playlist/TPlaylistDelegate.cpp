@@ -3,6 +3,7 @@
 #include "playlist/EntryText.h"
 #include "playlist/TItemInfo.h"
 #include "playlist/TPlaylistModel.h"
+#include "playlist/TRowColors.h"
 #include "ui/PathText.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int M = TPlaylistDelegate::ItemMargin;
-const QColor TitleFontColor(0, 0, 128);      // navy
-const QColor DetailFontColor(128, 128, 128); // grey
 
 // The text height of "Wg": the font's ascent plus descent.
 int TextHeight(const QFont& font)
@@ -59,43 +58,40 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect row = option.rect;
     const int L = row.left(), T = row.top();
     const bool selected = option.state & QStyle::State_Selected;
-    const QPalette& pal = option.palette;
+    const TRowColors colors = TRowColors::Of(option.palette, selected);
     painter->save();
-    painter->fillRect(row, selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base));
+    painter->fillRect(row, colors.Fill);
 
     const auto* info =
         reinterpret_cast<const TItemInfo*>(index.data(TPlaylistModel::ItemInfoRole).value<quintptr>());
     if (info)
         painter->drawImage(QPoint(L + M + 1, T + M + 1), info->Thumbnail);
-    const QColor frameColor =
-        selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
     // A 1-pixel frame along (L + M, T + M, L + M + 100, T + M + 100), exclusive right and bottom.
     const QRect frame(L + M, T + M, 100, 100);
-    painter->fillRect(QRect(frame.left(), frame.top(), 100, 1), frameColor);
-    painter->fillRect(QRect(frame.left(), frame.top() + 99, 100, 1), frameColor);
-    painter->fillRect(QRect(frame.left(), frame.top(), 1, 100), frameColor);
-    painter->fillRect(QRect(frame.left() + 99, frame.top(), 1, 100), frameColor);
+    painter->fillRect(QRect(frame.left(), frame.top(), 100, 1), colors.Frame);
+    painter->fillRect(QRect(frame.left(), frame.top() + 99, 100, 1), colors.Frame);
+    painter->fillRect(QRect(frame.left(), frame.top(), 1, 100), colors.Frame);
+    painter->fillRect(QRect(frame.left() + 99, frame.top(), 1, 100), colors.Frame);
 
     const int x = L + 100 + 3 * M;
     int y = T + row.height() / 2 - FItemTextHeight / 2;
     const std::string path = EncodePath(index.data(Qt::DisplayRole).toString());
-    const QColor highlightText = pal.color(QPalette::HighlightedText);
     const auto write = [&](const QFont& font, const QColor& color, int height, const QString& text) {
         painter->setFont(font);
-        painter->setPen(selected ? highlightText : color);
+        painter->setPen(color);
         painter->drawText(QRect(x, y, std::max(0, row.right() - x), height),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     };
-    write(FTitleFont, TitleFontColor, FTitleHeight, DecodePath(FileNamePart(path)));
+    write(FTitleFont, colors.Title, FTitleHeight, DecodePath(FileNamePart(path)));
     y += FTitleHeight + 2 * M;
-    write(FDetailFont, DetailFontColor, FDetailHeight, DecodePath(FolderPart(path)));
+    write(FDetailFont, colors.Detail, FDetailHeight, DecodePath(FolderPart(path)));
     y += FDetailHeight + M;
     if (info)
     {
-        write(FDetailFont, DetailFontColor, FDetailHeight,
+        write(FDetailFont, colors.Detail, FDetailHeight,
               QString::asprintf("%dx%d", info->ImageSize.X, info->ImageSize.Y));
         y += FDetailHeight + M;
-        write(FDetailFont, DetailFontColor, FDetailHeight,
+        write(FDetailFont, colors.Detail, FDetailHeight,
               QString::fromStdString(KilobyteText(info->FileSize, QLocale().groupSeparator().toStdString())));
     }
     painter->restore();
@@ -103,7 +99,7 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(option);
-        focus.backgroundColor = selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+        focus.backgroundColor = colors.Fill;
         QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
     }
 }

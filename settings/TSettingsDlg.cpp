@@ -4,6 +4,7 @@
 #include "settings/TColorBox.h"
 #include "ui/PathText.h"
 #include "ui/TDialogs.h"
+#include "ui/TextContrast.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,6 +23,14 @@
 namespace {
 constexpr const char* HintProperty = "Hint";
 constexpr const char* TagProperty = "Tag";
+const QColor LinkColor(0, 0, 128); // navy
+
+void SetRole(QWidget* widget, QPalette::ColorRole role, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
 
 template <typename T, typename... Args>
 T* Make(QWidget* parent, const char* name, const QRect& bounds, Args&&... args)
@@ -45,9 +54,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& t
 QLabel* MakeLink(QWidget* parent, const char* name, QPoint at, const QString& text, const QString& hint)
 {
     QLabel* link = MakeLabel(parent, name, at, text);
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 128)); // navy
-    link->setPalette(palette);
     link->setProperty(HintProperty, hint);
     return link;
 }
@@ -85,9 +91,6 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
         button->setProperty(TagProperty, TimeTags[i]);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Highlight));
-        button->setPalette(palette);
         connect(button, &QToolButton::clicked, this, [this, button] { sbTime1Click(button); });
         sbTime[i] = button;
     }
@@ -157,8 +160,29 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
             button->resize(std::min(button->sizeHint().width(), room), button->height());
     }
 
+    ApplyTextColors();
     tbIntervalChange();
     rbTmpAppClick();
+}
+
+void TSettingsDlg::ApplyTextColors()
+{
+    // The designed colours, kept readable on whatever window colour the desktop's palette has.
+    const QColor window = palette().color(QPalette::Window);
+    for (QLabel* link : {lblInfoBG, lblInfoAD})
+        SetRole(link, QPalette::WindowText, ReadableColor(LinkColor, window));
+    for (QToolButton* button : sbTime)
+        SetRole(button, QPalette::ButtonText, ReadableColor(palette().color(QPalette::Highlight), window));
+}
+
+void TSettingsDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+    {
+        ApplyTextColors();
+        rbTmpAppClick();
+    }
 }
 
 void TSettingsDlg::LoadFrom(const TSettings& settings, std::uint32_t interval)
@@ -218,10 +242,8 @@ void TSettingsDlg::sbTime1Click(QObject* sender)
 void TSettingsDlg::rbTmpAppClick()
 {
     // The folder edit stays read-only; it only looks inactive while the folder is not used.
-    QPalette palette = ebTmpDir->palette();
-    palette.setColor(QPalette::Base,
-                     this->palette().color(rbTmpApp->isChecked() ? QPalette::Window : QPalette::Base));
-    ebTmpDir->setPalette(palette);
+    SetRole(ebTmpDir, QPalette::Base,
+            palette().color(rbTmpApp->isChecked() ? QPalette::Window : QPalette::Base));
     btnBrowseTmp->setEnabled(rbTempDir->isChecked());
 }
 

@@ -73,7 +73,10 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ApplyTextColors();
+
     TDialogs& FDialogs;
 };

@@ -2,7 +2,9 @@
 
 #include "ui/Emblem.h"
 #include "ui/TBlinkyForm.h"
+#include "ui/TextContrast.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGuiApplication>
@@ -20,6 +22,9 @@
 #endif
 
 namespace {
+
+const QColor VersionColor(0x80, 0x80, 0x80); // grey
+const QColor LinkColor(0x00, 0x00, 0xFF);    // blue
 
 QFont ArialFont(int pixelHeight, bool bold, bool italic)
 {
@@ -59,10 +64,6 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
     setFixedSize(298, 220);
     setFont(ArialFont(13, false, false));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -74,7 +75,6 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
     Shape1->setGeometry(0, 0, Panel1->width(), Panel1->height());
     Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Shape1->setLineWidth(1);
-    SetTextColor(Shape1, Qt::black);
 
     imgIcon = new QLabel(Panel1);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
@@ -93,7 +93,6 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
     Version->setGeometry(88, 36, 185, 16);
     Version->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Version->setFont(ArialFont(13, false, true));
-    SetTextColor(Version, QColor(0x80, 0x80, 0x80));
 
     Copyright =
         MakeLabel(Panel1, "Copyright", QStringLiteral("\u00A9 The Orvane developers. MIT licence."), {8, 80});
@@ -108,7 +107,6 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
         font.setUnderline(true);
         link->setFont(font);
         link->adjustSize();
-        SetTextColor(link, QColor(0x00, 0x00, 0xFF));
         link->setCursor(Qt::PointingHandCursor);
         link->installEventFilter(this);
     }
@@ -118,6 +116,29 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
     btnOK->setGeometry(111, 186, 75, 25);
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    ApplyColors();
+}
+
+void TAboutDlg::ApplyColors()
+{
+    // The box is a white sheet with black text: the palette's own sheet and text colours, which
+    // are those on a light desktop, and the grey and blue kept readable on it.
+    const QPalette inherited = QApplication::palette(this);
+    const QColor sheet = inherited.color(QPalette::Base);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, sheet);
+    palette.setColor(QPalette::WindowText, inherited.color(QPalette::Text));
+    setPalette(palette);
+    SetTextColor(Version, ReadableColor(VersionColor, sheet));
+    for (QLabel* link : {Label1, Label3})
+        SetTextColor(link, ReadableColor(LinkColor, sheet));
+}
+
+void TAboutDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        ApplyColors();
 }
 
 void TAboutDlg::SetBlinkyForm(TBlinkyForm* blinkyForm)

@@ -45,8 +45,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ApplyColors();
     void imgIconClick();
     void Label1Click();
     void Label3Click();

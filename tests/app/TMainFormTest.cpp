@@ -8,7 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QListView>
 #include <QMenu>
 #include <QSettings>
@@ -257,3 +260,34 @@ TEST_F(MainFormTest, AboutFromTheHelpMenuShowsTheBoxModallyAndReturnsAfterOk)
 }
 
 } // namespace
+
+// The desktop's icon theme gives the pictures it has under their standard names; the rest stay ours.
+TEST_F(MainFormTest, CommandPicturesComeFromTheIconThemeWhereItHasThem)
+{
+    QTemporaryDir themes;
+    const QString folder = themes.filePath(QStringLiteral("Test/16x16/actions"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile index(themes.filePath(QStringLiteral("Test/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(
+        "[Icon Theme]\nName=Test\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::magenta);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/media-playback-start.png")));
+
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString name = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("Test"));
+    Create();
+    const QImage play = Form->aPlay->icon().pixmap(16, 16).toImage();
+    const QImage stop = Form->aStop->icon().pixmap(16, 16).toImage();
+    QIcon::setThemeName(name);
+    QIcon::setThemeSearchPaths(paths);
+
+    EXPECT_EQ(play.pixelColor(8, 8), QColor(Qt::magenta));
+    // The theme has no stop picture: ours is drawn.
+    EXPECT_FALSE(stop.isNull());
+    EXPECT_EQ(stop, QIcon(QStringLiteral(":/actions/stop.svg")).pixmap(16, 16).toImage());
+}

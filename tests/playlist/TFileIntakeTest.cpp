@@ -3,6 +3,7 @@
 #include "playlist/TDropTarget.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TPlaylistDelegate.h"
+#include "playlist/TRowColors.h"
 #include "tests/support/TScriptedDialogs.h"
 
 #include <QApplication>
@@ -158,7 +159,10 @@ TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
         QPainter painter(&row);
         delegate.paint(&painter, option, playlist.Model().index(0));
         painter.end();
-        const QColor fill = selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base);
+        // The highlight may be deepened for its text to read; its hue stays.
+        const QColor fill = TRowColors::Of(pal, selected).Fill;
+        EXPECT_NEAR(fill.hueF(),
+                    (selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Base)).hueF(), 0.01);
         const QColor frame =
             selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
         EXPECT_EQ(row.pixel(1, 1), fill.rgb());

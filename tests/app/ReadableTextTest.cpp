@@ -1,0 +1,312 @@
+// Every text of the main window, the Settings dialog and the About box, measured on its real
+// rendering against the ground it is drawn on, under a light and a dark palette and under the
+// palette the platform gives (run by the test command under GTK's dark theme too).
+#include "playlist/TPlaylistDelegate.h"
+#include "settings/TColorBox.h"
+#include "settings/TSettingsDlg.h"
+#include "tests/support/TMainFormFixture.h"
+#include "ui/TAboutDlg.h"
+#include "ui/TextContrast.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+// A dark desktop's palette, as GTK's dark Adwaita hands it to Qt.
+QPalette DarkPalette()
+{
+    QPalette p(QColor(50, 50, 50));
+    const QColor text(240, 240, 240), base(36, 36, 36);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                           QPalette::BrightText, QPalette::ToolTipText})
+        p.setColor(role, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(44, 44, 44));
+    p.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(240, 240, 240, 128));
+    p.setColor(QPalette::Link, QColor(48, 140, 198));
+    return p;
+}
+
+enum class TPaletteKind
+{
+    Platform,
+    Light,
+    Dark
+};
+
+struct TMeasure
+{
+    QString Name;
+    QColor Ink, Ground;
+    double Ratio;
+};
+
+// The ground is the colour covering most of the region; the ink is the region's pixel that
+// stands out most on it.
+TMeasure Measure(const QString& name, const QImage& shot, const QRect& region)
+{
+    const QRect r = region.intersected(shot.rect());
+    QHash<QRgb, int> counts;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[shot.pixel(x, y) | 0xFF000000u];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+        {
+            most = it.value();
+            ground = it.key();
+        }
+    QColor ink = QColor::fromRgb(ground);
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (const double ratio = ContrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(ground)); ratio > best)
+        {
+            best = ratio;
+            ink = QColor::fromRgb(it.key());
+        }
+    return {name, ink, QColor::fromRgb(ground), best};
+}
+
+// The rectangle of `widget` inside `top`.
+QRect Inside(const QWidget* top, const QWidget* widget, QRect part)
+{
+    return part.translated(widget->mapTo(top, QPoint(0, 0)));
+}
+
+// The part of a control that holds its text.
+QRect TextPart(const QWidget* widget)
+{
+    QStyle* style = widget->style();
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+    {
+        const QFontMetrics fm(box->font());
+        return QRect(0, 0, fm.horizontalAdvance(box->title()) + 16, fm.height() + 2);
+    }
+    if (const auto* combo = qobject_cast<const TColorBox*>(widget))
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        field.setLeft(field.left() + combo->iconSize().width() + 4); // past the swatch
+        return field;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        button && !qobject_cast<const QToolButton*>(widget))
+    {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QStyle::SubElement element = qobject_cast<const QCheckBox*>(widget) ? QStyle::SE_CheckBoxContents
+                                           : qobject_cast<const QRadioButton*>(widget)
+                                               ? QStyle::SE_RadioButtonContents
+                                               : QStyle::SE_PushButtonContents;
+        return style->subElementRect(element, &option, widget);
+    }
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QToolButton*>(widget))
+        return widget->rect().adjusted(3, 3, -3, -3);
+    return widget->rect();
+}
+
+// The palette of the desktop the program starts on; the one the test started with comes back.
+struct TPaletteScope
+{
+    explicit TPaletteScope(TPaletteKind kind) : FOriginal(QApplication::palette())
+    {
+        if (kind == TPaletteKind::Light)
+            QApplication::setPalette(
+                std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardPalette());
+        else if (kind == TPaletteKind::Dark)
+            QApplication::setPalette(DarkPalette());
+    }
+    ~TPaletteScope() { QApplication::setPalette(FOriginal); }
+    TPaletteScope(const TPaletteScope&) = delete;
+    TPaletteScope& operator=(const TPaletteScope&) = delete;
+
+    QPalette FOriginal;
+};
+
+// Glyph edges blend into the ground; without antialiasing every text pixel is the ink itself.
+void DrawTextSharp(QWidget* top)
+{
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    widgets.prepend(top);
+    for (QWidget* widget : widgets)
+    {
+        QFont font = widget->font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        widget->setFont(font);
+    }
+}
+
+struct ReadableTextTest : ::testing::WithParamInterface<TPaletteKind>, TPaletteScope, TMainFormFixture
+{
+    ReadableTextTest() : TPaletteScope(GetParam())
+    {
+        if (qEnvironmentVariableIsSet("ORVANE_EXPECT_DARK_PALETTE"))
+        {
+            EXPECT_LT(RelativeLuminance(QApplication::palette().color(QPalette::Window)), 0.2)
+                << "the platform's palette is not dark";
+        }
+    }
+
+    static void SetUpTestSuite()
+    {
+        // The rows' fonts start from the application's.
+        FOriginalFont = QApplication::font();
+        QFont font = FOriginalFont;
+        font.setStyleStrategy(QFont::NoAntialias);
+        QApplication::setFont(font);
+    }
+    static void TearDownTestSuite() { QApplication::setFont(FOriginalFont); }
+
+    QString Name() const
+    {
+        static const char* const Names[] = {"platform", "light", "dark"};
+        return QString::fromLatin1(Names[static_cast<int>(GetParam())]);
+    }
+
+    void Keep(const QImage& shot, const QString& what) const
+    {
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral(ORVANE_ARTEFACT_DIR)));
+        EXPECT_TRUE(shot.save(QStringLiteral(ORVANE_ARTEFACT_DIR "/readable-%1-%2.png").arg(what, Name())));
+    }
+
+    void ExpectReadable(const std::vector<TMeasure>& measures) const
+    {
+        for (const TMeasure& m : measures)
+        {
+            std::cout << "contrast " << Name().toStdString() << ' ' << m.Name.toStdString() << ' '
+                      << m.Ink.name().toStdString() << " on " << m.Ground.name().toStdString() << ": " << m.Ratio
+                      << '\n';
+            EXPECT_GE(m.Ratio, 4.5) << m.Name.toStdString() << ": " << m.Ink.name().toStdString() << " on "
+                                    << m.Ground.name().toStdString();
+        }
+    }
+
+    // Every shown, enabled control of `top` that carries text.
+    std::vector<TMeasure> MeasureControls(const QWidget* top, const QImage& shot) const
+    {
+        std::vector<TMeasure> measures;
+        for (const QWidget* widget : top->findChildren<QWidget*>())
+        {
+            const bool text = (qobject_cast<const QLabel*>(widget) && !qobject_cast<const QLabel*>(widget)->text().isEmpty()) ||
+                              qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QGroupBox*>(widget) ||
+                              qobject_cast<const TColorBox*>(widget) ||
+                              (qobject_cast<const QLineEdit*>(widget) && !qobject_cast<const QLineEdit*>(widget)->text().isEmpty());
+            if (text && widget->isVisibleTo(top) && widget->isEnabled())
+                measures.push_back(Measure(widget->objectName(), shot, Inside(top, widget, TextPart(widget))));
+        }
+        return measures;
+    }
+
+    static inline QFont FOriginalFont;
+};
+
+TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
+{
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Dialogs.OpenFilesAnswers.push_back({SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
+                                        SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
+    Form->aAddFiles->trigger();
+    ASSERT_EQ(Form->lbItems->model()->rowCount(), 2);
+    Form->lbItems->selectionModel()->select(Form->lbItems->model()->index(1, 0), QItemSelectionModel::Select);
+
+    const QImage shot = Form->grab().toImage();
+    Keep(shot, QStringLiteral("main"));
+    QFont titleFont, detailFont;
+    TPlaylistDelegate::SetTitleFont(titleFont);
+    TPlaylistDelegate::SetDetailFont(detailFont);
+    const int titleHeight = QFontMetrics(titleFont).height(), detailHeight = QFontMetrics(detailFont).height();
+    const int block = titleHeight + 16 + 3 * detailHeight;
+
+    std::vector<TMeasure> measures;
+    for (int row = 0; row < 2; ++row)
+    {
+        const QRect r = Form->lbItems->visualRect(Form->lbItems->model()->index(row, 0));
+        const QString state = row == 1 ? QStringLiteral(" (selected)") : QString();
+        int y = r.top() + r.height() / 2 - block / 2;
+        const auto line = [&](const char* what, int height) {
+            const QRect text(r.left() + 112, y, r.width() - 112, height);
+            measures.push_back(Measure(QLatin1String(what) + state, shot,
+                                       Inside(Form.get(), Form->lbItems->viewport(), text)));
+        };
+        line("file name", titleHeight);
+        y += titleHeight + 8;
+        line("folder", detailHeight);
+        y += detailHeight + 4;
+        line("pixel size", detailHeight);
+        y += detailHeight + 4;
+        line("kilobytes", detailHeight);
+    }
+    measures.push_back(Measure(QStringLiteral("menu bar"), shot,
+                               Inside(Form.get(), Form->mmMainMenu, Form->mmMainMenu->rect())));
+    const QWidget* status = Form->sbState->findChild<QLabel*>(QStringLiteral("sbStateText"));
+    measures.push_back(Measure(QStringLiteral("status bar"), shot, Inside(Form.get(), status, status->rect())));
+    ExpectReadable(measures);
+}
+
+TEST_P(ReadableTextTest, SettingsDialog)
+{
+    TSettingsDlg& dialog = *Form->SettingsDlg;
+    TSettings settings;
+    settings.TempSaveDir = "/var/tmp/wallpapers"; // Browse enabled: every control takes part
+    dialog.LoadFrom(settings, 300000);
+    DrawTextSharp(&dialog);
+    const QImage shot = dialog.grab().toImage();
+    Keep(shot, QStringLiteral("settings"));
+    const std::vector<TMeasure> measures = MeasureControls(&dialog, shot);
+    EXPECT_GE(measures.size(), 25u);
+    ExpectReadable(measures);
+}
+
+TEST_P(ReadableTextTest, AboutBox)
+{
+    TAboutDlg& box = *Form->AboutDlg;
+    DrawTextSharp(&box);
+    const QImage shot = box.grab().toImage();
+    Keep(shot, QStringLiteral("about"));
+    // The box's white sheet is the palette's own sheet colour.
+    EXPECT_EQ(shot.pixelColor(3, 3), QApplication::palette().color(QPalette::Base));
+    const std::vector<TMeasure> measures = MeasureControls(&box, shot);
+    EXPECT_GE(measures.size(), 8u);
+    ExpectReadable(measures);
+}
+
+std::string PaletteName(const ::testing::TestParamInfo<TPaletteKind>& kind)
+{
+    static const char* const Names[] = {"Platform", "Light", "Dark"};
+    return Names[static_cast<int>(kind.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, ReadableTextTest,
+                         ::testing::Values(TPaletteKind::Platform, TPaletteKind::Light, TPaletteKind::Dark),
+                         PaletteName);
+
+} // namespace
