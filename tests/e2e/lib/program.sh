@@ -59,8 +59,7 @@ titled() {
 popups() {
   local wid n=0
   for wid in $(xdotool search --pid "$pid" 2>/dev/null); do
-    xwininfo -id "$wid" -all 2>/dev/null | grep -q 'Override Redirect State: yes' && _window_viewable "$wid" &&
-      n=$((n + 1))
+    menu_window "$wid" && n=$((n + 1))
   done
   (( n >= $1 ))
 }

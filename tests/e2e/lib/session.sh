@@ -8,6 +8,7 @@
 #   window_of_pid PID                  the process's visible top-level window (for wait_until)
 #   tray_icon_of_pid PID               the process's icon window inside the tray host
 #   popup_of_pid PID                   the process's open popup (menu) window
+#   menu_window WID                    the window is a shown menu
 #   shown_window_named PID REGEX       the process's shown window whose title matches (a dialog)
 #   window_geometry WID                "X Y W H" of the window's client area on the root window
 #   frame_geometry WID                 "X Y W H" of the window with its window-manager frame
@@ -53,7 +54,11 @@ _session_start_xvfb() {
   read -r -t 20 display_fd <"$fifo" || { rm -f "$fifo"; echo "session: Xvfb did not start" >&2; return 1; }
   rm -f "$fifo"
   export DISPLAY=":$display_fd"
-  wait_until 20 xdpyinfo
+  wait_until 20 xdpyinfo || return 1
+  # The first key sent through XTEST switches the server's keyboard, and the window manager
+  # reloads its key bindings on that change: an Alt+F4 arriving meanwhile would reach the window
+  # instead. Switched here, before any window manager runs.
+  xdotool key shift
 }
 
 _session_wm_ready() {
@@ -165,13 +170,21 @@ shown_window_named() {
   return 1
 }
 
-# An unmanaged (override-redirect) window of the process that is shown: a menu.
+# A shown menu: an unmanaged (override-redirect) top-level window that is not a tooltip. The
+# tray icon is unmanaged too, but lives inside the tray host.
+menu_window() {
+  local info
+  info=$(xwininfo -id "$1" -all 2>/dev/null) || return 1
+  grep -q 'Override Redirect State: yes' <<<"$info" && grep -q 'IsViewable' <<<"$info" &&
+    grep -q 'Parent window id: .*(the root window)' <<<"$info" &&
+    ! xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP
+}
+
+# The process's open menu.
 popup_of_pid() {
   local wid
   for wid in $(xdotool search --pid "$1" 2>/dev/null); do
-    xwininfo -id "$wid" -all 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-    _window_viewable "$wid" || continue
-    echo "$wid"; return 0
+    menu_window "$wid" && { echo "$wid"; return 0; }
   done
   return 1
 }
