@@ -14,5 +14,5 @@ struct TItemInfo
 
     TPoint ImageSize{0, 0};    // the picture's width (X) and height (Y) in pixels
     std::int32_t FileSize = 0; // GetFileSize: low 32 bits, -1 when not found
-    QImage Thumbnail;          // ThumbSize x ThumbSize, opaque
+    QImage Thumbnail;          // ThumbSize x ThumbSize logical pixels at the screen's pixel ratio, opaque
 };

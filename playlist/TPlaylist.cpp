@@ -29,11 +29,11 @@ struct TLoadResult
     std::optional<TItemInfo> Info;
 };
 
-TLoadResult LoadEntry(const QString& path, double dpi)
+TLoadResult LoadEntry(const QString& path, double dpi, double ratio)
 {
     try
     {
-        return {TThumbnailer::Load(path, dpi)};
+        return {TThumbnailer::Load(path, dpi, ratio)};
     }
     catch (const std::exception&)
     {
@@ -87,14 +87,14 @@ void TPlaylist::Apply(const QString& path, const TItemInfo* info)
 
 void TPlaylist::AddImage(const QString& path)
 {
-    const TLoadResult result = LoadEntry(path, TPictureLoader::ScreenDpi());
+    const TLoadResult result = LoadEntry(path, TPictureLoader::ScreenDpi(), TThumbnailer::ScreenRatio());
     Apply(path, result.Info ? &*result.Info : nullptr);
 }
 
 void TPlaylist::AddImages(const QStringList& paths, const std::function<void(int)>& beforeEach,
                           const std::function<void(int)>& afterEach)
 {
-    const double dpi = TPictureLoader::ScreenDpi();
+    const double dpi = TPictureLoader::ScreenDpi(), ratio = TThumbnailer::ScreenRatio();
     QThreadPool pool;
     pool.setMaxThreadCount(FWorkers);
     // A window of jobs ahead of the UI keeps every worker busy while finished thumbnails wait
@@ -105,7 +105,7 @@ void TPlaylist::AddImages(const QStringList& paths, const std::function<void(int
     const auto fill = [&] {
         while (submitted < paths.size() && static_cast<int>(pending.size()) < ahead)
         {
-            pending.push_back(QtConcurrent::run(&pool, LoadEntry, paths[submitted], dpi));
+            pending.push_back(QtConcurrent::run(&pool, LoadEntry, paths[submitted], dpi, ratio));
             ++submitted;
         }
     };

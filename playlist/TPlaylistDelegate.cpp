@@ -65,7 +65,11 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const auto* info =
         reinterpret_cast<const TItemInfo*>(index.data(TPlaylistModel::ItemInfoRole).value<quintptr>());
     if (info)
+    {
+        // Made at the highest pixel ratio of the screens: scaled down only on a lesser screen.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(QPoint(L + M + 1, T + M + 1), info->Thumbnail);
+    }
     // A 1-pixel frame along (L + M, T + M, L + M + 100, T + M + 100), exclusive right and bottom.
     const QRect frame(L + M, T + M, 100, 100);
     painter->fillRect(QRect(frame.left(), frame.top(), 100, 1), colors.Frame);

@@ -9,9 +9,14 @@
 class TThumbnailer
 {
 public:
-    // dpi: the screen's resolution, asked on the UI thread (metafiles take their size from it).
-    static TItemInfo Load(const QString& path, double dpi);
-    // The thumbnail of a decoded picture: white, with the picture stretched over the rectangle
-    // that FitRect(..., AlwaysResize, Proportional, Center) gives; transparent parts show white.
-    static QImage MakeThumbnail(const QImage& image, QSize ownSize);
+    // dpi: the screen's resolution, asked on the UI thread (metafiles take their size from it);
+    // ratio: device pixels per logical pixel, from ScreenRatio().
+    static TItemInfo Load(const QString& path, double dpi, double ratio);
+    // The thumbnail of a decoded picture: ThumbSize logical pixels square, made at `ratio` device
+    // pixels each; white, with the picture stretched over the rectangle that
+    // FitRect(..., AlwaysResize, Proportional, Center) gives; transparent parts show white.
+    static QImage MakeThumbnail(const QImage& image, QSize ownSize, double ratio);
+    // The highest device pixel ratio of the screens, asked on the UI thread: thumbnails made at it
+    // stay sharp on every screen.
+    static double ScreenRatio();
 };

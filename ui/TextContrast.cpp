@@ -40,7 +40,8 @@ QColor ReadableColor(const QColor& designed, const QColor& background)
     if (ContrastRatio(opaque, background) >= Target)
         return opaque;
     const QColor black(Qt::black), white(Qt::white);
-    const QColor toward = ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+    const QColor toward =
+        ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
     // Contrast first falls where the designed colour lies beyond the background's luminance,
     // so the mix is walked from the designed end rather than bisected.
     constexpr int Steps = 256;

@@ -85,7 +85,8 @@ TMeasure Measure(const QString& name, const QImage& shot, const QRect& region)
     QColor ink = QColor::fromRgb(ground);
     double best = 1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (const double ratio = ContrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(ground)); ratio > best)
+        if (const double ratio = ContrastRatio(QColor::fromRgb(it.key()), QColor::fromRgb(ground));
+            ratio > best)
         {
             best = ratio;
             ink = QColor::fromRgb(it.key());
@@ -112,7 +113,8 @@ QRect TextPart(const QWidget* widget)
     {
         QStyleOptionComboBox option;
         option.initFrom(combo);
-        QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        QRect field =
+            style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
         field.setLeft(field.left() + combo->iconSize().width() + 4); // past the swatch
         return field;
     }
@@ -122,10 +124,10 @@ QRect TextPart(const QWidget* widget)
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
-        const QStyle::SubElement element = qobject_cast<const QCheckBox*>(widget) ? QStyle::SE_CheckBoxContents
-                                           : qobject_cast<const QRadioButton*>(widget)
-                                               ? QStyle::SE_RadioButtonContents
-                                               : QStyle::SE_PushButtonContents;
+        const QStyle::SubElement element =
+            qobject_cast<const QCheckBox*>(widget)      ? QStyle::SE_CheckBoxContents
+            : qobject_cast<const QRadioButton*>(widget) ? QStyle::SE_RadioButtonContents
+                                                        : QStyle::SE_PushButtonContents;
         return style->subElementRect(element, &option, widget);
     }
     if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QToolButton*>(widget))
@@ -202,8 +204,8 @@ struct ReadableTextTest : ::testing::WithParamInterface<TPaletteKind>, TPaletteS
         for (const TMeasure& m : measures)
         {
             std::cout << "contrast " << Name().toStdString() << ' ' << m.Name.toStdString() << ' '
-                      << m.Ink.name().toStdString() << " on " << m.Ground.name().toStdString() << ": " << m.Ratio
-                      << '\n';
+                      << m.Ink.name().toStdString() << " on " << m.Ground.name().toStdString() << ": "
+                      << m.Ratio << '\n';
             EXPECT_GE(m.Ratio, 4.5) << m.Name.toStdString() << ": " << m.Ink.name().toStdString() << " on "
                                     << m.Ground.name().toStdString();
         }
@@ -215,12 +217,16 @@ struct ReadableTextTest : ::testing::WithParamInterface<TPaletteKind>, TPaletteS
         std::vector<TMeasure> measures;
         for (const QWidget* widget : top->findChildren<QWidget*>())
         {
-            const bool text = (qobject_cast<const QLabel*>(widget) && !qobject_cast<const QLabel*>(widget)->text().isEmpty()) ||
-                              qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QGroupBox*>(widget) ||
+            const bool text = (qobject_cast<const QLabel*>(widget) &&
+                               !qobject_cast<const QLabel*>(widget)->text().isEmpty()) ||
+                              qobject_cast<const QAbstractButton*>(widget) ||
+                              qobject_cast<const QGroupBox*>(widget) ||
                               qobject_cast<const TColorBox*>(widget) ||
-                              (qobject_cast<const QLineEdit*>(widget) && !qobject_cast<const QLineEdit*>(widget)->text().isEmpty());
+                              (qobject_cast<const QLineEdit*>(widget) &&
+                               !qobject_cast<const QLineEdit*>(widget)->text().isEmpty());
             if (text && widget->isVisibleTo(top) && widget->isEnabled())
-                measures.push_back(Measure(widget->objectName(), shot, Inside(top, widget, TextPart(widget))));
+                measures.push_back(
+                    Measure(widget->objectName(), shot, Inside(top, widget, TextPart(widget))));
         }
         return measures;
     }
@@ -232,8 +238,9 @@ TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
 {
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-    Dialogs.OpenFilesAnswers.push_back({SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
-                                        SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
+    Dialogs.OpenFilesAnswers.push_back(
+        {SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
+         SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
     Form->aAddFiles->trigger();
     ASSERT_EQ(Form->lbItems->model()->rowCount(), 2);
     Form->lbItems->selectionModel()->select(Form->lbItems->model()->index(1, 0), QItemSelectionModel::Select);
@@ -243,7 +250,8 @@ TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
     QFont titleFont, detailFont;
     TPlaylistDelegate::SetTitleFont(titleFont);
     TPlaylistDelegate::SetDetailFont(detailFont);
-    const int titleHeight = QFontMetrics(titleFont).height(), detailHeight = QFontMetrics(detailFont).height();
+    const int titleHeight = QFontMetrics(titleFont).height(),
+              detailHeight = QFontMetrics(detailFont).height();
     const int block = titleHeight + 16 + 3 * detailHeight;
 
     std::vector<TMeasure> measures;
@@ -268,7 +276,8 @@ TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
     measures.push_back(Measure(QStringLiteral("menu bar"), shot,
                                Inside(Form.get(), Form->mmMainMenu, Form->mmMainMenu->rect())));
     const QWidget* status = Form->sbState->findChild<QLabel*>(QStringLiteral("sbStateText"));
-    measures.push_back(Measure(QStringLiteral("status bar"), shot, Inside(Form.get(), status, status->rect())));
+    measures.push_back(
+        Measure(QStringLiteral("status bar"), shot, Inside(Form.get(), status, status->rect())));
     ExpectReadable(measures);
 }
 
