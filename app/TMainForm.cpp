@@ -18,7 +18,7 @@
 #include "ui/TTrayIcon.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
-#include "wallpaper/PrimaryScreenSize.h"
+#include "wallpaper/CurrentMonitorLayout.h"
 #include "wallpaper/TPlayback.h"
 #include "wallpaper/TWallpaperChanger.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
@@ -93,15 +93,15 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     CreateClientArea();
 
     FChanger = std::make_unique<TWallpaperChanger>(FSettings, LoadWallpaperPicture, CreateWallpaperApplier,
-                                                   PrimaryScreenSize);
+                                                   CurrentMonitorLayout);
     FPlayback = new TPlayback(
         FSettings, FDialogs, this,
         TPlayback::TPlaylist{
             [this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
             [this](std::int32_t index) { return EncodePath(FPlaylist->Model().Path(index)); }},
         [this](const std::string& path) { FChanger->ChangeWallpaper(path); },
-        [this](const std::function<void()>& work) { Guarded(work); }, PrimaryScreenSize, FolderFreeSpace,
-        this);
+        [this](const std::function<void()>& work) { Guarded(work); },
+        [this] { return FChanger->FileSizes(); }, FolderFreeSpace, this);
     connect(FPlayback, &TPlayback::StateChanged, this, &TMainForm::UpdateCaption);
     ttChange = FPlayback->ttChange;
     ttChange->setObjectName(QStringLiteral("ttChange"));

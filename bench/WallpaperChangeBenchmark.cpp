@@ -52,7 +52,7 @@ void BM_WallpaperChange(benchmark::State& state)
     settings.TempSaveDir = QDir::toNativeSeparators(folder.path()).toStdString();
     const TPoint screen = Screen(state);
     TWallpaperChanger changer(settings, LoadWallpaperPicture, CreateWallpaperApplier,
-                              [screen] { return screen; });
+                              [screen] { return TMonitorLayout(screen); });
     const std::string path = Picture().toStdString();
     for (auto _ : state)
         changer.ChangeWallpaper(path);
@@ -86,7 +86,7 @@ void BM_Compose(benchmark::State& state)
     const QImage picture = TPictureLoader::Load(Picture(), 96).Image;
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            TWallpaperChanger::Compose(picture, Screen(state), Qt::black, false).constBits());
+            TWallpaperChanger::Compose(picture, TMonitorLayout(Screen(state)), Qt::black, false).constBits());
 }
 
 void BM_WriteBitmap(benchmark::State& state)
@@ -94,8 +94,8 @@ void BM_WriteBitmap(benchmark::State& state)
     if (!Ready(state))
         return;
     QTemporaryDir folder;
-    const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image, Screen(state),
-                                                     Qt::black, false);
+    const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image,
+                                                     TMonitorLayout(Screen(state)), Qt::black, false);
     const std::string file = folder.filePath("wall.bmp").toStdString();
     for (auto _ : state)
         WriteFileAtomically(file, EncodeBitmapFile(View(screen)));
@@ -105,11 +105,11 @@ void BM_ApplyRoot(benchmark::State& state)
 {
     if (!Ready(state))
         return;
-    const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image, Screen(state),
-                                                     Qt::black, false);
+    const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image,
+                                                     TMonitorLayout(Screen(state)), Qt::black, false);
     TRootPixmapApplier applier;
     for (auto _ : state)
-        applier.Apply({}, View(screen));
+        applier.Apply(TWallpaper::SingleFile({}, View(screen)));
 }
 
 void Sizes(benchmark::internal::Benchmark* b)

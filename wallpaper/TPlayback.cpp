@@ -25,11 +25,11 @@ bool Exists(const std::string& path)
 } // namespace
 
 TPlayback::TPlayback(const TSettings& settings, TDialogs& dialogs, QWidget* dialogParent, TPlaylist playlist,
-                     TChange changeWallpaper, TGuard guard, TScreenSize screenSize, TFreeSpace freeSpace,
+                     TChange changeWallpaper, TGuard guard, TFileSizes fileSizes, TFreeSpace freeSpace,
                      QObject* parent)
     : QObject(parent), ttChange(new QTimer(this)), FSettings(settings), FDialogs(dialogs),
       FDialogParent(dialogParent), FPlaylist(std::move(playlist)),
-      FChangeWallpaper(std::move(changeWallpaper)), FScreenSize(std::move(screenSize)),
+      FChangeWallpaper(std::move(changeWallpaper)), FFileSizes(std::move(fileSizes)),
       FFreeSpace(std::move(freeSpace))
 {
     ttChange->setInterval(300000);
@@ -124,7 +124,9 @@ bool TPlayback::CanWriteTempFile() const
             }
         }
         std::remove(probe.c_str());
-        const std::int64_t need = BitmapFileSize(FScreenSize(), false);
+        std::int64_t need = 0;
+        for (const TPoint size : FFileSizes())
+            need += BitmapFileSize(size, false);
         return FFreeSpace(folder) >= need;
     }
     catch (...)

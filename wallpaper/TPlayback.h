@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QTimer;
 class QWidget;
@@ -28,11 +29,12 @@ public:
     };
     using TChange = std::function<void(const std::string& path)>;
     using TGuard = std::function<void(const std::function<void()>&)>;
-    using TScreenSize = std::function<TPoint()>;
+    // Sizes of the bitmaps the next change writes: the free-space need.
+    using TFileSizes = std::function<std::vector<TPoint>()>;
     using TFreeSpace = std::function<std::int64_t(const std::string& folder)>;
 
     TPlayback(const TSettings& settings, TDialogs& dialogs, QWidget* dialogParent, TPlaylist playlist,
-              TChange changeWallpaper, TGuard guard, TScreenSize screenSize, TFreeSpace freeSpace,
+              TChange changeWallpaper, TGuard guard, TFileSizes fileSizes, TFreeSpace freeSpace,
               QObject* parent = nullptr);
 
     QTimer* ttChange;
@@ -43,7 +45,7 @@ public:
     void ttChangeTimer();
 
     // True when a probe file can be written and deleted in the temporary folder and its file
-    // system has room for a screen-sized bitmap. Never raises.
+    // system has room for every bitmap a change writes. Never raises.
     bool CanWriteTempFile() const;
     // The folder the warning names: TempSaveDir as stored, or the program's folder.
     static std::string GetTempSaveDir(const TSettings& settings);
@@ -61,7 +63,7 @@ private:
     QWidget* FDialogParent;
     TPlaylist FPlaylist;
     TChange FChangeWallpaper;
-    TScreenSize FScreenSize;
+    TFileSizes FFileSizes;
     TFreeSpace FFreeSpace;
     std::int32_t FChangeIndex = 0;
 };

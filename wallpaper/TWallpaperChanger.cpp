@@ -13,22 +13,72 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <future>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace {
-// Nearest-neighbour stretch of `source` into `target` at `rect` (clipped to the target): each
-// target pixel takes the source pixel under its centre, no smoothing.
-void Stretch(const QImage& source, QImage& target, const TRect& rect)
+constexpr char MonitorInfix[] = ".monitor-";
+
+std::int64_t Area(const TRect& r)
+{
+    return (std::int64_t{r.Right} - r.Left) * (std::int64_t{r.Bottom} - r.Top);
+}
+
+bool Contains(const TRect& outer, const TRect& inner)
+{
+    return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right &&
+           outer.Bottom >= inner.Bottom;
+}
+
+bool Overlap(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+TRect Offset(const TRect& r, std::int32_t dx, std::int32_t dy)
+{
+    return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+bool NameChar(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '-' ||
+           ch == '_';
+}
+
+// True when every pixel of `bounds` is some monitor's and every monitor is covered by its
+// picture: then no background shows and the fill can be skipped.
+bool PicturesCover(const std::vector<TWallpaperChanger::TPlacement>& placements, const TRect& bounds)
+{
+    std::int64_t area = 0;
+    for (std::size_t i = 0; i < placements.size(); ++i)
+    {
+        if (!Contains(placements[i].Picture, placements[i].Monitor))
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (Overlap(placements[i].Monitor, placements[j].Monitor))
+                return false;
+        area += Area(placements[i].Monitor);
+    }
+    return area == Area(bounds);
+}
+
+// Nearest-neighbour stretch of `source` into `target` at `rect`, drawn only inside `clip`
+// (and the target): each target pixel takes the source pixel under its centre, no smoothing.
+void Stretch(const QImage& source, QImage& target, const TRect& rect, const TRect& clip)
 {
     const std::int64_t rectW = std::int64_t{rect.Right} - rect.Left;
     const std::int64_t rectH = std::int64_t{rect.Bottom} - rect.Top;
     if (rectW <= 0 || rectH <= 0 || source.isNull())
         return;
-    const std::int32_t x0 = std::max(rect.Left, 0), x1 = std::min(rect.Right, target.width());
-    const std::int32_t y0 = std::max(rect.Top, 0), y1 = std::min(rect.Bottom, target.height());
+    const std::int32_t x0 = std::max({rect.Left, clip.Left, 0});
+    const std::int32_t x1 = std::min({rect.Right, clip.Right, target.width()});
+    const std::int32_t y0 = std::max({rect.Top, clip.Top, 0});
+    const std::int32_t y1 = std::min({rect.Bottom, clip.Bottom, target.height()});
     if (x0 >= x1 || y0 >= y1)
         return;
     const std::int64_t srcW = source.width(), srcH = source.height();
@@ -55,12 +105,47 @@ void Stretch(const QImage& source, QImage& target, const TRect& rect)
         previousRow = sy;
     }
 }
+
+TBitmapView ViewOf(const QImage& bitmap, const TRect& area)
+{
+    const auto stride = static_cast<std::size_t>(bitmap.bytesPerLine());
+    return {bitmap.constBits() + static_cast<std::size_t>(area.Top) * stride +
+                static_cast<std::size_t>(area.Left) * 4,
+            area.Right - area.Left, area.Bottom - area.Top, stride};
+}
+
+// Earlier layouts' monitor files beside the temporary file, and the temporary file itself,
+// that this change did not write. Only names this program makes are touched, and only files.
+void RemoveStaleFiles(const std::string& tempFile, const std::vector<TWallpaperChanger::TFile>& written)
+{
+    namespace fs = std::filesystem;
+    std::set<std::string> keep;
+    for (const auto& file : written)
+        keep.insert(fs::path(file.Path).filename().string());
+    const fs::path temp(tempFile);
+    const std::string prefix = temp.stem().string() + MonitorInfix;
+    const std::string extension = temp.extension().string();
+    std::error_code error;
+    for (fs::directory_iterator it(temp.parent_path(), error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        const bool monitorFile =
+            name.size() > prefix.size() + extension.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
+            std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                        name.end() - static_cast<std::ptrdiff_t>(extension.size()), NameChar);
+        std::error_code statusError;
+        if ((monitorFile || name == temp.filename().string()) && !keep.contains(name) &&
+            fs::symlink_status(it->path(), statusError).type() == fs::file_type::regular)
+            fs::remove(it->path(), statusError);
+    }
+}
 } // namespace
 
 TWallpaperChanger::TWallpaperChanger(const TSettings& settings, TLoader loader,
-                                     TApplierFactory applierFactory, TScreenSize screenSize)
+                                     TApplierFactory applierFactory, TMonitors monitors)
     : FSettings(settings), FLoader(std::move(loader)), FApplierFactory(std::move(applierFactory)),
-      FScreenSize(std::move(screenSize))
+      FMonitors(std::move(monitors))
 {}
 
 std::string TWallpaperChanger::TempFilePath(const TSettings& settings)
@@ -70,11 +155,64 @@ std::string TWallpaperChanger::TempFilePath(const TSettings& settings)
     return folder + settings.TempSaveName;
 }
 
-QImage TWallpaperChanger::Compose(const QImage& picture, TPoint screen, QColor background, bool proportional)
+std::string TWallpaperChanger::MonitorFilePath(const std::string& tempFile, const std::string& monitorName)
+{
+    std::string name = monitorName;
+    std::replace_if(
+        name.begin(), name.end(), [](char ch) { return !NameChar(ch); }, '_');
+    const std::filesystem::path temp(tempFile);
+    const std::string base = temp.stem().string() + MonitorInfix + name + temp.extension().string();
+    return (temp.parent_path() / base).string();
+}
+
+std::vector<TWallpaperChanger::TFile> TWallpaperChanger::PlanFiles(const TMonitorLayout& layout,
+                                                                   TWallpaperApplier::TForm form,
+                                                                   const std::string& tempFile)
+{
+    const TRect bounds = layout.Bounds();
+    const TRect whole{0, 0, bounds.Right - bounds.Left, bounds.Bottom - bounds.Top};
+    const auto& monitors = layout.Monitors();
+    if (form == TWallpaperApplier::TForm::WholeDesktop || monitors.empty())
+        return {{tempFile, whole}};
+    if (monitors.size() == 1)
+        return {{tempFile, Offset(monitors.front().Rect, -bounds.Left, -bounds.Top)}};
+    std::vector<TFile> files;
+    std::set<std::string> used;
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+    {
+        std::string path = MonitorFilePath(tempFile, monitors[i].Name);
+        if (monitors[i].Name.empty() || !used.insert(path).second)
+            used.insert(path = MonitorFilePath(tempFile, std::to_string(i + 1)));
+        files.push_back({std::move(path), Offset(monitors[i].Rect, -bounds.Left, -bounds.Top)});
+    }
+    return files;
+}
+
+std::vector<TWallpaperChanger::TPlacement>
+TWallpaperChanger::Placements(TPoint picture, const TMonitorLayout& layout, bool proportional)
+{
+    const TRect bounds = layout.Bounds();
+    std::vector<TPlacement> placements;
+    for (const bool primary : {false, true})
+        for (const auto& monitor : layout.Monitors())
+        {
+            if (monitor.Primary != primary)
+                continue;
+            const TRect area = Offset(monitor.Rect, -bounds.Left, -bounds.Top);
+            const TRect fitted = FitRect(picture.X, picture.Y, area.Right - area.Left, area.Bottom - area.Top,
+                                         true, proportional, true);
+            placements.push_back({area, Offset(fitted, area.Left, area.Top)});
+        }
+    return placements;
+}
+
+QImage TWallpaperChanger::Compose(const QImage& picture, const TMonitorLayout& layout, QColor background,
+                                  bool proportional)
 {
     if (picture.isNull())
         throw std::runtime_error("The picture is empty.");
-    if (screen.X <= 0 || screen.Y <= 0)
+    const TRect bounds = layout.Bounds();
+    if (bounds.Right <= bounds.Left || bounds.Bottom <= bounds.Top)
         throw std::runtime_error("The screen has no size to make a wallpaper for.");
 
     QImage pictureBitmap;
@@ -90,41 +228,89 @@ QImage TWallpaperChanger::Compose(const QImage& picture, TPoint screen, QColor b
     else
         pictureBitmap = picture.convertToFormat(QImage::Format_RGB32);
 
-    QImage screenBitmap(screen.X, screen.Y, QImage::Format_RGB32);
-    if (screenBitmap.isNull() || pictureBitmap.isNull())
+    QImage desktopBitmap(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top, QImage::Format_RGB32);
+    if (desktopBitmap.isNull() || pictureBitmap.isNull())
         throw std::runtime_error("Not enough memory for the wallpaper bitmap.");
-    const TRect rect =
-        FitRect(pictureBitmap.width(), pictureBitmap.height(), screen.X, screen.Y, true, proportional, true);
-    if (!(rect.Left <= 0 && rect.Top <= 0 && rect.Right >= screen.X && rect.Bottom >= screen.Y))
-        screenBitmap.fill(background); // bars stay visible; a covering picture needs no fill
-    Stretch(pictureBitmap, screenBitmap, rect);
-    return screenBitmap;
+    const std::vector<TPlacement> placements =
+        Placements({pictureBitmap.width(), pictureBitmap.height()}, layout, proportional);
+    if (!PicturesCover(placements, bounds))
+        desktopBitmap.fill(background); // bars and gaps stay visible; covering pictures need no fill
+    for (const auto& placement : placements)
+        Stretch(pictureBitmap, desktopBitmap, placement.Picture, placement.Monitor);
+    return desktopBitmap;
+}
+
+std::vector<TPoint> TWallpaperChanger::FileSizes() const
+{
+    auto form = TWallpaperApplier::TForm::WholeDesktop;
+    try
+    {
+        form = FApplierFactory(FSettings.ChangeOldFashioned)->Form();
+    }
+    catch (...)
+    {
+        // No applier for this desktop: the change writes the whole bitmap and then says why.
+    }
+    std::vector<TPoint> sizes;
+    for (const auto& file : PlanFiles(FMonitors(), form, TempFilePath(FSettings)))
+        sizes.push_back({file.Area.Right - file.Area.Left, file.Area.Bottom - file.Area.Top});
+    return sizes;
 }
 
 void TWallpaperChanger::ChangeWallpaper(const std::string& path)
 {
+    // One snapshot of the monitors for the whole change: composition, files and desktop agree.
+    const TMonitorLayout layout = FMonitors();
     const QImage picture = FLoader(DecodePath(path));
-    const QImage screenBitmap =
-        Compose(picture, FScreenSize(), ResolveColor(FSettings.BGColor), FSettings.StretchProportionally);
-    const TBitmapView pixels{screenBitmap.constBits(), screenBitmap.width(), screenBitmap.height(),
-                             static_cast<std::size_t>(screenBitmap.bytesPerLine())};
-    const std::string file = TempFilePath(FSettings);
-    // Saving and the applier's upload only read the bitmap, so they run side by side; the
-    // save's error comes first and nothing is shown before the file is complete.
-    auto saved = std::async(std::launch::async, [&] { WriteFileAtomically(file, EncodeBitmapFile(pixels)); });
+    const QImage bitmap =
+        Compose(picture, layout, ResolveColor(FSettings.BGColor), FSettings.StretchProportionally);
+
+    // Without an applier the whole bitmap is still saved, as the error is reported after it.
     std::unique_ptr<TWallpaperApplier> applier;
-    std::exception_ptr prepareError;
+    std::exception_ptr applierError;
     try
     {
         applier = FApplierFactory(FSettings.ChangeOldFashioned);
-        applier->Prepare(pixels);
     }
     catch (...)
     {
-        prepareError = std::current_exception();
+        applierError = std::current_exception();
+    }
+    const auto form = applier ? applier->Form() : TWallpaperApplier::TForm::WholeDesktop;
+    const std::string tempFile = TempFilePath(FSettings);
+    const std::vector<TFile> files = PlanFiles(layout, form, tempFile);
+
+    const TRect bounds = layout.Bounds();
+    TWallpaper wallpaper;
+    wallpaper.Pixels = ViewOf(bitmap, {0, 0, bitmap.width(), bitmap.height()});
+    if (form == TWallpaperApplier::TForm::WholeDesktop)
+        wallpaper.Path = files.front().Path;
+    const auto& monitors = layout.Monitors();
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        wallpaper.Monitors.push_back(
+            {monitors[i], ViewOf(bitmap, Offset(monitors[i].Rect, -bounds.Left, -bounds.Top)),
+             form == TWallpaperApplier::TForm::EachMonitor ? files[i].Path : std::string()});
+
+    // Saving and the applier's upload only read the bitmap, so they run side by side; the
+    // save's error comes first and nothing is shown before every file is complete.
+    auto saved = std::async(std::launch::async, [&] {
+        for (const auto& file : files)
+            WriteFileAtomically(file.Path, EncodeBitmapFile(ViewOf(bitmap, file.Area)));
+    });
+    if (applier)
+    {
+        try
+        {
+            applier->Prepare(wallpaper);
+        }
+        catch (...)
+        {
+            applierError = std::current_exception();
+        }
     }
     saved.get();
-    if (prepareError)
-        std::rethrow_exception(prepareError);
-    applier->Apply(file, pixels);
+    if (applierError)
+        std::rethrow_exception(applierError);
+    applier->Apply(wallpaper);
+    RemoveStaleFiles(tempFile, files);
 }

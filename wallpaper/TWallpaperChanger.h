@@ -2,6 +2,7 @@
 
 #include "settings/TSettings.h"
 #include "utils/Geometry.h"
+#include "wallpaper/desktop/TMonitorLayout.h"
 #include "wallpaper/desktop/TWallpaperApplier.h"
 
 #include <QColor>
@@ -11,35 +12,72 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Turns one picture file into the desktop wallpaper: the picture on a bitmap of its own size
 // filled with the background colour (so transparency shows it), stretched into the fitted
-// rectangle of a screen-sized bitmap filled with the same colour, saved as the temporary BMP and
-// applied. Reads the settings at every call and keeps nothing between calls.
+// rectangle of each monitor on a bitmap of the whole virtual desktop filled with the same
+// colour, saved as the temporary BMP (or one BMP per monitor beside it, for desktops that take
+// those) and applied. Reads the settings and the monitors at every call; the only thing it
+// leaves behind is the current wallpaper's files.
 class TWallpaperChanger
 {
 public:
     using TLoader = std::function<QImage(const QString& path)>;
     using TApplierFactory = std::function<std::unique_ptr<TWallpaperApplier>(bool changeOldFashioned)>;
-    using TScreenSize = std::function<TPoint()>;
+    using TMonitors = std::function<TMonitorLayout()>;
+
+    // Where a picture goes on one monitor, in the whole bitmap's coordinates.
+    struct TPlacement
+    {
+        TRect Monitor; // the monitor's area
+        TRect Picture; // the fitted rectangle, inside Monitor
+    };
+
+    // One file a change writes: its path and the part of the whole bitmap it holds.
+    struct TFile
+    {
+        std::string Path;
+        TRect Area; // in the whole bitmap's coordinates
+    };
 
     TWallpaperChanger(const TSettings& settings, TLoader loader, TApplierFactory applierFactory,
-                      TScreenSize screenSize);
+                      TMonitors monitors);
 
-    // Raises on every failure; the temporary file is replaced whole or not at all.
+    // Raises on every failure; each file is replaced whole or not at all, and the files of an
+    // earlier layout go only once the desktop has taken the new ones.
     void ChangeWallpaper(const std::string& path);
+
+    // Sizes of the bitmaps the next change writes, with today's monitors and mode.
+    std::vector<TPoint> FileSizes() const;
 
     // The temporary wallpaper file: TempSaveDir with one trailing separator (or the program's
     // folder), then TempSaveName.
     static std::string TempFilePath(const TSettings& settings);
 
-    // The screen bitmap for a picture, in 32-bit pixels. Pictures without transparency are
-    // stretched straight from their pixels: filling first would be drawn over entirely.
-    static QImage Compose(const QImage& picture, TPoint screen, QColor background, bool proportional);
+    // The file of one monitor beside `tempFile`: its name with ".monitor-" and the output's
+    // name (or its number) before the extension.
+    static std::string MonitorFilePath(const std::string& tempFile, const std::string& monitorName);
+
+    // The files a change writes: the whole bitmap, or one per monitor; a single monitor that
+    // is the whole desktop keeps the temporary file's own name either way.
+    static std::vector<TFile> PlanFiles(const TMonitorLayout& layout, TWallpaperApplier::TForm form,
+                                        const std::string& tempFile);
+
+    // Each monitor's placement of a picture of `picture` pixels, the primary last (it wins
+    // where monitors overlap).
+    static std::vector<TPlacement> Placements(TPoint picture, const TMonitorLayout& layout,
+                                              bool proportional);
+
+    // The bitmap of the whole virtual desktop for a picture, in 32-bit pixels. Pictures without
+    // transparency are stretched straight from their pixels: filling first would be drawn over
+    // entirely.
+    static QImage Compose(const QImage& picture, const TMonitorLayout& layout, QColor background,
+                          bool proportional);
 
 private:
     const TSettings& FSettings;
     TLoader FLoader;
     TApplierFactory FApplierFactory;
-    TScreenSize FScreenSize;
+    TMonitors FMonitors;
 };

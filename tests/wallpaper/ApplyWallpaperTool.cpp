@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         const TBitmapView view{reinterpret_cast<const std::uint8_t*>(pixels.data()), width, height,
                                static_cast<std::size_t>(width) * 4};
         WriteFileAtomically(path, EncodeBitmapFile(view));
-        CreateWallpaperApplier(classic)->Apply(path, view);
+        CreateWallpaperApplier(classic)->Apply(TWallpaper::SingleFile(path, view));
         return 0;
     }
     catch (const std::exception& e)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -26,7 +27,8 @@ TEST(SwayApplier, OnlyPlainPathsGoIntoTheCommand)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TSwayApplier::IsPlainPath(c.Path), c.Plain) << c.Path;
-    EXPECT_EQ(TSwayApplier::Command("/tmp/w.bmp"), "output * bg \"/tmp/w.bmp\" fill");
+    EXPECT_EQ(TSwayApplier::Command(TWallpaper::SingleFile("/tmp/w.bmp", {})),
+              "output * bg \"/tmp/w.bmp\" fill");
 }
 
 TEST(SwayApplier, OtherPathsGoThroughALink)
@@ -37,7 +39,7 @@ TEST(SwayApplier, OtherPathsGoThroughALink)
     const std::string runtime = saved != nullptr ? saved : "";
     ::setenv("XDG_RUNTIME_DIR", folder, 1);
     const std::string target = std::string(folder) + "/my $(x) wall.bmp";
-    const std::string command = TSwayApplier::Command(target);
+    const std::string command = TSwayApplier::Command(TWallpaper::SingleFile(target, {}));
     const std::string alias =
         std::string(folder) + "/orvane-wallpaper-" + std::to_string(::getuid()) + ".bmp";
     EXPECT_EQ(command, "output * bg \"" + alias + "\" fill");
@@ -52,8 +54,25 @@ TEST(SwayApplier, OtherPathsGoThroughALink)
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
+// Several monitors: each output by name gets its own file; a name sway cannot take is refused.
+TEST(SwayApplier, EachOutputByName)
+{
+    TWallpaper wallpaper;
+    wallpaper.Monitors = {
+        {{"HEADLESS-1", {0, 0, 1920, 1080}, true}, {}, "/tmp/w.monitor-HEADLESS-1.bmp"},
+        {{"HEADLESS-2", {1920, 0, 3200, 1024}, false}, {}, "/tmp/w.monitor-HEADLESS-2.bmp"}};
+    EXPECT_EQ(TSwayApplier::Command(wallpaper),
+              "output \"HEADLESS-1\" bg \"/tmp/w.monitor-HEADLESS-1.bmp\" fill; "
+              "output \"HEADLESS-2\" bg \"/tmp/w.monitor-HEADLESS-2.bmp\" fill");
+    for (const char* name : {"", "a\";exec x", "DP 1"})
+    {
+        wallpaper.Monitors[1].Monitor.Name = name;
+        EXPECT_THROW(TSwayApplier::Command(wallpaper), std::runtime_error) << name;
+    }
+}
+
 TEST(PlasmaApplier, UriCannotLeaveItsStringLiteral)
 {
-    const std::string script = TPlasmaApplier::Script("file:///tmp/a\"b\\c\n.bmp");
-    EXPECT_NE(script.find("var uri = \"file:///tmp/a\\x22b\\x5cc\\x0a.bmp\";"), std::string::npos) << script;
+    const std::string script = TPlasmaApplier::Script({{{0, 0, 10, 10}, true, "file:///tmp/a\"b\\c\n.bmp"}});
+    EXPECT_NE(script.find("uri: \"file:///tmp/a\\x22b\\x5cc\\x0a.bmp\"}"), std::string::npos) << script;
 }

@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -70,4 +73,78 @@ std::string MakeTempFolder()
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::runtime_error("mkdtemp failed");
     return pattern;
+}
+
+TRootWindowView::TRootWindowView() : FConnection(xcb_connect(nullptr, nullptr))
+{
+    if (xcb_connection_has_error(FConnection))
+    {
+        xcb_disconnect(FConnection);
+        throw std::runtime_error("no X server");
+    }
+    FScreen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
+    const char name[] = "_XROOTPMAP_ID";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(FConnection, xcb_intern_atom(FConnection, 0, sizeof name - 1, name), nullptr);
+    FRootAtom = atom != nullptr ? atom->atom : 0;
+    std::free(atom);
+}
+
+TRootWindowView::~TRootWindowView()
+{
+    xcb_disconnect(FConnection);
+}
+
+std::int32_t TRootWindowView::Width() const
+{
+    return FScreen->width_in_pixels;
+}
+
+std::int32_t TRootWindowView::Height() const
+{
+    return FScreen->height_in_pixels;
+}
+
+xcb_pixmap_t TRootWindowView::RootPixmap() const
+{
+    auto* reply = xcb_get_property_reply(
+        FConnection, xcb_get_property(FConnection, 0, FScreen->root, FRootAtom, XCB_ATOM_PIXMAP, 0, 1),
+        nullptr);
+    xcb_pixmap_t id = 0;
+    if (reply != nullptr && xcb_get_property_value_length(reply) == 4)
+        std::memcpy(&id, xcb_get_property_value(reply), 4);
+    std::free(reply);
+    return id;
+}
+
+bool TRootWindowView::PixmapExists(xcb_pixmap_t id) const
+{
+    xcb_generic_error_t* error = nullptr;
+    auto* reply = xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, id), &error);
+    std::free(error);
+    const bool exists = reply != nullptr;
+    std::free(reply);
+    return exists;
+}
+
+std::vector<std::uint32_t> TRootWindowView::Shown(std::int32_t x, std::int32_t y, std::int32_t w,
+                                                  std::int32_t h) const
+{
+    auto* image =
+        xcb_get_image_reply(FConnection,
+                            xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FScreen->root,
+                                          static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                          static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), ~0u),
+                            nullptr);
+    std::vector<std::uint32_t> pixels;
+    if (image != nullptr && static_cast<std::size_t>(xcb_get_image_data_length(image)) ==
+                                static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+    {
+        pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        std::memcpy(pixels.data(), xcb_get_image_data(image), pixels.size() * 4);
+        for (auto& pixel : pixels)
+            pixel &= 0xFFFFFFu;
+    }
+    std::free(image);
+    return pixels;
 }

@@ -37,7 +37,7 @@ TEST(GSettingsApplier, EachDesktopStoresThePath)
         for (const std::string name : {"first.bmp", "second wall'paper.bmp"})
         {
             const std::string path = "/tmp/orvane test/" + name;
-            c.Applier.Apply(path, {});
+            c.Applier.Apply(TWallpaper::SingleFile(path, {}));
             const std::string expected =
                 c.Uri ? (name == "first.bmp" ? "'file:///tmp/orvane%20test/first.bmp'\n"
                                              : "\"file:///tmp/orvane%20test/second%20wall'paper.bmp\"\n")
@@ -51,15 +51,16 @@ TEST(GSettingsApplier, MissingSchemaOrKeyRaisesInsteadOfAborting)
 {
     TGSettingsApplier noSchema("Test", "org.orvane.no.such.schema", "picture-uri", {},
                                TGSettingsApplier::TValueForm::FileUri);
-    EXPECT_THROW(noSchema.Apply("/tmp/a.bmp", {}), std::runtime_error);
+    EXPECT_THROW(noSchema.Apply(TWallpaper::SingleFile("/tmp/a.bmp", {})), std::runtime_error);
     TGSettingsApplier noKey("Test", "org.gnome.desktop.background", "no-such-key", {},
                             TGSettingsApplier::TValueForm::FileUri);
-    EXPECT_THROW(noKey.Apply("/tmp/a.bmp", {}), std::runtime_error);
+    EXPECT_THROW(noKey.Apply(TWallpaper::SingleFile("/tmp/a.bmp", {})), std::runtime_error);
 }
 
 TEST(GSettingsApplier, RelativePathIsRefused)
 {
-    EXPECT_THROW(TGSettingsApplier::Gnome().Apply("relative.bmp", {}), std::runtime_error);
+    EXPECT_THROW(TGSettingsApplier::Gnome().Apply(TWallpaper::SingleFile("relative.bmp", {})),
+                 std::runtime_error);
 }
 
 // dconf without a session bus takes the write and keeps the old value.
@@ -67,7 +68,7 @@ TEST(GSettingsApplierNoSessionBus, RefusedWriteIsReported)
 {
     try
     {
-        TGSettingsApplier::Gnome().Apply("/tmp/orvane-no-bus.bmp", {});
+        TGSettingsApplier::Gnome().Apply(TWallpaper::SingleFile("/tmp/orvane-no-bus.bmp", {}));
         ADD_FAILURE() << "no error";
     }
     catch (const std::runtime_error& e)

@@ -36,7 +36,7 @@ struct TPlaybackFixture
                       Reported.push_back(e.what());
                   }
               },
-              [this] { return Screen; }, [this](const std::string& folder) { return FreeSpace(folder); })
+              [this] { return Files; }, [this](const std::string& folder) { return FreeSpace(folder); })
     {
         Settings.TempSaveDir = Folder.path().toStdString();
         QObject::connect(&Playback, &TPlayback::StateChanged, [this] { ++CaptionRefreshes; });
@@ -50,7 +50,7 @@ struct TPlaybackFixture
     std::vector<std::string> Reported;
     bool Failing = false;
     int CaptionRefreshes = 0;
-    TPoint Screen{1920, 1080};
+    std::vector<TPoint> Files{{1920, 1080}};
     std::function<std::int64_t(const std::string&)> FreeSpace = FolderFreeSpace;
     TPlayback Playback;
 };
@@ -149,6 +149,11 @@ TEST(TPlayback, UnwritableOrFullFolderWarnsAndDoesNotStart)
         EXPECT_TRUE(f.Playback.CanWriteTempFile());
         f.FreeSpace = [](const std::string&) { return std::int64_t{8295423}; };
         EXPECT_FALSE(f.Playback.CanWriteTempFile());
+        // Every file of the change counts: a second monitor's file needs its own room.
+        f.Files.push_back({1280, 1024});
+        EXPECT_FALSE(f.Playback.CanWriteTempFile());
+        f.FreeSpace = [](const std::string&) { return std::int64_t{8295424 + 5243904}; };
+        EXPECT_TRUE(f.Playback.CanWriteTempFile());
         f.FreeSpace = [](const std::string&) { return std::int64_t{-1}; };
         f.Playback.aPlayExecute();
         EXPECT_EQ(f.Dialogs.Messages.size(), 1u);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,8 +22,10 @@ class TRecordingApplier final : public TWallpaperApplier
 {
 public:
     explicit TRecordingApplier(std::vector<std::string>& calls) : FCalls(calls) {}
-    void Apply(const std::string& bmpPath, const TBitmapView& pixels) override
+    void Apply(const TWallpaper& wallpaper) override
     {
+        const std::string& bmpPath = wallpaper.Path;
+        const TBitmapView& pixels = wallpaper.Pixels;
         FCalls.push_back(bmpPath);
         const QImage file(QString::fromStdString(bmpPath), "BMP");
         // The pixels handed over are the file's.
@@ -45,7 +48,7 @@ struct TChangeFixture
         : Changer(
               Settings, [picture](const QString&) { return picture; },
               [this](bool) { return std::make_unique<TRecordingApplier>(Calls); },
-              [screen] { return screen; })
+              [screen] { return TMonitorLayout(screen); })
     {
         Settings.TempSaveDir = Folder.path().toStdString();
         Settings.BGColor = Navy;
@@ -183,7 +186,7 @@ TEST(TWallpaperChanger, FailuresReachTheCallerAndKeepThePreviousFile)
         f.Settings, [](const QString&) -> QImage { throw std::runtime_error("Invalid Image"); },
         [&](bool) { return std::make_unique<TRecordingApplier>(f.Calls); },
         [] {
-            return TPoint{64, 48};
+            return TMonitorLayout(TPoint{64, 48});
         });
     EXPECT_THROW(failingLoad.ChangeWallpaper("/missing.jpg"), std::runtime_error);
 
@@ -203,4 +206,146 @@ TEST(TWallpaperChanger, FailuresReachTheCallerAndKeepThePreviousFile)
 TEST(TWallpaperChanger, ScreenIsThePrimaryScreenInPixels)
 {
     EXPECT_EQ(PrimaryScreenSize(), (TPoint{1920, 1080}));
+}
+
+namespace {
+// A picture whose every pixel differs from its neighbours, so a shifted, cut or wrongly scaled
+// part cannot pass for the right one.
+QImage Pattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    return image;
+}
+
+TMonitor Monitor(const char* name, TRect rect, bool primary = false)
+{
+    return {name, rect, primary};
+}
+} // namespace
+
+// Each monitor shows exactly the bitmap a single screen of its size would get, wherever it lies
+// and whichever is primary; the desktop outside every monitor shows the background colour.
+TEST(TWallpaperChanger, EachMonitorShowsThePictureFittedToIt)
+{
+    const struct
+    {
+        const char* Name;
+        std::vector<TMonitor> Monitors;
+    } layouts[] = {
+        {"primary left", {Monitor("A", {0, 0, 192, 108}, true), Monitor("B", {192, 0, 320, 102})}},
+        {"primary right", {Monitor("B", {0, 0, 128, 102}), Monitor("A", {128, 0, 320, 108}, true)}},
+        {"stacked with a gap", {Monitor("A", {0, 0, 100, 60}, true), Monitor("B", {40, 70, 173, 131})}},
+    };
+    const QImage picture = Pattern(101, 67); // odd, and of neither monitor's shape
+    for (const auto& layout : layouts)
+        for (const bool proportional : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << layout.Name << " proportional " << proportional);
+            const TMonitorLayout monitors(layout.Monitors);
+            const QImage desktop =
+                TWallpaperChanger::Compose(picture, monitors, QColor(NavyRgb), proportional);
+            const TRect bounds = monitors.Bounds();
+            ASSERT_EQ(desktop.size(), QSize(bounds.Right, bounds.Bottom));
+            QImage expected(desktop.size(), QImage::Format_RGB32);
+            expected.fill(NavyRgb);
+            QPainter painter(&expected);
+            for (const auto& monitor : layout.Monitors)
+            {
+                const TRect& r = monitor.Rect;
+                painter.drawImage(r.Left, r.Top,
+                                  TWallpaperChanger::Compose(
+                                      picture, TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}),
+                                      QColor(NavyRgb), proportional));
+            }
+            painter.end();
+            EXPECT_TRUE(desktop == expected);
+        }
+}
+
+namespace {
+class TEachMonitorApplier final : public TWallpaperApplier
+{
+public:
+    explicit TEachMonitorApplier(std::vector<TWallpaper>& applied) : FApplied(applied) {}
+    TForm Form() const override { return TForm::EachMonitor; }
+    void Apply(const TWallpaper& wallpaper) override { FApplied.push_back(wallpaper); }
+
+private:
+    std::vector<TWallpaper>& FApplied;
+};
+
+struct TMonitorFilesFixture
+{
+    TMonitorFilesFixture()
+        : Changer(
+              Settings, [](const QString&) { return Pattern(64, 48); },
+              [this](bool) { return std::make_unique<TEachMonitorApplier>(Applied); },
+              [this] {
+                  ++Snapshots;
+                  return Layout;
+              })
+    {
+        Settings.TempSaveDir = Folder.path().toStdString();
+    }
+
+    QStringList Files() const { return QDir(Folder.path()).entryList(QDir::Files, QDir::Name); }
+    QImage File(const QString& name) const { return QImage(Folder.filePath(name), "BMP"); }
+
+    QTemporaryDir Folder;
+    TSettings Settings;
+    TMonitorLayout Layout{{Monitor("DP-1", {0, 0, 40, 30}, true), Monitor("HDMI A", {40, 0, 72, 24})}};
+    int Snapshots = 0;
+    std::vector<TWallpaper> Applied;
+    TWallpaperChanger Changer;
+};
+} // namespace
+
+// Desktops that take a file per monitor get one beside the temporary file, holding that
+// monitor's part; when the monitors change, the files of the old layout go, and nothing else.
+TEST(TWallpaperChanger, OneFilePerMonitorAndNoneLeftBehind)
+{
+    TMonitorFilesFixture f;
+    QFile(f.Folder.filePath("OvWallpaperChanger_Tmp_Wallpaper.bmp")).open(QIODevice::WriteOnly);
+    for (const char* own :
+         {"OvWallpaperChanger_Tmp_Wallpaper.monitor-x.txt", "OvWallpaperChanger_Tmp_Wallpaper (1).bmp",
+          "OvWallpaperChanger_Tmp_Wallpaper.old.bmp"})
+        QFile(f.Folder.filePath(QString::fromLatin1(own))).open(QIODevice::WriteOnly);
+    const QStringList users{"OvWallpaperChanger_Tmp_Wallpaper (1).bmp",
+                            "OvWallpaperChanger_Tmp_Wallpaper.monitor-x.txt",
+                            "OvWallpaperChanger_Tmp_Wallpaper.old.bmp"};
+
+    EXPECT_EQ(f.Changer.FileSizes(), (std::vector<TPoint>{{40, 30}, {32, 24}}));
+    f.Changer.ChangeWallpaper("/p.png");
+    EXPECT_EQ(f.Snapshots, 2); // one for the sizes, one for the change
+    QStringList expected = users;
+    expected << "OvWallpaperChanger_Tmp_Wallpaper.monitor-DP-1.bmp"
+             << "OvWallpaperChanger_Tmp_Wallpaper.monitor-HDMI_A.bmp";
+    expected.sort();
+    EXPECT_EQ(f.Files(), expected);
+    ASSERT_EQ(f.Applied.size(), 1u);
+    const TWallpaper& applied = f.Applied.front();
+    EXPECT_TRUE(applied.Path.empty());
+    ASSERT_EQ(applied.Monitors.size(), 2u);
+    const QImage desktop = TWallpaperChanger::Compose(Pattern(64, 48), f.Layout, Qt::black, false);
+    for (const auto& monitor : applied.Monitors)
+    {
+        const TRect& r = monitor.Monitor.Rect;
+        const QImage file(QString::fromStdString(monitor.Path), "BMP");
+        EXPECT_TRUE(file.convertToFormat(QImage::Format_RGB32) ==
+                    desktop.copy(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top))
+            << monitor.Path;
+    }
+
+    // Down to one monitor: the temporary file alone, as on a single screen.
+    f.Layout = TMonitorLayout(std::vector<TMonitor>{Monitor("HDMI A", {0, 0, 32, 24}, true)});
+    f.Changer.ChangeWallpaper("/p.png");
+    expected = users;
+    expected << "OvWallpaperChanger_Tmp_Wallpaper.bmp";
+    expected.sort();
+    EXPECT_EQ(f.Files(), expected);
+    EXPECT_EQ(f.File("OvWallpaperChanger_Tmp_Wallpaper.bmp").size(), QSize(32, 24));
+    EXPECT_EQ(f.Applied.back().Monitors.front().Path, TWallpaperChanger::TempFilePath(f.Settings));
 }

@@ -43,7 +43,7 @@ TEST(XfceApplier, EveryMonitorAndWorkspace)
     Seed(a);
     Seed(b);
     Seed(style);
-    TXfceApplier().Apply("/tmp/orvane wall.bmp", {});
+    TXfceApplier().Apply(TWallpaper::SingleFile("/tmp/orvane wall.bmp", {}));
     EXPECT_EQ(Stored(a), "/tmp/orvane wall.bmp\n");
     EXPECT_EQ(Stored(b), "/tmp/orvane wall.bmp\n");
     EXPECT_EQ(Stored(style), "/old.png\n");
@@ -54,7 +54,7 @@ TEST(XfceApplier, NoBackdropRaises)
     ClearBackdrops();
     try
     {
-        TXfceApplier().Apply("/tmp/orvane.bmp", {});
+        TXfceApplier().Apply(TWallpaper::SingleFile("/tmp/orvane.bmp", {}));
         ADD_FAILURE() << "no error";
     }
     catch (const std::runtime_error& e)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with a private X server (Xvfb -noreset, so a retained pixmap survives its
-# client), its own D-Bus session bus and private XDG folders; ends what it started.
+# client) of ORVANE_TEST_SCREEN (WxHxDEPTH, 1024x768x24 unless set), its own D-Bus session bus
+# and private XDG folders; ends what it started.
 set -euo pipefail
 work=$(mktemp -d)
 xvfb_pid=
@@ -9,7 +10,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 3>"$work/displayfd" &
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${ORVANE_TEST_SCREEN:-1024x768x24}" >"$work/xvfb.log" 2>&1 3>"$work/displayfd" &
 xvfb_pid=$!
 for _ in $(seq 1 200); do
   [ -s "$work/displayfd" ] && break

@@ -63,11 +63,11 @@ TEST_F(WallpaperAppliers, ClassicCallSetsThePathTheSystemReadsBack)
 {
     std::string previous = CurrentWallpaper();
     TSystemParametersApplier applier;
-    applier.Apply(FBmp, {});
+    applier.Apply(TWallpaper::SingleFile(FBmp, {}));
     EXPECT_EQ(CurrentWallpaper(), FBmp);
     // Every change rewrites the same file: setting the same path again must go through too.
     WriteTinyBmp(FBmp);
-    applier.Apply(FBmp, {});
+    applier.Apply(TWallpaper::SingleFile(FBmp, {}));
     EXPECT_EQ(CurrentWallpaper(), FBmp);
     SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, previous.data(), SPIF_SENDWININICHANGE);
 }
@@ -77,14 +77,14 @@ TEST_F(WallpaperAppliers, ActiveDesktopRaisesWhenTheObjectRefuses)
     TActiveDesktopApplier applier;
     if (!RunningUnderWine())
     {
-        EXPECT_NO_THROW(applier.Apply(FBmp, {}));
+        EXPECT_NO_THROW(applier.Apply(TWallpaper::SingleFile(FBmp, {})));
         return;
     }
     // Wine's object exists but implements none of its methods: the failure must reach the caller
     // with a message that names the file (the system may have no text for the code itself).
     try
     {
-        applier.Apply(FBmp, {});
+        applier.Apply(TWallpaper::SingleFile(FBmp, {}));
         FAIL() << "no error";
     }
     catch (const std::runtime_error& e)
@@ -109,7 +109,7 @@ TEST_F(WallpaperAppliers, ActiveDesktopRaisesWhenTheObjectIsMissing)
     RegSetValueExA(server, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(missing), sizeof missing);
     try
     {
-        TActiveDesktopApplier().Apply(FBmp, {});
+        TActiveDesktopApplier().Apply(TWallpaper::SingleFile(FBmp, {}));
         ADD_FAILURE() << "no error";
     }
     catch (const std::runtime_error& e)
@@ -125,7 +125,7 @@ TEST_F(WallpaperAppliers, ActiveDesktopRaisesWhenTheObjectIsMissing)
 TEST_F(WallpaperAppliers, ActiveDesktopRefusesAPathItWouldHaveToCut)
 {
     const std::string longPath = FDir.string() + "\\" + std::string(300, 'a') + ".bmp";
-    EXPECT_THROW(TActiveDesktopApplier().Apply(longPath, {}), std::runtime_error);
+    EXPECT_THROW(TActiveDesktopApplier().Apply(TWallpaper::SingleFile(longPath, {})), std::runtime_error);
 }
 
 TEST(WallpaperApplierChoice, ClassicModeIsTheSystemCallOtherwiseActiveDesktop)

@@ -61,8 +61,9 @@ void Check(HRESULT result, const std::string& bmpPath)
 
 } // namespace
 
-void TActiveDesktopApplier::Apply(const std::string& bmpPath, const TBitmapView&)
+void TActiveDesktopApplier::Apply(const TWallpaper& wallpaper)
 {
+    const std::string& bmpPath = wallpaper.Path;
     // The object takes a wide path of at most MAX_PATH - 1 characters; a longer one is refused
     // rather than cut, which would name another file.
     std::array<wchar_t, MAX_PATH> path{};

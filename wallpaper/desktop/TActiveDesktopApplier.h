@@ -8,5 +8,5 @@
 class TActiveDesktopApplier final : public TWallpaperApplier
 {
 public:
-    void Apply(const std::string& bmpPath, const TBitmapView& pixels) override;
+    void Apply(const TWallpaper& wallpaper) override;
 };

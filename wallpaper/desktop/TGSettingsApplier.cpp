@@ -27,8 +27,14 @@ TGSettingsApplier TGSettingsApplier::Mate()
     return {"MATE", "org.mate.background", "picture-filename", {}, TValueForm::PlainPath};
 }
 
-void TGSettingsApplier::Apply(const std::string& bmpPath, const TBitmapView&)
+namespace {
+constexpr char OptionsKey[] = "picture-options";
+constexpr char Spanned[] = "spanned";
+} // namespace
+
+void TGSettingsApplier::Apply(const TWallpaper& wallpaper)
 {
+    const std::string& bmpPath = wallpaper.Path;
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     TGSchema schema(source ? g_settings_schema_source_lookup(source, FSchemaId.c_str(), TRUE) : nullptr);
     // A missing schema or key aborts the process inside GSettings: ask first.
@@ -48,26 +54,32 @@ void TGSettingsApplier::Apply(const std::string& bmpPath, const TBitmapView&)
         value = uri.get();
     }
 
-    std::vector<std::string> keys{FRequiredKey};
+    std::vector<std::pair<std::string, std::string>> keys{{FRequiredKey, value}};
     for (const auto& key : FOptionalKeys)
         if (g_settings_schema_has_key(schema.get(), key.c_str()))
-            keys.push_back(key);
+            keys.emplace_back(key, value);
+    if (g_settings_schema_has_key(schema.get(), OptionsKey))
+        keys.emplace_back(OptionsKey, Spanned);
 
     {
         TGObject<GSettings> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
-        for (const auto& key : keys)
-            if (!g_settings_set_string(settings.get(), key.c_str(), value.c_str()))
+        // One change for the desktop: the new picture never shows with the old option.
+        g_settings_delay(settings.get());
+        for (const auto& [key, text] : keys)
+            if (!g_settings_is_writable(settings.get(), key.c_str()) ||
+                !g_settings_set_string(settings.get(), key.c_str(), text.c_str()))
                 throw std::runtime_error("The " + FDesktopName + " setting " + key + " is not writable.");
+        g_settings_apply(settings.get());
         g_settings_sync();
     }
 
     // The backend accepts a write it cannot store (dconf without a session bus keeps the old
     // value): only a fresh read tells whether the desktop got it.
     TGObject<GSettings> check(g_settings_new_full(schema.get(), nullptr, nullptr));
-    for (const auto& key : keys)
+    for (const auto& [key, text] : keys)
     {
         TGString stored(g_settings_get_string(check.get(), key.c_str()));
-        if (value != stored.get())
+        if (text != stored.get())
             throw std::runtime_error("The " + FDesktopName + " desktop did not take the wallpaper (" +
                                      FSchemaId + " " + key + " still reads \"" + stored.get() + "\").");
     }

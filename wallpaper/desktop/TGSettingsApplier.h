@@ -7,7 +7,8 @@
 
 // Desktops that keep their wallpaper in GSettings: GNOME and its relatives (picture-uri and,
 // where the schema has it, picture-uri-dark as file URIs), Cinnamon (picture-uri) and MATE
-// (picture-filename, a plain path).
+// (picture-filename, a plain path). The picture is one bitmap of the whole virtual desktop, so
+// picture-options is set to spanned: each monitor shows its own part of it.
 class TGSettingsApplier final : public TWallpaperApplier
 {
 public:
@@ -25,7 +26,7 @@ public:
     static TGSettingsApplier Cinnamon();
     static TGSettingsApplier Mate();
 
-    void Apply(const std::string& bmpPath, const TBitmapView& pixels) override;
+    void Apply(const TWallpaper& wallpaper) override;
 
 private:
     std::string FDesktopName;

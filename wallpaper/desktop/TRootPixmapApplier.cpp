@@ -108,7 +108,12 @@ void TConnectionDeleter::operator()(xcb_connection_t* c) const
 TRootPixmapApplier::TRootPixmapApplier() = default;
 TRootPixmapApplier::~TRootPixmapApplier() = default;
 
-void TRootPixmapApplier::Prepare(const TBitmapView& pixels)
+void TRootPixmapApplier::Prepare(const TWallpaper& wallpaper)
+{
+    Upload(wallpaper.Pixels);
+}
+
+void TRootPixmapApplier::Upload(const TBitmapView& pixels)
 {
     if (pixels.Bits == nullptr || pixels.Width <= 0 || pixels.Height <= 0 || pixels.Width > 32767 ||
         pixels.Height > 32767)
@@ -149,10 +154,10 @@ void TRootPixmapApplier::Prepare(const TBitmapView& pixels)
     FPixmap = pixmap;
 }
 
-void TRootPixmapApplier::Apply(const std::string&, const TBitmapView& pixels)
+void TRootPixmapApplier::Apply(const TWallpaper& wallpaper)
 {
     if (FPixmap == 0)
-        Prepare(pixels);
+        Upload(wallpaper.Pixels);
     xcb_connection_t* c = FConnection.get();
     const xcb_atom_t rootAtom = InternAtom(c, "_XROOTPMAP_ID");
     const xcb_atom_t esetrootAtom = InternAtom(c, "ESETROOT_PMAP_ID");

@@ -64,8 +64,10 @@ void ReceiveAll(int fd, char* data, std::size_t size)
 // sway answers [{"success": true}] or [{"success": false, "error": "..."}] per command.
 void CheckReply(const std::string& reply)
 {
-    if (reply.find("\"success\": true") != std::string::npos ||
-        reply.find("\"success\":true") != std::string::npos)
+    const bool failed = reply.find("\"success\": false") != std::string::npos ||
+                        reply.find("\"success\":false") != std::string::npos;
+    if (!failed && (reply.find("\"success\": true") != std::string::npos ||
+                    reply.find("\"success\":true") != std::string::npos))
         return;
     std::string message = reply;
     const auto at = reply.find("\"error\"");
@@ -80,11 +82,12 @@ void CheckReply(const std::string& reply)
 }
 
 // A link to the wallpaper under a name sway cannot misread, in the user's runtime folder.
-std::string SafeAlias(const std::string& bmpPath)
+std::string SafeAlias(const std::string& bmpPath, std::size_t index)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
-    const std::string alias = folder + "/orvane-wallpaper-" + std::to_string(::getuid()) + ".bmp";
+    const std::string alias = folder + "/orvane-wallpaper-" + std::to_string(::getuid()) +
+                              (index == 0 ? std::string() : "-" + std::to_string(index)) + ".bmp";
     if (!TSwayApplier::IsPlainPath(alias))
         throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" cannot be given to sway safely.");
     std::string current(4096, '\0');
@@ -118,12 +121,31 @@ bool TSwayApplier::IsPlainPath(const std::string& path)
     return true;
 }
 
-std::string TSwayApplier::Command(const std::string& bmpPath)
+std::string TSwayApplier::Command(const TWallpaper& wallpaper)
 {
-    return "output * bg \"" + (IsPlainPath(bmpPath) ? bmpPath : SafeAlias(bmpPath)) + "\" fill";
+    const auto& monitors = wallpaper.Monitors;
+    if (monitors.empty())
+        throw std::runtime_error("There is no screen to set the sway wallpaper for.");
+    const auto background = [](const std::string& output, const std::string& path, std::size_t index) {
+        return "output " + output + " bg \"" + (IsPlainPath(path) ? path : SafeAlias(path, index)) +
+               "\" fill";
+    };
+    if (monitors.size() == 1)
+        return background("*", monitors.front().Path, 0);
+    std::string command;
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+    {
+        const std::string& name = monitors[i].Monitor.Name;
+        const bool plainName =
+            !name.empty() && IsPlainPath("/" + name) && name.find('/') == std::string::npos;
+        if (!plainName)
+            throw std::runtime_error("sway's output \"" + name + "\" cannot be named in a command.");
+        command += (i == 0 ? "" : "; ") + background("\"" + name + "\"", monitors[i].Path, i);
+    }
+    return command;
 }
 
-void TSwayApplier::Apply(const std::string& bmpPath, const TBitmapView&)
+void TSwayApplier::Apply(const TWallpaper& wallpaper)
 {
     const char* socketPath = std::getenv("SWAYSOCK");
     if (socketPath == nullptr || *socketPath == '\0')
@@ -140,7 +162,7 @@ void TSwayApplier::Apply(const std::string& bmpPath, const TBitmapView&)
         throw std::runtime_error(std::string("Cannot connect to sway at ") + socketPath + ": " +
                                  std::strerror(errno));
 
-    const std::string command = Command(bmpPath);
+    const std::string command = Command(wallpaper);
     std::string message(Magic, sizeof Magic);
     const auto length = static_cast<std::uint32_t>(command.size());
     message.append(reinterpret_cast<const char*>(&length), sizeof length);

@@ -6,8 +6,9 @@
 
 #include <stdexcept>
 
-void TSystemParametersApplier::Apply(const std::string& bmpPath, const TBitmapView&)
+void TSystemParametersApplier::Apply(const TWallpaper& wallpaper)
 {
+    const std::string& bmpPath = wallpaper.Path;
     // The call takes a non-const buffer although it only reads it.
     std::string path = bmpPath;
     if (!SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path.data(), SPIF_SENDWININICHANGE))

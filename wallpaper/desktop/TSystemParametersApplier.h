@@ -7,5 +7,5 @@
 class TSystemParametersApplier final : public TWallpaperApplier
 {
 public:
-    void Apply(const std::string& bmpPath, const TBitmapView& pixels) override;
+    void Apply(const TWallpaper& wallpaper) override;
 };

@@ -1,21 +1,27 @@
 #pragma once
 
-#include "wallpaper/desktop/TBitmapView.h"
+#include "wallpaper/desktop/TWallpaper.h"
 
-#include <string>
-
-// Makes a saved wallpaper bitmap the desktop's wallpaper: one implementation per desktop or
-// platform API. The file at `bmpPath` is already written and complete; `pixels` is its content,
-// for appliers that hand pixels to the display rather than a path to the desktop (the X root
-// window). Raises std::runtime_error with a user-facing message when the wallpaper was not set;
-// an applier reads the desktop's setting back where it can, so a refused change is never
-// taken for success.
+// Makes a saved wallpaper the desktop's wallpaper: one implementation per desktop or platform
+// API. A desktop takes either one bitmap of the whole virtual desktop (the X root window, a
+// picture spanned over every monitor) or one file per monitor; the change writes the files the
+// applier's form asks for before Apply. The pixels are there for appliers that hand pixels to
+// the display rather than a path to the desktop. Raises std::runtime_error with a user-facing
+// message when the wallpaper was not set; an applier reads the desktop's setting back where it
+// can, so a refused change is never taken for success.
 class TWallpaperApplier
 {
 public:
+    enum class TForm
+    {
+        WholeDesktop, // TWallpaper::Path
+        EachMonitor,  // TMonitorWallpaper::Path of each monitor
+    };
+
     virtual ~TWallpaperApplier() = default;
-    // Work that may run ahead of Apply, side by side with the file's save (the X upload): it
+    virtual TForm Form() const { return TForm::WholeDesktop; }
+    // Work that may run ahead of Apply, side by side with the files' save (the X upload): it
     // changes nothing the user sees, and is dropped with the applier when the save fails.
-    virtual void Prepare(const TBitmapView&) {}
-    virtual void Apply(const std::string& bmpPath, const TBitmapView& pixels) = 0;
+    virtual void Prepare(const TWallpaper&) {}
+    virtual void Apply(const TWallpaper& wallpaper) = 0;
 };

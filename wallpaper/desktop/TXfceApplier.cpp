@@ -47,7 +47,36 @@ std::vector<std::string> LastImageProperties(GDBusConnection* bus)
 }
 } // namespace
 
-void TXfceApplier::Apply(const std::string& bmpPath, const TBitmapView&)
+std::string TXfceApplier::MonitorOf(const std::string& property)
+{
+    constexpr std::string_view monitor = "/monitor";
+    const auto start = property.find(monitor);
+    if (start == std::string::npos)
+        return {};
+    const auto from = start + monitor.size();
+    const auto end = property.find('/', from);
+    return property.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+std::string TXfceApplier::PathFor(const std::string& property, const TWallpaper& wallpaper)
+{
+    const std::string name = MonitorOf(property);
+    const TMonitorWallpaper* primary = nullptr;
+    for (const auto& monitor : wallpaper.Monitors)
+    {
+        if (!monitor.Monitor.Name.empty() && monitor.Monitor.Name == name)
+            return monitor.Path;
+        if (monitor.Monitor.Primary)
+            primary = &monitor;
+    }
+    // A monitor the layout does not know (gone, or named the old way by number) shows the
+    // primary's picture until it is back in the layout.
+    if (primary == nullptr)
+        throw std::runtime_error("There is no screen to set the XFCE wallpaper for.");
+    return primary->Path;
+}
+
+void TXfceApplier::Apply(const TWallpaper& wallpaper)
 {
     TGObject<GDBusConnection> bus = SessionBus("XFCE");
     const std::vector<std::string> properties = LastImageProperties(bus.get());
@@ -55,20 +84,24 @@ void TXfceApplier::Apply(const std::string& bmpPath, const TBitmapView&)
         throw std::runtime_error("The XFCE desktop has no backdrop to set (no last-image in xfce4-desktop); "
                                  "is xfdesktop running?");
 
+    std::vector<std::string> paths;
     for (const auto& property : properties)
-        CallBus(bus.get(), Service, Object, Interface, "SetProperty",
-                g_variant_new("(ssv)", Channel, property.c_str(), g_variant_new_string(bmpPath.c_str())),
-                nullptr, "set the XFCE wallpaper " + property);
+        paths.push_back(PathFor(property, wallpaper));
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        CallBus(
+            bus.get(), Service, Object, Interface, "SetProperty",
+            g_variant_new("(ssv)", Channel, properties[i].c_str(), g_variant_new_string(paths[i].c_str())),
+            nullptr, "set the XFCE wallpaper " + properties[i]);
 
-    for (const auto& property : properties)
+    for (std::size_t i = 0; i < properties.size(); ++i)
     {
         TGVariant reply = CallBus(bus.get(), Service, Object, Interface, "GetProperty",
-                                  g_variant_new("(ss)", Channel, property.c_str()), G_VARIANT_TYPE("(v)"),
-                                  "read back the XFCE wallpaper " + property);
+                                  g_variant_new("(ss)", Channel, properties[i].c_str()),
+                                  G_VARIANT_TYPE("(v)"), "read back the XFCE wallpaper " + properties[i]);
         TGVariant boxed(g_variant_get_child_value(reply.get(), 0));
         TGVariant stored(g_variant_get_variant(boxed.get()));
         if (!g_variant_is_of_type(stored.get(), G_VARIANT_TYPE_STRING) ||
-            bmpPath != g_variant_get_string(stored.get(), nullptr))
-            throw std::runtime_error("The XFCE desktop did not take the wallpaper (" + property + ").");
+            paths[i] != g_variant_get_string(stored.get(), nullptr))
+            throw std::runtime_error("The XFCE desktop did not take the wallpaper (" + properties[i] + ").");
     }
 }
