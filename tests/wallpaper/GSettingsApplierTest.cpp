@@ -3,6 +3,7 @@
 #include "wallpaper/desktop/TGSettingsApplier.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,24 @@ TEST(GSettingsApplier, EachDesktopStoresThePath)
             for (const char* key : c.Keys)
                 EXPECT_EQ(Stored(c.Schema, key), expected) << c.Schema << ' ' << key;
         }
+}
+
+// A Latin-1 name: the URI keys get its bytes escaped, the plain-path key a link naming them.
+TEST(GSettingsApplier, NameThatIsNotUtf8)
+{
+    const std::string path = MakeTempFolder() + "/caf\xe9.bmp";
+    TGSettingsApplier::Gnome().Apply(TWallpaper::SingleFile(path, {}));
+    const std::string uri = Stored("org.gnome.desktop.background", "picture-uri");
+    EXPECT_NE(uri.find("/caf%E9.bmp'"), std::string::npos) << uri;
+    EXPECT_EQ(Stored("org.gnome.desktop.background", "picture-uri-dark"), uri);
+
+    TGSettingsApplier::Mate().Apply(TWallpaper::SingleFile(path, {}));
+    std::string stored = Stored("org.mate.background", "picture-filename");
+    ASSERT_GT(stored.size(), 3u);
+    stored = stored.substr(1, stored.size() - 3); // the quotes and the line break
+    char linked[4096] = {};
+    ASSERT_GT(::readlink(stored.c_str(), linked, sizeof linked - 1), 0) << stored;
+    EXPECT_EQ(std::string(linked), path);
 }
 
 TEST(GSettingsApplier, MissingSchemaOrKeyRaisesInsteadOfAborting)

@@ -2,7 +2,9 @@
 
 #include "wallpaper/desktop/TXfceApplier.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
@@ -61,4 +63,21 @@ TEST(XfceApplier, NoBackdropRaises)
     {
         EXPECT_NE(std::string(e.what()).find("xfdesktop"), std::string::npos) << e.what();
     }
+}
+
+// The desktop keeps UTF-8 strings: a Latin-1 name goes by a link that names its bytes exactly.
+TEST(XfceApplier, NameThatIsNotUtf8GoesByALink)
+{
+    ClearBackdrops();
+    const std::string property = "/backdrop/screen0/monitor0/workspace0/last-image";
+    Seed(property);
+    const std::string path = MakeTempFolder() + "/caf\xe9 wall.bmp";
+    TXfceApplier().Apply(TWallpaper::SingleFile(path, {}));
+    std::string stored = Stored(property);
+    ASSERT_FALSE(stored.empty());
+    stored.pop_back();
+    EXPECT_TRUE(g_utf8_validate(stored.data(), static_cast<gssize>(stored.size()), nullptr)) << stored;
+    char linked[4096] = {};
+    ASSERT_GT(::readlink(stored.c_str(), linked, sizeof linked - 1), 0) << stored;
+    EXPECT_EQ(std::string(linked), path);
 }

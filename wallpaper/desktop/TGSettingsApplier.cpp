@@ -1,6 +1,7 @@
 #include "wallpaper/desktop/TGSettingsApplier.h"
 
 #include "wallpaper/desktop/GLibHandles.h"
+#include "wallpaper/desktop/WallpaperAlias.h"
 
 #include <stdexcept>
 #include <utility>
@@ -52,6 +53,11 @@ void TGSettingsApplier::Apply(const TWallpaper& wallpaper)
             throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" cannot be given to " +
                                      FDesktopName + ": " + (error ? error->message : "not an absolute path"));
         value = uri.get();
+    }
+    else if (!g_utf8_validate(bmpPath.data(), static_cast<gssize>(bmpPath.size()), nullptr))
+    {
+        // A plain-path key holds UTF-8 only: other bytes go by a link of a plain name.
+        value = WallpaperAlias(bmpPath, FDesktopName);
     }
 
     std::vector<std::pair<std::string, std::string>> keys{{FRequiredKey, value}};

@@ -1,7 +1,8 @@
 #include "wallpaper/desktop/TSwayApplier.h"
 
+#include "wallpaper/desktop/WallpaperAlias.h"
+
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -81,44 +82,11 @@ void CheckReply(const std::string& reply)
     throw std::runtime_error("sway did not take the wallpaper: " + message);
 }
 
-// A link to the wallpaper under a name sway cannot misread, in the user's runtime folder.
-std::string SafeAlias(const std::string& bmpPath, std::size_t index)
-{
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
-    const std::string alias = folder + "/orvane-wallpaper-" + std::to_string(::getuid()) +
-                              (index == 0 ? std::string() : "-" + std::to_string(index)) + ".bmp";
-    if (!TSwayApplier::IsPlainPath(alias))
-        throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" cannot be given to sway safely.");
-    std::string current(4096, '\0');
-    const ssize_t length = ::readlink(alias.c_str(), current.data(), current.size());
-    if (length >= 0 && current.compare(0, static_cast<std::size_t>(length), bmpPath) == 0 &&
-        static_cast<std::size_t>(length) == bmpPath.size())
-        return alias;
-    const std::string staged = alias + ".new";
-    ::unlink(staged.c_str());
-    if (::symlink(bmpPath.c_str(), staged.c_str()) != 0 || ::rename(staged.c_str(), alias.c_str()) != 0)
-    {
-        ::unlink(staged.c_str());
-        throw std::runtime_error("Cannot make a link to the wallpaper for sway in " + folder + ": " +
-                                 std::strerror(errno));
-    }
-    return alias;
-}
 } // namespace
 
 bool TSwayApplier::IsPlainPath(const std::string& path)
 {
-    if (path.empty() || path[0] != '/')
-        return false;
-    for (const char ch : path)
-    {
-        const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-                           ch == '/' || ch == '.' || ch == '_' || ch == '-' || ch == '+';
-        if (!plain)
-            return false;
-    }
-    return true;
+    return ::IsPlainPath(path);
 }
 
 std::string TSwayApplier::Command(const TWallpaper& wallpaper)
@@ -127,8 +95,8 @@ std::string TSwayApplier::Command(const TWallpaper& wallpaper)
     if (monitors.empty())
         throw std::runtime_error("There is no screen to set the sway wallpaper for.");
     const auto background = [](const std::string& output, const std::string& path, std::size_t index) {
-        return "output " + output + " bg \"" + (IsPlainPath(path) ? path : SafeAlias(path, index)) +
-               "\" fill";
+        return "output " + output + " bg \"" +
+               (IsPlainPath(path) ? path : WallpaperAlias(path, "sway", index)) + "\" fill";
     };
     if (monitors.size() == 1)
         return background("*", monitors.front().Path, 0);

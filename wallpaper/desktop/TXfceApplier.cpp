@@ -1,7 +1,9 @@
 #include "wallpaper/desktop/TXfceApplier.h"
 
 #include "wallpaper/desktop/GLibHandles.h"
+#include "wallpaper/desktop/WallpaperAlias.h"
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -84,9 +86,23 @@ void TXfceApplier::Apply(const TWallpaper& wallpaper)
         throw std::runtime_error("The XFCE desktop has no backdrop to set (no last-image in xfce4-desktop); "
                                  "is xfdesktop running?");
 
+    // The desktop stores UTF-8 strings: a name of other bytes goes by a link of a plain name, one
+    // link for each such file.
     std::vector<std::string> paths;
+    std::map<std::string, std::string> aliases;
     for (const auto& property : properties)
-        paths.push_back(PathFor(property, wallpaper));
+    {
+        const std::string path = PathFor(property, wallpaper);
+        if (g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr))
+            paths.push_back(path);
+        else
+        {
+            auto alias = aliases.find(path);
+            if (alias == aliases.end())
+                alias = aliases.emplace(path, WallpaperAlias(path, "XFCE", aliases.size())).first;
+            paths.push_back(alias->second);
+        }
+    }
     for (std::size_t i = 0; i < properties.size(); ++i)
         CallBus(
             bus.get(), Service, Object, Interface, "SetProperty",
