@@ -1,11 +1,12 @@
 #include "settings/TIniFile.h"
 
 #include "settings/IntegerText.h"
+#include "utils/RegularFile.h"
 #include "utils/SameText.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -83,12 +84,16 @@ TIniFile::TIniFile(std::string_view text)
 
 TIniFile TIniFile::FromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A file that cannot be read, or is not a regular file, reads as an empty one.
+    constexpr std::uint64_t maxIniSize = std::uint64_t{16} << 20;
+    try
+    {
+        return TIniFile(ReadRegularFile(path, maxIniSize));
+    }
+    catch (const std::runtime_error&)
+    {
         return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return TIniFile(text.str());
+    }
 }
 
 const TIniFile::TEntry* TIniFile::Find(std::string_view section, std::string_view key) const

@@ -6,5 +6,8 @@
 // Replaces the file at `path` with `data` so that no reader ever sees a half-written file and a
 // failed write (full disk, folder removed) leaves the previous file as it was: the data goes to a
 // sibling file first, which is then renamed over the target. Throws std::runtime_error naming
-// the file when anything fails; the sibling is removed then.
+// the file when anything fails; the sibling is removed then. A link is kept: the file at the end
+// of its chain is the one replaced. The replacement keeps the previous file's permission bits
+// (not setuid, setgid or sticky). Siblings of earlier saves whose process is gone are removed
+// from the folder first.
 void WriteFileAtomically(const std::string& path, std::string_view data);

@@ -2,8 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,11 +26,81 @@ std::string SiblingOf(const std::string& path)
     return path + ".tmp~" + std::to_string(::getpid()) + "-" + std::to_string(calls++);
 }
 
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save replaces: the end of a chain of links, so that a link stays a link and its
+// target gets the new contents. A relative link is read from the link's own folder.
+std::string ResolveLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops)
+    {
+        struct stat info
+        {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return current;
+        std::string target(4096, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+            Fail(path, length < 0 ? errno : ENAMETOOLONG);
+        target.resize(static_cast<std::size_t>(length));
+        if (target.empty() || target[0] != '/')
+            target = FolderOf(current) + "/" + target;
+        current = std::move(target);
+    }
+    Fail(path, ELOOP);
+}
+
+struct TDirCloser
+{
+    void operator()(DIR* d) const { ::closedir(d); }
+};
+
+// The process id in a sibling's name ("name.tmp~PID-N"), or 0 when the name is not one.
+pid_t SiblingProcess(const std::string& name)
+{
+    const std::size_t mark = name.rfind(".tmp~");
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    const std::size_t dash = name.find('-', mark + 5);
+    if (dash == std::string::npos || dash == mark + 5 || dash + 1 == name.size())
+        return 0;
+    for (std::size_t k = mark + 5; k < name.size(); ++k)
+        if (k != dash && (name[k] < '0' || name[k] > '9'))
+            return 0;
+    if (dash - (mark + 5) > 9)
+        return 0;
+    return static_cast<pid_t>(std::stol(name.substr(mark + 5, dash - mark - 5)));
+}
+
+// Siblings left by saves that were killed: their process is gone, so nobody writes them any more.
+void RemoveStaleSiblings(const std::string& folder)
+{
+    const std::unique_ptr<DIR, TDirCloser> dir(::opendir(folder.c_str()));
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir.get()))
+    {
+        const std::string name = entry->d_name;
+        const pid_t owner = SiblingProcess(name);
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat info
+        {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(path.c_str());
+    }
+}
+
 // Makes the rename itself durable.
 void SyncFolderOf(const std::string& path)
 {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = FolderOf(path);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
     {
@@ -38,17 +111,20 @@ void SyncFolderOf(const std::string& path)
 
 } // namespace
 
-void WriteFileAtomically(const std::string& path, std::string_view data)
+void WriteFileAtomically(const std::string& name, std::string_view data)
 {
+    const std::string path = ResolveLinks(name);
+    RemoveStaleSiblings(FolderOf(path));
     const std::string sibling = SiblingOf(path);
-    const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        Fail(path, errno);
-    // Keep the previous file's permissions where there is one.
+        Fail(name, errno);
+    // Keep the previous file's permissions where there is one, but never its setuid, setgid
+    // or sticky bits: a picture or a list is no program.
     struct stat previous
     {};
     if (::stat(path.c_str(), &previous) == 0)
-        (void)::fchmod(fd, previous.st_mode & 07777);
+        (void)::fchmod(fd, previous.st_mode & 0777);
     const char* p = data.data();
     std::size_t left = data.size();
     while (left > 0)
@@ -61,7 +137,7 @@ void WriteFileAtomically(const std::string& path, std::string_view data)
             const int error = n < 0 ? errno : EIO;
             ::close(fd);
             ::unlink(sibling.c_str());
-            Fail(path, error);
+            Fail(name, error);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
@@ -70,13 +146,13 @@ void WriteFileAtomically(const std::string& path, std::string_view data)
     {
         const int error = errno;
         ::unlink(sibling.c_str());
-        Fail(path, error);
+        Fail(name, error);
     }
     if (::rename(sibling.c_str(), path.c_str()) != 0)
     {
         const int error = errno;
         ::unlink(sibling.c_str());
-        Fail(path, error);
+        Fail(name, error);
     }
     SyncFolderOf(path);
 }

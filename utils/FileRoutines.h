@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The platform's path separator: the one the folder routines add and look for.
@@ -35,6 +36,17 @@ std::int32_t GetFileSize(const std::string& name);
 // file, no access to the folder, missing folder, on Windows also held open elsewhere); nothing
 // has changed then.
 bool IsFileWritable(const std::string& name);
+
+// The play test's probe: creates `path` anew (never opening a file already there, never through a
+// link), writes `data`, closes and deletes it. Exists when the name is taken, Failed when the
+// file cannot be created or written.
+enum class TProbe
+{
+    Written,
+    Exists,
+    Failed
+};
+TProbe WriteProbeFile(const std::string& path, std::string_view data);
 
 #ifdef _WIN32
 // Bytes free for the calling user on the drive named by letter ("a" and "A" alike; "@" is the

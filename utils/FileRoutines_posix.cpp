@@ -73,6 +73,26 @@ bool IsFileWritable(const std::string& name)
     return true;
 }
 
+TProbe WriteProbeFile(const std::string& path, std::string_view data)
+{
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? TProbe::Exists : TProbe::Failed;
+    bool written = true;
+    for (std::size_t done = 0; written && done < data.size();)
+    {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? static_cast<std::size_t>(n) : 0;
+    }
+    written = ::close(fd) == 0 && written;
+    ::unlink(path.c_str());
+    return written ? TProbe::Written : TProbe::Failed;
+}
+
 std::int64_t FolderFreeSpace(const std::string& folder)
 {
     struct statvfs fs

@@ -95,6 +95,21 @@ bool IsFileWritable(const std::string& name)
     return true;
 }
 
+TProbe WriteProbeFile(const std::string& path, std::string_view data)
+{
+    // CREATE_NEW fails on any name already there, a link included.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS ? TProbe::Exists
+                                                                                             : TProbe::Failed;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
+    CloseHandle(file);
+    DeleteFileA(path.c_str());
+    return ok && written == data.size() ? TProbe::Written : TProbe::Failed;
+}
+
 std::int64_t DriveFreeSpace(char letter)
 {
     char c = letter;

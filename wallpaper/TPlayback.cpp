@@ -7,21 +7,13 @@
 
 #include <QTimer>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <string_view>
 #include <utility>
 
 namespace {
 constexpr char ProbeLine[] =
     "Test file to test whether the progam is allowed to write to this directory or not.\r\n";
 static_assert(sizeof ProbeLine - 1 == 84);
-
-bool Exists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
-}
 } // namespace
 
 TPlayback::TPlayback(const TSettings& settings, TDialogs& dialogs, QWidget* dialogParent, TPlaylist playlist,
@@ -106,24 +98,16 @@ bool TPlayback::CanWriteTempFile() const
             (FSettings.TempSaveDir.empty() ? executable
                                            : folder + executable.substr(ProgramFolder().size())) +
             "_TestFile_";
-        std::string probe;
+        // A fresh name each time: the probe never opens a file or link already there.
         for (unsigned n = 0;; ++n)
         {
-            probe = base + std::to_string(n);
-            if (!Exists(probe))
+            const TProbe probe =
+                WriteProbeFile(base + std::to_string(n), std::string_view(ProbeLine, sizeof ProbeLine - 1));
+            if (probe == TProbe::Failed)
+                return false;
+            if (probe == TProbe::Written)
                 break;
         }
-        {
-            std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-            out.write(ProbeLine, sizeof ProbeLine - 1);
-            out.close();
-            if (!out)
-            {
-                std::remove(probe.c_str());
-                return false;
-            }
-        }
-        std::remove(probe.c_str());
         std::int64_t need = 0;
         for (const TPoint size : FFileSizes())
             need += BitmapFileSize(size, false);

@@ -6,6 +6,14 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -47,3 +55,63 @@ TEST(AtomicFile, MissingFolderRaisesAnErrorNamingTheFile)
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
     }
 }
+
+#ifndef _WIN32
+// Saving through a link (relative, into another folder) writes the target and keeps the link;
+// a setuid target keeps its other permission bits only.
+TEST(AtomicFile, SavingThroughALinkKeepsTheLinkAndDropsSetuid)
+{
+    const fs::path dir = fs::temp_directory_path() / "orvane-atomic-link-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "real");
+    const fs::path target = dir / "real" / "wall.bmp";
+    {
+        std::ofstream(target) << "old";
+    }
+    ASSERT_EQ(::chmod(target.c_str(), 04777), 0);
+    fs::create_symlink("real/wall.bmp", dir / "hop");
+    fs::create_symlink("hop", dir / "link.bmp");
+    WriteFileAtomically((dir / "link.bmp").string(), "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.bmp"));
+    EXPECT_EQ(fs::read_symlink(dir / "link.bmp"), "hop");
+    EXPECT_EQ(ReadAll(target), "new");
+    struct stat info
+    {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0777u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+
+// Siblings of saves that were killed go before the next save into their folder; those of a
+// living process, and files merely named alike, stay.
+TEST(AtomicFile, SiblingsOfGoneProcessesAreRemoved)
+{
+    const fs::path dir = fs::temp_directory_path() / "orvane-atomic-sibling-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string gone = std::to_string(child);
+    const std::string living = std::to_string(::getppid());
+    const std::vector<std::string> removed = {"w.bmp.tmp~" + gone + "-0", "a.lst.tmp~" + gone + "-17"};
+    const std::vector<std::string> kept = {"w.bmp.tmp~" + living + "-3", "notes.tmp~x-1", "w.bmp.tmp~" + gone,
+                                           "w.bmp"};
+    for (const auto& name : removed)
+        std::ofstream(dir / name) << "partial";
+    for (const auto& name : kept)
+        std::ofstream(dir / name) << "keep";
+    fs::create_directory(dir / ("d.tmp~" + gone + "-1"));
+    WriteFileAtomically((dir / "w.bmp").string(), "new");
+    for (const auto& name : removed)
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir / ("d.tmp~" + gone + "-1")));
+    fs::remove_all(dir);
+}
+#endif

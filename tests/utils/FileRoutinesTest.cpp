@@ -160,6 +160,22 @@ TEST_F(FileRoutines, IsFileWritableProbesByCreatingAndDeleting)
     EXPECT_TRUE(fs::is_directory(FDir / "folder"));
 }
 
+// The probe never writes through a name already there: a planted link leaves its target alone.
+TEST_F(FileRoutines, WriteProbeFileCreatesOnlyAFreshFile)
+{
+    EXPECT_EQ(WriteProbeFile(Path("probe_0"), "data"), TProbe::Written);
+    EXPECT_FALSE(fs::exists(FDir / "probe_0"));
+    Write("taken", "keep");
+    EXPECT_EQ(WriteProbeFile(Path("taken"), "data"), TProbe::Exists);
+    EXPECT_EQ(fs::file_size(FDir / "taken"), 4u);
+#ifndef _WIN32
+    fs::create_symlink(FDir / "victim", FDir / "planted");
+    EXPECT_EQ(WriteProbeFile(Path("planted"), "data"), TProbe::Exists);
+    EXPECT_FALSE(fs::exists(FDir / "victim"));
+#endif
+    EXPECT_EQ(WriteProbeFile(Path("missing") + S + "probe", "data"), TProbe::Failed);
+}
+
 TEST_F(FileRoutines, IsFileWritableLeavesAReadOnlyFileUntouched)
 {
     Write("settings.ini", "keep me");

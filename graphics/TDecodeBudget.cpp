@@ -1,0 +1,57 @@
+#include "graphics/TDecodeBudget.h"
+
+#include <algorithm>
+#include <utility>
+
+TDecodeBudget::TReservation::TReservation(TReservation&& other) noexcept
+    : FBudget(std::exchange(other.FBudget, nullptr)), FBytes(std::exchange(other.FBytes, 0))
+{}
+
+TDecodeBudget::TReservation& TDecodeBudget::TReservation::operator=(TReservation&& other) noexcept
+{
+    if (this != &other)
+    {
+        Release();
+        FBudget = std::exchange(other.FBudget, nullptr);
+        FBytes = std::exchange(other.FBytes, 0);
+    }
+    return *this;
+}
+
+void TDecodeBudget::TReservation::Release()
+{
+    if (FBudget != nullptr)
+        FBudget->GiveBack(FBytes);
+    FBudget = nullptr;
+    FBytes = 0;
+}
+
+TDecodeBudget& TDecodeBudget::Shared()
+{
+    static TDecodeBudget budget;
+    return budget;
+}
+
+TDecodeBudget::TReservation TDecodeBudget::Reserve(std::int64_t bytes)
+{
+    bytes = std::clamp<std::int64_t>(bytes, 0, FCapacity);
+    std::unique_lock lock(FLock);
+    FRoom.wait(lock, [&] { return FInUse + bytes <= FCapacity; });
+    FInUse += bytes;
+    return TReservation(this, bytes);
+}
+
+std::int64_t TDecodeBudget::InUse() const
+{
+    const std::lock_guard lock(FLock);
+    return FInUse;
+}
+
+void TDecodeBudget::GiveBack(std::int64_t bytes)
+{
+    {
+        const std::lock_guard lock(FLock);
+        FInUse -= bytes;
+    }
+    FRoom.notify_all();
+}

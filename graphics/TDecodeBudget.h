@@ -1,0 +1,61 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+// The memory every decode in the process shares: before a picture is decoded, its cost (the
+// file's bytes, the pixels made, the decoder's own working memory) is reserved here, so the
+// intake's workers and the wallpaper change together never hold more than the capacity. A
+// decode that cannot fit even alone is refused; others wait until enough is given back.
+class TDecodeBudget
+{
+public:
+    // With the program's own few tens of MB this keeps the process near 300 MB while it decodes.
+    static constexpr std::int64_t DefaultCapacity = std::int64_t{256} << 20;
+
+    // Bytes held from a budget, given back when it goes.
+    class TReservation
+    {
+    public:
+        TReservation() = default;
+        TReservation(TReservation&& other) noexcept;
+        TReservation& operator=(TReservation&& other) noexcept;
+        ~TReservation() { Release(); }
+        TReservation(const TReservation&) = delete;
+        TReservation& operator=(const TReservation&) = delete;
+
+        std::int64_t Bytes() const { return FBytes; }
+        void Release();
+
+    private:
+        friend class TDecodeBudget;
+        TReservation(TDecodeBudget* budget, std::int64_t bytes) : FBudget(budget), FBytes(bytes) {}
+        TDecodeBudget* FBudget = nullptr;
+        std::int64_t FBytes = 0;
+    };
+
+    explicit TDecodeBudget(std::int64_t capacity = DefaultCapacity) : FCapacity(capacity) {}
+    TDecodeBudget(const TDecodeBudget&) = delete;
+    TDecodeBudget& operator=(const TDecodeBudget&) = delete;
+
+    // The budget of this process, shared by every decoder.
+    static TDecodeBudget& Shared();
+
+    std::int64_t Capacity() const { return FCapacity; }
+    // Whether a decode of this cost can ever run.
+    bool Fits(std::int64_t bytes) const { return bytes <= FCapacity; }
+    // Waits until `bytes` are free and holds them. The caller asks Fits() first: a cost over the
+    // capacity is capped to it, so it waits for the whole budget instead of for ever.
+    TReservation Reserve(std::int64_t bytes);
+    // What is held now, for measuring.
+    std::int64_t InUse() const;
+
+private:
+    void GiveBack(std::int64_t bytes);
+
+    const std::int64_t FCapacity;
+    mutable std::mutex FLock;
+    std::condition_variable FRoom;
+    std::int64_t FInUse = 0;
+};
