@@ -70,13 +70,13 @@ void BM_DecodeWallpaper(benchmark::State& state)
 {
     if (!Ready(state))
         return;
-    if (!(LoadWallpaperPicture(Picture()) == TPictureLoader::Load(Picture(), 96).Image))
+    if (!(LoadWallpaperPicture(Picture().toStdString()) == TPictureLoader::Load(Picture(), 96).Image))
     {
         state.SkipWithError("the wallpaper decode differs from the picture loader's");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoadWallpaperPicture(Picture()).constBits());
+        benchmark::DoNotOptimize(LoadWallpaperPicture(Picture().toStdString()).constBits());
 }
 
 void BM_Compose(benchmark::State& state)

@@ -1,16 +1,17 @@
 #include "graphics/LoadWallpaperPicture.h"
 
 #include "graphics/JpegErrors.h"
+#include "graphics/TPictureFile.h"
 #include "graphics/TPictureLoader.h"
 
 #include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
 #include <QImageReader>
 
 #include <cstdlib>
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -28,15 +29,17 @@ struct TJpegHeader
 bool DecodeRows(const QByteArray& data, bool headerOnly, TJpegHeader* header, QImage* image, unsigned first,
                 unsigned last)
 {
-    jpeg_decompress_struct info;
-    TJpegErrors errors;
+    jpeg_decompress_struct info{};
+    TJpegErrors errors{};
     info.err = UseJpegErrors(errors); // a warning (damaged data) leaves the file to the loader
-    jpeg_create_decompress(&info);
+    // Armed before anything of libjpeg runs: the create call itself can fail (a library of
+    // another version); destroying a struct it never filled does nothing.
     if (setjmp(errors.Jump) != 0)
     {
         jpeg_destroy_decompress(&info);
         return false;
     }
+    jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     if (headerOnly)
@@ -109,18 +112,31 @@ std::vector<unsigned> BandStarts(unsigned height, unsigned bands)
 
 } // namespace
 
-QImage DecodeJpegInBands(const QString& path, unsigned bands)
+QImage DecodeJpegInBands(const std::string& path, unsigned bands)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (qint64{1} << 30))
-        return {};
-    const QByteArray data = file.readAll();
     TJpegHeader header;
-    if (!DecodeRows(data, true, &header, nullptr, 0, 0) || !header.Plain || header.Width == 0 ||
-        header.Height == 0 || header.Width > static_cast<unsigned>(TPictureLoader::MaxSide) ||
-        header.Height > static_cast<unsigned>(TPictureLoader::MaxSide) ||
-        qint64{header.Width} * header.Height > TPictureLoader::MaxPixels)
+    bool plain = false;
+    std::optional<TPictureFile> file;
+    try
+    {
+        file.emplace(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
+            plain = DecodeRows(data, true, &header, nullptr, 0, 0) && header.Plain && header.Width > 0 &&
+                    header.Height > 0 && header.Width <= static_cast<unsigned>(TPictureLoader::MaxSide) &&
+                    header.Height <= static_cast<unsigned>(TPictureLoader::MaxSide) &&
+                    qint64{header.Width} * header.Height <= TPictureLoader::MaxPixels;
+            // A file the fast path leaves to the loader costs nothing here.
+            const qint64 pixels = plain ? qint64{header.Width} * header.Height : 0;
+            return TPictureFile::TCost{
+                pixels * 4, QSize(static_cast<int>(header.Width), static_cast<int>(header.Height))};
+        });
+    }
+    catch (const std::exception&)
+    {
+        return {}; // the loader raises the error
+    }
+    if (!plain)
         return {};
+    const QByteArray& data = file->Data();
     {
         // Metadata that turns the picture is applied by the toolkit's reader where it is asked to.
         QBuffer buffer;
@@ -158,7 +174,7 @@ QImage DecodeJpegInBands(const QString& path, unsigned bands)
     return image;
 }
 
-QImage LoadWallpaperPicture(const QString& path)
+QImage LoadWallpaperPicture(const std::string& path)
 {
     const TPictureFormat* format = TPictureLoader::FormatOf(path);
     if (format != nullptr && format->Kind == TPictureKind::Jpeg)

@@ -41,6 +41,18 @@ TDecodeBudget::TReservation TDecodeBudget::Reserve(std::int64_t bytes)
     return TReservation(this, bytes);
 }
 
+bool TDecodeBudget::TryGrow(TReservation& reservation, std::int64_t more)
+{
+    if (more <= 0)
+        return true;
+    const std::lock_guard lock(FLock);
+    if (reservation.FBudget != this || FInUse + more > FCapacity)
+        return false;
+    FInUse += more;
+    reservation.FBytes += more;
+    return true;
+}
+
 std::int64_t TDecodeBudget::InUse() const
 {
     const std::lock_guard lock(FLock);

@@ -48,6 +48,9 @@ public:
     // Waits until `bytes` are free and holds them. The caller asks Fits() first: a cost over the
     // capacity is capped to it, so it waits for the whole budget instead of for ever.
     TReservation Reserve(std::int64_t bytes);
+    // Adds `more` bytes to a reservation of this budget if they are free now; never waits, so a
+    // decode that holds some bytes never waits for others while holding them.
+    bool TryGrow(TReservation& reservation, std::int64_t more);
     // What is held now, for measuring.
     std::int64_t InUse() const;
 

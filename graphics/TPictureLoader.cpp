@@ -1,26 +1,30 @@
 #include "graphics/TPictureLoader.h"
 
+#include "graphics/DecodeCost.h"
 #include "graphics/PngChunkCheck.h"
 #include "graphics/TEmfDecoder.h"
 #include "graphics/TJpegDcDecoder.h"
+#include "graphics/TMetafileDrawing.h"
+#include "graphics/TPictureFile.h"
 #include "graphics/TWmfDecoder.h"
+#include "ui/PathText.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QPainter>
 #include <QScreen>
 #include <QStringList>
-#include <QSvgRenderer>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -35,27 +39,12 @@ constexpr std::array<TPictureFormat, 8> FormatTable{{
     {"gif", "GIF images", TPictureKind::Gif, "gif"},
 }};
 
-// Photos and wallpapers are tens of megabytes at most; anything far larger is not a picture.
-constexpr qint64 MaxFileSize = qint64{1} << 30;
 // Above MaxPixels at four bytes each, so that our own bound is the one that refuses.
 constexpr int ReaderAllocationLimitMb = 640;
 
 std::runtime_error Error(const QString& text)
 {
     return std::runtime_error(text.toStdString());
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Cannot open the file: %1").arg(file.errorString()));
-    if (file.size() > MaxFileSize)
-        throw Error(QStringLiteral("The file is too large for a picture"));
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Cannot read the file: %1").arg(file.errorString()));
-    return data;
 }
 
 void CheckOwnSize(QSize size)
@@ -86,36 +75,59 @@ QImage Downscaled(QImage image, QSize size)
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-TPicture LoadRaster(const QByteArray& data, const TPictureFormat& format,
+// The reader of the format over the bytes; the buffer must outlive it.
+void OpenReader(QBuffer& buffer, QImageReader& reader, const QByteArray& data, const TPictureFormat& format)
+{
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    reader.setFormat(format.ReaderFormat);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+}
+
+// The picture's own size as its header gives it, checked against our bounds.
+QSize OwnSize(QImageReader& reader, const TPictureFormat& format)
+{
+    // Top-down bitmaps report a negative height.
+    const QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
+    if (size.isEmpty())
+        throw Error(QStringLiteral("The file is not a valid %1 file")
+                        .arg(QString::fromLatin1(format.Extension).toUpper()));
+    CheckOwnSize(size);
+    return size;
+}
+
+TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
                     const TPictureLoader::TSizeChooser& decodeSize)
 {
     static std::once_flag limitSet;
     std::call_once(limitSet, [] { QImageReader::setAllocationLimit(ReaderAllocationLimitMb); });
 
-    if (format.Kind == TPictureKind::Png)
-        CheckPngChunks(reinterpret_cast<const unsigned char*>(data.constData()),
-                       static_cast<std::size_t>(data.size()));
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format.ReaderFormat);
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
     TPicture picture;
     picture.Kind = format.Kind;
-    // Top-down bitmaps report a negative height.
-    picture.Size = QSize(std::abs(reader.size().width()), std::abs(reader.size().height()));
-    if (picture.Size.isEmpty())
-        throw Error(QStringLiteral("The file is not a valid %1 file")
-                        .arg(QString::fromLatin1(format.Extension).toUpper()));
-    CheckOwnSize(picture.Size);
-    const QSize chosen = ChosenSize(decodeSize, picture.Size);
+    QSize chosen;
+    TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
+        if (format.Kind == TPictureKind::Png)
+            CheckPngChunks(reinterpret_cast<const unsigned char*>(data.constData()),
+                           static_cast<std::size_t>(data.size()));
+        QBuffer buffer;
+        QImageReader reader;
+        OpenReader(buffer, reader, data, format);
+        picture.Size = OwnSize(reader, format);
+        chosen = ChosenSize(decodeSize, picture.Size);
+        return TPictureFile::TCost{DecodeCost(format.Kind, data, picture.Size, chosen), picture.Size};
+    });
+    const QByteArray& data = file.Data();
     if (chosen != picture.Size && format.Kind == TPictureKind::Jpeg)
         if (std::optional<QImage> image = TJpegDcDecoder::Decode(data, chosen))
         {
             picture.Image = std::move(*image);
             return picture;
         }
+    QBuffer buffer;
+    QImageReader reader;
+    OpenReader(buffer, reader, data, format);
     // JPEG and PNG decode straight to the smaller size; the reader scales the other formats after
     // reading them whole, by way of a four-byte copy of the whole picture, so they are scaled here.
     const bool decoderScales = format.Kind == TPictureKind::Jpeg || format.Kind == TPictureKind::Png;
@@ -138,40 +150,38 @@ QSize CappedRenderSize(QSize size)
     return QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
 }
 
-TPicture LoadMetafile(const QByteArray& data, const TPictureFormat& format,
+TPicture LoadMetafile(const std::string& path, const TPictureFormat& format,
                       const TPictureLoader::TSizeChooser& decodeSize, double dpi)
 {
+    TPictureFile file(path, TDecodeBudget::Shared(), [](const QByteArray& data) {
+        return TPictureFile::TCost{MetafileCost(data.size(), TPictureLoader::MaxRenderedMetafilePixels),
+                                   QSize()};
+    });
+    const QByteArray& data = file.Data();
     const TMetafileSvg svg =
         format.Kind == TPictureKind::Emf ? TEmfDecoder::ToSvg(data, dpi) : TWmfDecoder::ToSvg(data, dpi);
     TPicture picture;
     picture.Kind = format.Kind;
     picture.Size = svg.Size;
     const QSize target = CappedRenderSize(ChosenSize(decodeSize, svg.Size));
-
-    QSvgRenderer renderer(svg.Svg);
-    if (!renderer.isValid())
-        throw Error(QStringLiteral("The metafile's drawing could not be read"));
-    picture.Image = QImage(target, QImage::Format_ARGB32_Premultiplied);
-    if (picture.Image.isNull())
-        throw Error(QStringLiteral("Not enough memory to draw the metafile"));
-    picture.Image.fill(Qt::transparent);
-    QPainter painter(&picture.Image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(target)));
+    picture.Image = TMetafileDrawing::Draw(svg.Svg, target, file.TakeReservation());
     return picture;
 }
 
-TPicture LoadAs(const QString& path, const TPictureLoader::TSizeChooser& decodeSize, double dpi)
+TPicture LoadAs(const std::string& path, const TPictureLoader::TSizeChooser& decodeSize, double dpi)
 {
     const TPictureFormat* format = TPictureLoader::FormatOf(path);
     if (!format)
-        throw Error(QStringLiteral("Unknown picture file extension \"%1\"").arg(QFileInfo(path).suffix()));
-    const QByteArray data = ReadFile(path);
-    if (data.isEmpty())
-        throw Error(QStringLiteral("The file is empty"));
+    {
+        const std::size_t slash = path.rfind('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::size_t dot = name.rfind('.');
+        throw Error(QStringLiteral("Unknown picture file extension \"%1\"")
+                        .arg(dot == std::string::npos ? QString() : DecodePath(name.substr(dot + 1))));
+    }
     if (!format->ReaderFormat)
-        return LoadMetafile(data, *format, decodeSize, dpi);
-    return LoadRaster(data, *format, decodeSize);
+        return LoadMetafile(path, *format, decodeSize, dpi);
+    return LoadRaster(path, *format, decodeSize);
 }
 
 } // namespace
@@ -202,18 +212,25 @@ QString TPictureLoader::DialogFilter()
     return entries.join(QStringLiteral(";;"));
 }
 
-const TPictureFormat* TPictureLoader::FormatOf(const QString& path)
+const TPictureFormat* TPictureLoader::FormatOf(const std::string& path)
 {
     // The part after the last dot of the file name; a name without a dot has no extension.
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot < 0)
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return nullptr;
-    const QString extension = name.mid(dot + 1);
+    const std::string_view extension = std::string_view(path).substr(dot + 1);
     for (const TPictureFormat& format : FormatTable)
-        if (extension.compare(QLatin1String(format.Extension), Qt::CaseInsensitive) == 0)
+        if (extension.size() == std::strlen(format.Extension) &&
+            std::equal(extension.begin(), extension.end(), format.Extension,
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
             return &format;
     return nullptr;
+}
+
+const TPictureFormat* TPictureLoader::FormatOf(const QString& path)
+{
+    return FormatOf(EncodePath(path));
 }
 
 double TPictureLoader::ScreenDpi()
@@ -222,12 +239,22 @@ double TPictureLoader::ScreenDpi()
     return screen ? screen->logicalDotsPerInch() : 96.0;
 }
 
-TPicture TPictureLoader::Load(const QString& path, double dpi)
+TPicture TPictureLoader::Load(const std::string& path, double dpi)
 {
     return LoadAs(path, {}, dpi);
 }
 
-TPicture TPictureLoader::LoadScaled(const QString& path, const TSizeChooser& decodeSize, double dpi)
+TPicture TPictureLoader::LoadScaled(const std::string& path, const TSizeChooser& decodeSize, double dpi)
 {
     return LoadAs(path, decodeSize, dpi);
+}
+
+TPicture TPictureLoader::Load(const QString& path, double dpi)
+{
+    return LoadAs(EncodePath(path), {}, dpi);
+}
+
+TPicture TPictureLoader::LoadScaled(const QString& path, const TSizeChooser& decodeSize, double dpi)
+{
+    return LoadAs(EncodePath(path), decodeSize, dpi);
 }

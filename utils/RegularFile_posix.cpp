@@ -1,5 +1,6 @@
 #include "utils/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,11 +20,11 @@ void CheckRegular(const struct stat& info)
 {
     if (S_ISREG(info.st_mode))
         return;
-    const char* kind = S_ISDIR(info.st_mode)                               ? "a folder"
-                       : S_ISFIFO(info.st_mode)                            ? "a FIFO"
-                       : S_ISSOCK(info.st_mode)                            ? "a socket"
+    const char* kind = S_ISDIR(info.st_mode)                            ? "a folder"
+                       : S_ISFIFO(info.st_mode)                         ? "a FIFO"
+                       : S_ISSOCK(info.st_mode)                         ? "a socket"
                        : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                                                                            : "not a file";
+                                                                        : "not a file";
     throw std::runtime_error(std::string("Cannot open the file: it is not a regular file (") + kind + ")");
 }
 
@@ -68,15 +69,15 @@ std::string ReadRegularFile(const std::string& path, std::uint64_t limit)
     CheckSize(static_cast<std::uint64_t>(info.st_size), limit);
     // A shared lock: other readers go on, cooperating writers wait until we are done.
     (void)::flock(fd, LOCK_SH | LOCK_NB);
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    // One byte more than the size, so that a file that grew since is noticed.
+    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t got = 0;
     for (;;)
     {
         if (got == bytes.size())
         {
-            // The file grew since: read on within the limit.
-            CheckSize(got + 1, limit);
-            bytes.resize(std::min<std::uint64_t>(limit, got + 65536 + got / 2));
+            CheckSize(got, limit);
+            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, got + 65536 + got / 2)));
         }
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
@@ -87,6 +88,7 @@ std::string ReadRegularFile(const std::string& path, std::uint64_t limit)
             break;
         got += static_cast<std::size_t>(n);
     }
+    CheckSize(got, limit);
     bytes.resize(got);
     return bytes;
 }

@@ -261,7 +261,7 @@ void TWallpaperChanger::ChangeWallpaper(const std::string& path)
 {
     // One snapshot of the monitors for the whole change: composition, files and desktop agree.
     const TMonitorLayout layout = FMonitors();
-    const QImage picture = FLoader(DecodePath(path));
+    const QImage picture = FLoader(path);
     const QImage bitmap =
         Compose(picture, layout, ResolveColor(FSettings.BGColor), FSettings.StretchProportionally);
 

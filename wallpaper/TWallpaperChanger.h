@@ -23,7 +23,7 @@
 class TWallpaperChanger
 {
 public:
-    using TLoader = std::function<QImage(const QString& path)>;
+    using TLoader = std::function<QImage(const std::string& path)>;
     using TApplierFactory = std::function<std::unique_ptr<TWallpaperApplier>(bool changeOldFashioned)>;
     using TMonitors = std::function<TMonitorLayout()>;
 

@@ -29,7 +29,7 @@ void ExpectSameAsLoader(const QString& path)
     }
     try
     {
-        const QImage fast = LoadWallpaperPicture(path);
+        const QImage fast = LoadWallpaperPicture(path.toStdString());
         EXPECT_TRUE(plainError.empty()) << "the loader raised: " << plainError;
         EXPECT_TRUE(fast == plain);
     }
@@ -69,13 +69,13 @@ TEST(LoadWallpaperPicture, BandsGiveTheSinglePassPixels)
         const QImage plain = TPictureLoader::Load(path, 96).Image;
         for (const unsigned bands : {1u, 2u, 3u, 4u})
         {
-            const QImage banded = DecodeJpegInBands(path, bands);
+            const QImage banded = DecodeJpegInBands(path.toStdString(), bands);
             ASSERT_FALSE(banded.isNull()) << size.width() << "x" << size.height() << " in " << bands;
             EXPECT_TRUE(banded == plain) << size.width() << "x" << size.height() << " in " << bands;
         }
     }
     const QString progressive = SaveNoise(dir, "progressive.jpg", QSize(300, 200), true);
-    EXPECT_TRUE(DecodeJpegInBands(progressive, 2).isNull());
+    EXPECT_TRUE(DecodeJpegInBands(progressive.toStdString(), 2).isNull());
     ExpectSameAsLoader(progressive);
 }
 

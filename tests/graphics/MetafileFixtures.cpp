@@ -74,16 +74,18 @@ QByteArray TwoColourWmf(unsigned leftColorRef, unsigned rightColorRef)
 
 namespace {
 
-// Header and records of a 100 x 50 pixel enhanced metafile at 96 dpi.
-QByteArray Emf(const QByteArray& records, unsigned recordCount)
+// Header and records of an enhanced metafile at 96 dpi, by default 100 x 50 pixels (the frame in
+// hundredths of a millimetre).
+QByteArray Emf(const QByteArray& records, unsigned recordCount, unsigned frameWidth = 2646,
+               unsigned frameHeight = 1323, unsigned boundsRight = 99, unsigned boundsBottom = 49)
 {
     constexpr unsigned headerSize = 88;
     QByteArray header;
     Put32(header, 1);
     Put32(header, headerSize);
-    for (unsigned v : {0u, 0u, 99u, 49u}) // bounds in device pixels
+    for (unsigned v : {0u, 0u, boundsRight, boundsBottom}) // bounds in device pixels
         Put32(header, v);
-    for (unsigned v : {0u, 0u, 2646u, 1323u}) // frame in hundredths of a millimetre: 100 x 50 at 96 dpi
+    for (unsigned v : {0u, 0u, frameWidth, frameHeight})
         Put32(header, v);
     Put32(header, 0x464D4520);
     Put32(header, 0x10000);
@@ -136,4 +138,15 @@ QByteArray GlyphIndexTextEmf()
               {0, 0, 100, 50, 1, 0, 0, 10, 30, 2, 76, 0x10, 0, 0, 100, 50, 80, 0x00240036, 20, 20});
     EmfRecord(records, 14, {0, 16, 20});
     return Emf(records, 4);
+}
+
+QByteArray AbsurdEllipseEmf()
+{
+    QByteArray records;
+    EmfRecord(records, 39, {1, 0, 0x000000FF, 0}); // solid brush into handle 1
+    EmfRecord(records, 37, {1});
+    constexpr unsigned radius = 934721947;
+    EmfRecord(records, 42, {0u - radius, 0u - radius, radius, radius}); // ellipse
+    EmfRecord(records, 14, {0, 16, 20});
+    return Emf(records, 4, 2646, 15731000, 99, 594567); // 100 x 594,568 pixels
 }

@@ -9,3 +9,5 @@ QByteArray TwoColourWmf(unsigned leftColorRef, unsigned rightColorRef);
 QByteArray HalfFilledEmf(unsigned colorRef);
 // An enhanced metafile with one run of text given as glyph indices of the font it was made with.
 QByteArray GlyphIndexTextEmf();
+// A fuzzer's find: an ellipse with a radius of 934,721,947 on a frame of 100 x 594,568 pixels.
+QByteArray AbsurdEllipseEmf();

@@ -1,6 +1,6 @@
+#include "utils/RegularFile.h"
 #include "playlist/ListFile.h"
 #include "settings/TIniFile.h"
-#include "utils/RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST(RegularFile, OnlyRegularFilesAreRead)
         const char* Name;
         const char* Kind;
     } cases[] = {
-        {"fifo.lst", "(a FIFO)"},   {"link-to-fifo.lst", "(a FIFO)"}, {"zero.lst", "(a device)"},
+        {"fifo.lst", "(a FIFO)"},     {"link-to-fifo.lst", "(a FIFO)"}, {"zero.lst", "(a device)"},
         {"socket.lst", "(a socket)"}, {"folder.lst", "(a folder)"},
     };
     for (const auto& c : cases)
@@ -86,7 +86,9 @@ TEST(RegularFile, OnlyRegularFilesAreRead)
                   }),
                   0)
             << c.Name;
-        EXPECT_EQ(InChild([&] { return TIniFile::FromFile(path).ReadString("Settings", "Interval", "none") == "none"; }),
+        EXPECT_EQ(InChild([&] {
+                      return TIniFile::FromFile(path).ReadString("Settings", "Interval", "none") == "none";
+                  }),
                   0)
             << c.Name;
     }
@@ -97,7 +99,8 @@ TEST(RegularFile, OnlyRegularFilesAreRead)
 // A huge (sparse) file is refused by its size before anything is read.
 TEST(RegularFile, SizeIsBoundedBeforeReading)
 {
-    const fs::path file = fs::temp_directory_path() / ("orvane-sparse-" + std::to_string(::getpid()) + ".lst");
+    const fs::path file =
+        fs::temp_directory_path() / ("orvane-sparse-" + std::to_string(::getpid()) + ".lst");
     std::ofstream(file) << "x";
     fs::resize_file(file, std::uintmax_t{1000} << 20);
     EXPECT_NE(ErrorOf([&] { ReadRegularFile(file.string(), 1 << 20); }).find("too large"), std::string::npos);

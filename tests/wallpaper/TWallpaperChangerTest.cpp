@@ -46,7 +46,7 @@ struct TChangeFixture
 {
     explicit TChangeFixture(QImage picture, TPoint screen = {1920, 1080})
         : Changer(
-              Settings, [picture](const QString&) { return picture; },
+              Settings, [picture](const std::string&) { return picture; },
               [this](bool) { return std::make_unique<TRecordingApplier>(Calls); },
               [screen] { return TMonitorLayout(screen); })
     {
@@ -183,7 +183,7 @@ TEST(TWallpaperChanger, FailuresReachTheCallerAndKeepThePreviousFile)
     ASSERT_FALSE(before.isEmpty());
 
     TWallpaperChanger failingLoad(
-        f.Settings, [](const QString&) -> QImage { throw std::runtime_error("Invalid Image"); },
+        f.Settings, [](const std::string&) -> QImage { throw std::runtime_error("Invalid Image"); },
         [&](bool) { return std::make_unique<TRecordingApplier>(f.Calls); },
         [] {
             return TMonitorLayout(TPoint{64, 48});

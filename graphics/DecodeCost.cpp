@@ -1,0 +1,103 @@
+#include "graphics/DecodeCost.h"
+
+#include "graphics/JpegErrors.h"
+
+namespace {
+
+std::int64_t Area(QSize size)
+{
+    return std::int64_t{size.width()} * size.height();
+}
+
+// The coefficients libjpeg keeps for a multi-scan file: 64 values of 2 bytes per block of every
+// component, whatever the output size; 0 for a baseline file, which decodes row group by row
+// group. A file whose header cannot be read costs as a three-component progressive one.
+std::int64_t JpegCoefficientBytes(const QByteArray& data, QSize own)
+{
+    jpeg_decompress_struct info{};
+    TJpegErrors errors{};
+    info.err = UseJpegErrors(errors);
+    std::int64_t bytes = Area(own) * 6;
+    if (setjmp(errors.Jump))
+    {
+        jpeg_destroy_decompress(&info);
+        return bytes;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    if (!jpeg_has_multiple_scans(&info))
+        bytes = 0;
+    else
+    {
+        bytes = 0;
+        int maxH = 1, maxV = 1;
+        for (int c = 0; c < info.num_components; ++c)
+        {
+            maxH = std::max(maxH, info.comp_info[c].h_samp_factor);
+            maxV = std::max(maxV, info.comp_info[c].v_samp_factor);
+        }
+        for (int c = 0; c < info.num_components; ++c)
+        {
+            const std::int64_t w = (std::int64_t{info.image_width} * info.comp_info[c].h_samp_factor / maxH + 7) / 8;
+            const std::int64_t h = (std::int64_t{info.image_height} * info.comp_info[c].v_samp_factor / maxV + 7) / 8;
+            bytes += w * h * 128;
+        }
+    }
+    jpeg_destroy_decompress(&info);
+    return bytes;
+}
+
+struct TPngHeader
+{
+    int Depth = 8;
+    bool Interlaced = false;
+};
+
+TPngHeader PngHeader(const QByteArray& data)
+{
+    TPngHeader header;
+    // Signature (8), IHDR length and type (8), width, height (8), depth, colour type,
+    // compression, filter, interlace.
+    if (data.size() >= 29)
+    {
+        header.Depth = static_cast<unsigned char>(data[24]);
+        header.Interlaced = data[28] != 0;
+    }
+    return header;
+}
+
+} // namespace
+
+std::int64_t DecodeCost(TPictureKind kind, const QByteArray& data, QSize own, QSize decoded)
+{
+    const std::int64_t full = Area(own);
+    const std::int64_t out = Area(decoded) * 4;
+    const bool scaled = decoded != own;
+    switch (kind)
+    {
+    case TPictureKind::Jpeg:
+        // Scaled: the decoder's output at the nearest eighth above the size, then the copy.
+        return JpegCoefficientBytes(data, own) + (scaled ? 5 * out : out);
+    case TPictureKind::Png: {
+        const TPngHeader header = PngHeader(data);
+        const std::int64_t pixel = header.Depth == 16 ? 8 : 4;
+        if (scaled && !header.Interlaced)
+            return 2 * out + 4 * std::int64_t{own.width()} * pixel;
+        return full * pixel + (scaled ? out : 0);
+    }
+    case TPictureKind::Gif:
+        // The logical screen is drawn on a canvas kept beside the frame handed out.
+        return 2 * full * 4 + (scaled ? full + out : 0);
+    default:
+        // Read whole at four bytes a pixel; a scaled copy halves it first.
+        return full * 4 + (scaled ? full + out : 0);
+    }
+}
+
+std::int64_t MetafileCost(std::int64_t fileBytes, std::int64_t maxRenderedPixels)
+{
+    // The translation and its drawing's document take a few dozen times the file.
+    return 32 * fileBytes + 4 * maxRenderedPixels;
+}

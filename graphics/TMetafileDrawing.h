@@ -1,0 +1,25 @@
+#pragma once
+
+#include "graphics/TDecodeBudget.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <chrono>
+
+// Draws a translated metafile's SVG onto a transparent picture of the target size, within
+// bounds: coordinates far beyond any real drawing are refused before drawing, the drawing is
+// clipped to the picture, and a drawing that takes longer than the limit is given up with an
+// error (it finishes on its own thread, still holding its budget, and its result is dropped).
+class TMetafileDrawing
+{
+public:
+    // Any coordinate beyond this, in the drawing's own units, is no drawing.
+    static constexpr double MaxCoordinate = 1e7;
+    static constexpr std::chrono::milliseconds DefaultLimit{1500};
+
+    static bool HasAbsurdCoordinates(const QByteArray& svg);
+    static QImage Draw(const QByteArray& svg, QSize target, TDecodeBudget::TReservation held,
+                       std::chrono::milliseconds limit = DefaultLimit);
+};

@@ -1,0 +1,47 @@
+#include "graphics/TPictureFile.h"
+
+#include "utils/RegularFile.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+TPictureFile::TPictureFile(const std::string& path, TDecodeBudget& budget, const TCostOf& costOf)
+{
+    const std::uint64_t size = RegularFileSize(path);
+    if (size == 0)
+        throw std::runtime_error("The file is empty");
+    if (!budget.Fits(static_cast<std::int64_t>(std::min<std::uint64_t>(size, INT64_MAX))))
+        throw std::runtime_error("The file is too large for a picture");
+    FHeld = budget.Reserve(static_cast<std::int64_t>(size));
+    Read(path, size);
+    TCost cost = costOf(FData);
+    const auto tooLarge = [&] {
+        return std::runtime_error(QStringLiteral("The picture is too large to open: %1 x %2")
+                                      .arg(cost.Size.width())
+                                      .arg(cost.Size.height())
+                                      .toStdString());
+    };
+    if (!budget.Fits(FData.size() + cost.Bytes))
+        throw tooLarge();
+    if (budget.TryGrow(FHeld, FData.size() + cost.Bytes - FHeld.Bytes()))
+        return;
+    // No room now: give everything back before waiting, then read again with the whole cost held.
+    const std::int64_t need = FData.size() + cost.Bytes;
+    FData.clear();
+    std::string().swap(FBytes);
+    FHeld.Release();
+    FHeld = budget.Reserve(need);
+    Read(path, static_cast<std::uint64_t>(need));
+    cost = costOf(FData);
+    if (FData.size() + cost.Bytes > FHeld.Bytes())
+        throw std::runtime_error("The file changed while it was read");
+}
+
+void TPictureFile::Read(const std::string& path, std::uint64_t limit)
+{
+    FBytes = ReadRegularFile(path, limit);
+    if (FBytes.empty())
+        throw std::runtime_error("The file is empty");
+    FData = QByteArray::fromRawData(FBytes.data(), static_cast<qsizetype>(FBytes.size()));
+}
