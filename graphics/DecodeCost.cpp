@@ -40,8 +40,10 @@ std::int64_t JpegCoefficientBytes(const QByteArray& data, QSize own)
         }
         for (int c = 0; c < info.num_components; ++c)
         {
-            const std::int64_t w = (std::int64_t{info.image_width} * info.comp_info[c].h_samp_factor / maxH + 7) / 8;
-            const std::int64_t h = (std::int64_t{info.image_height} * info.comp_info[c].v_samp_factor / maxV + 7) / 8;
+            const std::int64_t w =
+                (std::int64_t{info.image_width} * info.comp_info[c].h_samp_factor / maxH + 7) / 8;
+            const std::int64_t h =
+                (std::int64_t{info.image_height} * info.comp_info[c].v_samp_factor / maxV + 7) / 8;
             bytes += w * h * 128;
         }
     }

@@ -23,7 +23,8 @@ bool IsDigit(char ch)
 // exponent, tell its size.
 bool ValueHasAbsurdNumber(const char* begin, const char* end)
 {
-    const int maxDigits = static_cast<int>(std::to_string(static_cast<long long>(TMetafileDrawing::MaxCoordinate)).size()) - 1;
+    const int maxDigits =
+        static_cast<int>(std::to_string(static_cast<long long>(TMetafileDrawing::MaxCoordinate)).size()) - 1;
     for (const char* p = begin; p < end; ++p)
     {
         if (!IsDigit(*p) || (p > begin && (IsDigit(p[-1]) || p[-1] == '.')))
@@ -133,8 +134,8 @@ bool TMetafileDrawing::HasAbsurdCoordinates(const QByteArray& svg)
             const std::string_view attribute = text.substr(nameStart, name - nameStart);
             const std::string_view value = text.substr(at + 1, close - at - 1);
             // Names and references (ids, links, url(#...)) are no coordinates.
-            const bool reference = attribute == "id" || attribute.ends_with("href") ||
-                                   value.find('#') != std::string_view::npos;
+            const bool reference =
+                attribute == "id" || attribute.ends_with("href") || value.find('#') != std::string_view::npos;
             if (!reference && ValueHasAbsurdNumber(value.data(), value.data() + value.size()))
                 return true;
             at = close;
