@@ -1,6 +1,5 @@
 #include "wallpaper/TWallpaperChanger.h"
 
-#include "ui/PathText.h"
 #include "utils/AtomicFile.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"

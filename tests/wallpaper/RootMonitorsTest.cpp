@@ -62,7 +62,8 @@ protected:
         ASSERT_EQ(CurrentMonitorLayout().Monitors(), TMonitorLayout(monitors).Monitors());
         QImage picture;
         TWallpaperChanger changer(
-            FSettings, [&](const QString&) { return picture; }, CreateWallpaperApplier, CurrentMonitorLayout);
+            FSettings, [&](const std::string&) { return picture; }, CreateWallpaperApplier,
+            CurrentMonitorLayout);
         for (int change = 0; change < changes; ++change)
         {
             SCOPED_TRACE(testing::Message() << "change " << change);

@@ -281,7 +281,7 @@ struct TMonitorFilesFixture
 {
     TMonitorFilesFixture()
         : Changer(
-              Settings, [](const QString&) { return Pattern(64, 48); },
+              Settings, [](const std::string&) { return Pattern(64, 48); },
               [this](bool) { return std::make_unique<TEachMonitorApplier>(Applied); },
               [this] {
                   ++Snapshots;
