@@ -54,6 +54,12 @@ QIcon ProgramIcon()
     return icon;
 }
 
+// Wayland compositors place windows themselves: a client can neither set nor learn its position.
+bool CompositorPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr<TNotifyArea> notifyArea,
@@ -496,14 +502,18 @@ void TMainForm::SaveSettings()
 {
     FSettings.Interval = static_cast<std::uint32_t>(ttChange->interval());
     const QRect outer = frameGeometry();
-    FSettingsStore.Save(FSettings, TWindowBounds{outer.x(), outer.y(), outer.width(), outer.height()});
+    const QPoint position = CompositorPlacesWindows() ? FStoredPosition : outer.topLeft();
+    FSettingsStore.Save(FSettings, TWindowBounds{position.x(), position.y(), outer.width(), outer.height()});
 }
 
 void TMainForm::ApplyBounds(const TWindowBounds& bounds)
 {
     // The bounds are the outer rectangle. Before the window manager has framed the window its
-    // frame is unknown, so the size is fitted again once it is.
-    move(bounds.Left, bounds.Top);
+    // frame is unknown, so the size is fitted again once it is. Where the compositor places the
+    // window the stored position is kept for the next session that can use it.
+    FStoredPosition = QPoint(bounds.Left, bounds.Top);
+    if (!CompositorPlacesWindows())
+        move(FStoredPosition);
     const QSize frame = frameGeometry().size() - geometry().size();
     resize(bounds.Width - frame.width(), bounds.Height - frame.height());
     FPendingOuterSize = frame.isNull() ? QSize(bounds.Width, bounds.Height) : QSize();

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QSize>
 
 #include <array>
@@ -191,4 +192,6 @@ private:
     QTimer* FTrayHostWatch;
     // The outer size asked for before the window manager's frame was known.
     QSize FPendingOuterSize;
+    // The position the settings gave, saved again where the window's own is unknown (Wayland).
+    QPoint FStoredPosition;
 };

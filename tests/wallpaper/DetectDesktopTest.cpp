@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 TEST(DetectDesktop, NamesFromXdgCurrentDesktop)
 {
     struct TCase
@@ -27,4 +32,97 @@ TEST(DetectDesktop, NamesFromXdgCurrentDesktop)
     };
     for (const auto& c : cases)
         EXPECT_EQ(DetectDesktop(c.Value, c.SwaySocket), c.Expected) << '"' << c.Value << '"';
+    EXPECT_EQ(DesktopOfWindowClass("xfdesktop"), TDesktopKind::Xfce);
+    EXPECT_EQ(DesktopOfWindowClass("Pcmanfm"), TDesktopKind::Unknown);
+}
+
+// The desktop's own setting wherever a desktop draws the background; the X root only for classic
+// mode under a bare window manager; a clear error, naming what was found, where neither works.
+TEST(DetectDesktop, ChoosesWhoseWallpaperToSet)
+{
+    using TFound = std::optional<TDesktopKind>;
+    struct TCase
+    {
+        const char* What;
+        TSessionFacts Session;
+        bool Classic;
+        std::optional<std::string> DesktopWindow;
+        TFound Expected;
+        std::vector<std::string> ErrorNames; // expected in the message; empty: no error
+        bool Probes;
+    };
+    const TSessionFacts bareX{};
+    const TSessionFacts waylandLxqt{"LXQt", "wayland", false, true};
+    const TCase cases[] = {
+        {"known desktop, classic", {"XFCE", "x11"}, true, std::nullopt, TDesktopKind::Xfce, {}, false},
+        {"known desktop, active", {"GNOME", "x11"}, false, std::nullopt, TDesktopKind::Gnome, {}, false},
+        {"bare window manager, classic", bareX, true, std::nullopt, std::nullopt, {}, true},
+        {"bare window manager, active",
+         bareX,
+         false,
+         std::nullopt,
+         std::nullopt,
+         {"XDG_CURRENT_DESKTOP is not set"},
+         true},
+        {"unknown desktop, active", {"LXQt", "x11"}, false, std::nullopt, std::nullopt, {"\"LXQt\""}, true},
+        {"desktop window, classic", bareX, true, "Xfdesktop", TDesktopKind::Xfce, {}, true},
+        {"desktop window, active", bareX, false, "Caja", TDesktopKind::Mate, {}, true},
+        {"unknown desktop window",
+         {"LXQt", ""},
+         true,
+         "pcmanfm-qt",
+         std::nullopt,
+         {"\"pcmanfm-qt\"", "\"LXQt\""},
+         true},
+        {"Wayland, unknown desktop",
+         waylandLxqt,
+         true,
+         "Xfdesktop",
+         std::nullopt,
+         {"\"LXQt\"", "\"wayland\""},
+         false},
+        {"Wayland by session type only",
+         {"", "wayland"},
+         true,
+         std::nullopt,
+         std::nullopt,
+         {"XDG_CURRENT_DESKTOP is not set", "\"wayland\""},
+         false},
+        {"Wayland display only",
+         {"", "", false, true},
+         false,
+         std::nullopt,
+         std::nullopt,
+         {"XDG_SESSION_TYPE is not set"},
+         false},
+        {"sway on Wayland", {"", "wayland", true, true}, true, std::nullopt, TDesktopKind::Sway, {}, false},
+        {"GNOME on Wayland",
+         {"ubuntu:GNOME", "wayland", false, true},
+         true,
+         std::nullopt,
+         TDesktopKind::Gnome,
+         {},
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        bool probed = false;
+        const auto probe = [&] {
+            probed = true;
+            return c.DesktopWindow;
+        };
+        try
+        {
+            const TFound found = ChooseWallpaperDesktop(c.Session, c.Classic, probe);
+            EXPECT_TRUE(c.ErrorNames.empty()) << c.What << ": no error";
+            EXPECT_EQ(found, c.Expected) << c.What;
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_FALSE(c.ErrorNames.empty()) << c.What << ": " << e.what();
+            for (const std::string& name : c.ErrorNames)
+                EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << c.What << ": " << e.what();
+        }
+        EXPECT_EQ(probed, c.Probes) << c.What;
+    }
 }

@@ -3,9 +3,10 @@
 # background itself. The same path is rewritten with another picture (the shell must notice),
 # then once more in the dark style, which reads its own key. Skips where gnome-shell is absent.
 #
-#   gnome-desktop.sh APPLY-TOOL
+#   gnome-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail
 tool=$1
+program=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v gnome-shell >/dev/null; then
   echo "gnome-shell is not installed: skipped"; exit 77
@@ -61,4 +62,5 @@ expect_wallpaper "$work/wall.bmp" 3366CC 30
 expect_wallpaper "$work/wall.bmp" C04020 30
 gsettings set org.gnome.desktop.interface color-scheme prefer-dark
 expect_wallpaper "$work/wall.bmp" 20A060 30
+[ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
 echo "gnome desktop: all passed"

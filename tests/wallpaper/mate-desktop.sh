@@ -3,9 +3,10 @@
 # must show the picture, also when the same path is rewritten with another picture. Skips where
 # caja is not installed.
 #
-#   mate-desktop.sh APPLY-TOOL
+#   mate-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail
 tool=$1
+program=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v caja >/dev/null; then
   echo "caja is not installed: skipped"; exit 77
@@ -31,4 +32,5 @@ start_desktop_daemon 30 desktop_ready "$work/caja.log" caja --no-default-window 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC
 expect_wallpaper "$work/wall.bmp" C04020
+[ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
 echo "mate desktop: all passed"

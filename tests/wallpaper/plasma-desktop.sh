@@ -3,9 +3,10 @@
 # pictures; Plasma does not reload a path it already shows, so the second picture showing is
 # what proves the applier's forced refresh. Skips where plasmashell is not installed.
 #
-#   plasma-desktop.sh APPLY-TOOL
+#   plasma-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail
 tool=$1
+program=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v plasmashell >/dev/null; then
   echo "plasmashell is not installed (packages plasma-workspace, plasma-desktop): skipped"; exit 77
@@ -32,4 +33,5 @@ start_desktop_daemon 60 shell_ready "$work/plasmashell.log" plasmashell --no-res
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC 30
 expect_wallpaper "$work/wall.bmp" C04020 30
+[ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
 echo "plasma desktop: all passed"

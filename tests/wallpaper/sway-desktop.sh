@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # sway headless: the applier's command must reach the screen. Sets the wallpaper twice at the
 # same path (the second picture must show) and once at a path sway would misread, reading the
-# output's pixels back with grim. sway refuses to run as root, so root runs the test as nobody.
+# output's pixels back with grim; then the real program, a native Wayland client with no
+# XWayland, plays a picture with its default settings. sway refuses to run as root, so root
+# runs the test as nobody.
 #
-#   sway-desktop.sh APPLY-TOOL
+#   sway-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail
 tool=$1
+program=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v sway >/dev/null || ! command -v grim >/dev/null; then
   echo "sway or grim is not installed: skipped"; exit 77
@@ -17,7 +20,7 @@ if [ "$(id -u)" = 0 ]; then
   chown nobody:nogroup "$work"
   status=0
   setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i PATH="$PATH" HOME="$work" ORVANE_SWAY_WORK="$work" bash "$0" "$tool" || status=$?
+    env -i PATH="$PATH" HOME="$work" ORVANE_SWAY_WORK="$work" bash "$0" "$@" || status=$?
   exit "$status"
 fi
 
@@ -32,15 +35,16 @@ if [ -z "$work" ]; then
 fi
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY SWAYSOCK DISPLAY
-printf 'output * bg #000000 solid_color\nxwayland disable\n' >"$work/config"
+unset XDG_CURRENT_DESKTOP XDG_SESSION_TYPE WAYLAND_DISPLAY SWAYSOCK DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
+# Floating windows keep the size they ask for, beside the wallpaper rather than over it.
+printf 'output * bg #000000 solid_color\nxwayland disable\nfor_window [title=".*"] floating enable\n' >"$work/config"
 
 sway_pid=
 stop_sway() {
   if [ -n "$sway_pid" ]; then kill "$sway_pid" 2>/dev/null; wait "$sway_pid" 2>/dev/null || true; fi
   sway_pid=
 }
-trap 'stop_sway; [ -z "${ORVANE_SWAY_WORK:-}" ] && rm -rf "$work"' EXIT
+trap 'set +e; session_stop; stop_sway; [ -z "${ORVANE_SWAY_WORK:-}" ] && rm -rf "$work"; true' EXIT
 
 sway_answers() {
   local socket
@@ -70,4 +74,30 @@ expect_wallpaper "$work/wall.bmp" 3366CC
 expect_wallpaper "$work/wall.bmp" C04020
 mkdir -p "$work/odd \$HOME; name"
 expect_wallpaper "$work/odd \$HOME; name/wall.bmp" 20A060
+if [ -n "$program" ]; then
+  # A keyboard on the seat from the start: without one the program gets no keyboard, and a
+  # virtual keyboard that comes with each key press is gone again before the program binds it.
+  # This one waits (for a day) before its only key; the session ends it.
+  _session_daemon wtype -s 86400000 -k F24 &
+  SESSION_PIDS+=($!)
+  seat_has_keyboard() {
+    swaymsg -t get_seats -r | jq -e '.[0].capabilities | . % 4 >= 2' >/dev/null
+  }
+  wait_until 10 seat_has_keyboard || { echo "no virtual keyboard on the seat"; exit 1; }
+  export DESKTOP_WAYLAND=1
+  expect_program_wallpaper "$program" 8040C0
+
+  # The compositor places windows: the stored size is applied, the stored position is not, and
+  # Exit saves it unchanged for a session that can use it.
+  ini=$work/program/OrvaneWallpaperChanger.ini
+  sed -i 's/^Left=.*/Left=50/; s/^Top=.*/Top=60/; s/^Width=.*/Width=600/; s/^Height=.*/Height=400/' "$ini"
+  desktop_program_start "$work/program" || exit 1
+  sized() { sway_windows | grep -q "^$pid true 600 400 "; }
+  wait_until 10 sized || { echo "FAIL: the stored size was not applied: $(sway_windows)"; exit 1; }
+  desktop_program_exit || exit 1
+  for kept in Left=50 Top=60 Width=600 Height=400; do
+    tr -d '\r' <"$ini" | grep -qx "$kept" || { echo "FAIL: Exit did not save $kept:"; cat "$ini"; exit 1; }
+  done
+  echo "ok: the stored size applies and the stored position is kept"
+fi
 echo "sway desktop: all passed"

@@ -23,5 +23,5 @@ mkdir -p "$work/config" "$work/runtime" "$work/data" "$work/cache"
 chmod 700 "$work/runtime"
 export DISPLAY=":$display" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
   XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" GSETTINGS_BACKEND=dconf
-unset XDG_CURRENT_DESKTOP SWAYSOCK DBUS_SESSION_BUS_ADDRESS
+unset XDG_CURRENT_DESKTOP XDG_SESSION_TYPE WAYLAND_DISPLAY SWAYSOCK DBUS_SESSION_BUS_ADDRESS
 dbus-run-session -- "$@"

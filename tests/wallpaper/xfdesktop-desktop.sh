@@ -2,9 +2,10 @@
 # XFCE: xfconfd and xfdesktop under Xvfb with openbox. After each change the desktop window's
 # pixels must show the picture, also when the same path is rewritten with another picture.
 #
-#   xfdesktop-desktop.sh APPLY-TOOL
+#   xfdesktop-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail
 tool=$1
+program=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v xfdesktop >/dev/null; then
   echo "xfdesktop is not installed: skipped"; exit 77
@@ -30,4 +31,8 @@ start_desktop_daemon 30 desktop_ready "$work/xfdesktop.log" xfdesktop --disable-
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC
 expect_wallpaper "$work/wall.bmp" C04020
+# A bare window manager with xfdesktop, as many run it: the program finds XFCE by its desktop
+# window.
+unset XDG_CURRENT_DESKTOP
+[ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
 echo "xfdesktop: all passed"

@@ -1,6 +1,7 @@
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 
 #include "wallpaper/desktop/DetectDesktop.h"
+#include "wallpaper/desktop/FindDesktopWindow.h"
 #include "wallpaper/desktop/TGSettingsApplier.h"
 #include "wallpaper/desktop/TPlasmaApplier.h"
 #include "wallpaper/desktop/TRootPixmapApplier.h"
@@ -11,15 +12,27 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+std::string Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+TSessionFacts SessionFromEnvironment()
+{
+    return {Variable("XDG_CURRENT_DESKTOP"), Variable("XDG_SESSION_TYPE"), !Variable("SWAYSOCK").empty(),
+            !Variable("WAYLAND_DISPLAY").empty()};
+}
+} // namespace
+
 std::unique_ptr<TWallpaperApplier> CreateWallpaperApplier(bool changeOldFashioned)
 {
-    if (changeOldFashioned)
+    const std::optional<TDesktopKind> desktop =
+        ChooseWallpaperDesktop(SessionFromEnvironment(), changeOldFashioned, FindDesktopWindow);
+    if (!desktop)
         return std::make_unique<TRootPixmapApplier>();
-
-    const char* current = std::getenv("XDG_CURRENT_DESKTOP");
-    const char* swaySocket = std::getenv("SWAYSOCK");
-    const std::string desktop = current != nullptr ? current : "";
-    switch (DetectDesktop(desktop, swaySocket != nullptr && *swaySocket != '\0'))
+    switch (*desktop)
     {
     case TDesktopKind::Gnome:
         return std::make_unique<TGSettingsApplier>(TGSettingsApplier::Gnome());
@@ -36,12 +49,5 @@ std::unique_ptr<TWallpaperApplier> CreateWallpaperApplier(bool changeOldFashione
     case TDesktopKind::Unknown:
         break;
     }
-    if (desktop.empty())
-        throw std::runtime_error(
-            "No desktop environment was found to set the wallpaper on (XDG_CURRENT_DESKTOP is not "
-            "set). Turn off \"Use Active Desktop\" in the settings to set the X root window.");
-    throw std::runtime_error(
-        "The desktop \"" + desktop +
-        "\" is not supported for setting the wallpaper. Turn off \"Use Active Desktop\" in the "
-        "settings to set the X root window.");
+    throw std::logic_error("No wallpaper applier for the chosen desktop.");
 }

@@ -3,6 +3,7 @@
 #include "utils/SameText.h"
 
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -20,6 +21,24 @@ constexpr std::array<std::pair<std::string_view, TDesktopKind>, 12> KnownNames{{
     {"KDE", TDesktopKind::Plasma},
     {"sway", TDesktopKind::Sway},
 }};
+
+// The classes of the desktop windows that xfdesktop, caja and plasmashell show.
+constexpr std::array<std::pair<std::string_view, TDesktopKind>, 3> DesktopWindowClasses{{
+    {"Xfdesktop", TDesktopKind::Xfce},
+    {"Caja", TDesktopKind::Mate},
+    {"plasmashell", TDesktopKind::Plasma},
+}};
+
+std::string Described(const char* variable, const std::string& value)
+{
+    return std::string(variable) + (value.empty() ? " is not set" : " is \"" + value + "\"");
+}
+
+std::string WhatWasFound(const TSessionFacts& session)
+{
+    return Described("XDG_CURRENT_DESKTOP", session.CurrentDesktop) + ", " +
+           Described("XDG_SESSION_TYPE", session.SessionType);
+}
 } // namespace
 
 TDesktopKind DetectDesktop(std::string_view xdgCurrentDesktop, bool haveSwaySocket)
@@ -35,4 +54,47 @@ TDesktopKind DetectDesktop(std::string_view xdgCurrentDesktop, bool haveSwaySock
                 return kind;
     }
     return haveSwaySocket ? TDesktopKind::Sway : TDesktopKind::Unknown;
+}
+
+TDesktopKind DesktopOfWindowClass(std::string_view windowClass)
+{
+    for (const auto& [known, kind] : DesktopWindowClasses)
+        if (SameText(windowClass, known))
+            return kind;
+    return TDesktopKind::Unknown;
+}
+
+std::optional<TDesktopKind> ChooseWallpaperDesktop(const TSessionFacts& session, bool changeOldFashioned,
+                                                   const TDesktopWindowProbe& desktopWindowClass)
+{
+    if (const TDesktopKind named = DetectDesktop(session.CurrentDesktop, session.SwaySocket);
+        named != TDesktopKind::Unknown)
+        return named;
+
+    if (session.WaylandDisplay || SameText(session.SessionType, "wayland"))
+        throw std::runtime_error("The wallpaper cannot be set: this Wayland session runs no desktop whose "
+                                 "wallpaper setting is known (" +
+                                 WhatWasFound(session) + "), and Wayland has no root window to paint.");
+
+    if (const std::optional<std::string> windowClass = desktopWindowClass())
+    {
+        if (const TDesktopKind owner = DesktopOfWindowClass(*windowClass); owner != TDesktopKind::Unknown)
+            return owner;
+        const std::string window = windowClass->empty() ? std::string("a desktop window")
+                                                        : "the desktop window of \"" + *windowClass + '"';
+        throw std::runtime_error("The wallpaper cannot be set: " + window +
+                                 " covers the X root window, and its wallpaper setting is not known (" +
+                                 WhatWasFound(session) + ").");
+    }
+
+    if (changeOldFashioned)
+        return std::nullopt;
+    if (session.CurrentDesktop.empty())
+        throw std::runtime_error(
+            "No desktop environment was found to set the wallpaper on (XDG_CURRENT_DESKTOP is not "
+            "set). Turn off \"Use Active Desktop\" in the settings to set the X root window.");
+    throw std::runtime_error(
+        "The desktop \"" + session.CurrentDesktop +
+        "\" is not supported for setting the wallpaper. Turn off \"Use Active Desktop\" in the "
+        "settings to set the X root window.");
 }

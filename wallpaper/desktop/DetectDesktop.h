@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 enum class TDesktopKind
@@ -16,3 +19,28 @@ enum class TDesktopKind
 // The desktop named by XDG_CURRENT_DESKTOP (a ":"-separated list, most specific first, matched
 // without regard to case); sway sets none but exports SWAYSOCK.
 TDesktopKind DetectDesktop(std::string_view xdgCurrentDesktop, bool haveSwaySocket);
+
+// The desktop whose program shows a desktop window of this WM_CLASS class (without regard to
+// case): for a desktop drawn under a window manager that names no desktop.
+TDesktopKind DesktopOfWindowClass(std::string_view windowClass);
+
+// What the session's environment tells about its desktop.
+struct TSessionFacts
+{
+    std::string CurrentDesktop;  // XDG_CURRENT_DESKTOP
+    std::string SessionType;     // XDG_SESSION_TYPE
+    bool SwaySocket = false;     // SWAYSOCK is set
+    bool WaylandDisplay = false; // WAYLAND_DISPLAY is set
+};
+
+// The WM_CLASS class of a desktop window that covers the X root, or nothing.
+using TDesktopWindowProbe = std::function<std::optional<std::string>()>;
+
+// Whose wallpaper setting a change uses: the desktop's own wherever a desktop draws the
+// background (a known desktop, a desktop window over the root, any Wayland session); none (the
+// X root window) only in classic mode under a bare window manager. "Use Active Desktop"
+// (`changeOldFashioned` false) always wants the desktop's setting. Raises std::runtime_error,
+// naming what was found, where the desktop is needed and not one we know. The probe runs only
+// on X, and only when the environment names no known desktop.
+std::optional<TDesktopKind> ChooseWallpaperDesktop(const TSessionFacts& session, bool changeOldFashioned,
+                                                   const TDesktopWindowProbe& desktopWindowClass);

@@ -103,7 +103,7 @@ _session_start_trayer() {
 
 session_start() {
   # Qt's own dialogs and its X11 platform, whatever the calling desktop uses.
-  unset XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM QT_STYLE_OVERRIDE WAYLAND_DISPLAY DESKTOP_SESSION
+  unset XDG_CURRENT_DESKTOP XDG_SESSION_TYPE QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM QT_STYLE_OVERRIDE WAYLAND_DISPLAY DESKTOP_SESSION
   # Keeps a trap the caller set before and stops the session after it.
   local previous
   previous=$(trap -p EXIT)
