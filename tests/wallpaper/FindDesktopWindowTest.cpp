@@ -40,16 +40,17 @@ protected:
     xcb_window_t Show(int x, int y, int width, int height, const std::string& windowClass, bool map = true)
     {
         const xcb_window_t window = xcb_generate_id(FConnection);
-        xcb_create_window(FConnection, XCB_COPY_FROM_PARENT, window, FScreen->root, static_cast<std::int16_t>(x),
-                          static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
-                          static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          FScreen->root_visual, 0, nullptr);
+        xcb_create_window(FConnection, XCB_COPY_FROM_PARENT, window, FScreen->root,
+                          static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, FScreen->root_visual, 0, nullptr);
         if (!windowClass.empty())
         {
-            xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, window, FType, XCB_ATOM_ATOM, 32, 1, &FDesktop);
+            xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, window, FType, XCB_ATOM_ATOM, 32, 1,
+                                &FDesktop);
             const std::string both = "desktop_window" + std::string(1, '\0') + windowClass + '\0';
-            xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                                static_cast<std::uint32_t>(both.size()), both.data());
+            xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
+                                XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(both.size()), both.data());
         }
         if (map)
             xcb_map_window(FConnection, window);
@@ -98,10 +99,12 @@ TEST_F(FindDesktopWindowTest, CountsOnlyShownDesktopWindowsOverTheRoot)
          },
          "Caja"},
         {"a quarter of the root", [&] { Show(0, 0, w / 2, h / 2, "Xfdesktop"); }, std::nullopt},
-        {"the same quarter twice", [&] {
+        {"the same quarter twice",
+         [&] {
              Show(0, 0, w / 2, h / 2, "Xfdesktop");
              Show(0, 0, w / 2, h / 2, "Xfdesktop");
-         }, std::nullopt},
+         },
+         std::nullopt},
         {"not shown", [&] { Show(0, 0, w, h, "Xfdesktop", false); }, std::nullopt},
         {"an ordinary window over the root", [&] { Show(0, 0, w, h, ""); }, std::nullopt},
         {"mostly off the root", [&] { Show(-w * 3 / 4, 0, w, h, "Xfdesktop"); }, std::nullopt},

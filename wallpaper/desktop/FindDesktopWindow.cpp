@@ -79,12 +79,14 @@ std::optional<TRect> ShownRect(xcb_connection_t* c, xcb_window_t window, xcb_win
 {
     TXcbReply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
-    TXcbReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    TXcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     TXcbReply<xcb_translate_coordinates_reply_t> origin(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
     if (!attributes || !geometry || !origin || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return std::nullopt;
-    return TRect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width, origin->dst_y + geometry->height};
+    return TRect{origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,
+                 origin->dst_y + geometry->height};
 }
 
 std::string ClassOf(xcb_connection_t* c, xcb_window_t window)
