@@ -19,7 +19,10 @@ QImage Stripes(int side)
     QImage image(side, side, QImage::Format_RGB32);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            image.setPixel(x, y, y < side / 4 ? qRgb(255, 0, 0) : x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+            image.setPixel(x, y,
+                           y < side / 4 ? qRgb(255, 0, 0)
+                           : x % 2      ? qRgb(255, 255, 255)
+                                        : qRgb(0, 0, 0));
     return image;
 }
 
@@ -34,7 +37,8 @@ double MeanDifference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x)
         {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * a.width() * a.height());
 }
@@ -62,7 +66,9 @@ TEST_F(HiDpiThumbnailTest, ThumbnailHasOnePixelPerDevicePixel)
         EXPECT_EQ(info.ImageSize, (TPoint{392, 392}));
         EXPECT_EQ(info.Thumbnail.size(), QSize(side, side));
         EXPECT_EQ(info.Thumbnail.deviceIndependentSize(), QSizeF(98, 98));
-        EXPECT_LT(MeanDifference(info.Thumbnail.convertToFormat(QImage::Format_RGB32), Rendering(picture, side)), 4);
+        EXPECT_LT(
+            MeanDifference(info.Thumbnail.convertToFormat(QImage::Format_RGB32), Rendering(picture, side)),
+            4);
     }
     // Three bytes a pixel at ratio 1, as small as ever.
     EXPECT_EQ(TThumbnailer::Load(path, 96, 1.0).Thumbnail.sizeInBytes(), 98 * 98 * 3 + 98 * 2);
