@@ -1,11 +1,13 @@
 #include "app/TMainForm.h"
 #include "settings/TSettingsStore.h"
 #include "ui/TQtDialogs.h"
+#include "utils/ProcessMemory.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    ConfigureProcessMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(TMainForm::Title));
     // The window hides to the tray on close; only Exit ends the program.

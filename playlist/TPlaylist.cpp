@@ -4,6 +4,7 @@
 #include "playlist/TDocumentState.h"
 #include "playlist/TThumbnailer.h"
 #include "ui/TDialogs.h"
+#include "utils/ProcessMemory.h"
 
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -95,6 +96,11 @@ void TPlaylist::AddImages(const QStringList& paths, const std::function<void(int
                           const std::function<void(int)>& afterEach)
 {
     const double dpi = TPictureLoader::ScreenDpi(), ratio = TThumbnailer::ScreenRatio();
+    // The workers' freed decode buffers go back to the system however the intake ends.
+    struct TRelease
+    {
+        ~TRelease() { ReleaseFreedMemory(); }
+    } release;
     QThreadPool pool;
     pool.setMaxThreadCount(FWorkers);
     // A window of jobs ahead of the UI keeps every worker busy while finished thumbnails wait

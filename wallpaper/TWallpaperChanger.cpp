@@ -4,6 +4,7 @@
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 #include "utils/FitRect.h"
+#include "utils/ProcessMemory.h"
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/ResolveColor.h"
 
@@ -258,6 +259,11 @@ std::vector<TPoint> TWallpaperChanger::FileSizes() const
 
 void TWallpaperChanger::ChangeWallpaper(const std::string& path)
 {
+    // The decode's freed buffers go back to the system however the change ends.
+    struct TRelease
+    {
+        ~TRelease() { ReleaseFreedMemory(); }
+    } release;
     // One snapshot of the monitors for the whole change: composition, files and desktop agree.
     const TMonitorLayout layout = FMonitors();
     const QImage picture = FLoader(path);

@@ -1,0 +1,21 @@
+#include "utils/ProcessMemory.h"
+
+#include <malloc.h>
+
+void ConfigureProcessMemory()
+{
+#ifdef __GLIBC__
+    // The C library raises its threshold for direct mappings to the largest block freed so far,
+    // after which every decode buffer stays in the heap once freed. A fixed threshold keeps
+    // large blocks as mappings, unmapped at free; thumbnails and the like are far below it.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
+
+void ReleaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
