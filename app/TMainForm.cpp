@@ -105,7 +105,16 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
         TPlayback::TPlaylist{
             [this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
             [this](std::int32_t index) { return EncodePath(FPlaylist->Model().Path(index)); }},
-        [this](const std::string& path) { FChanger->ChangeWallpaper(path); },
+        [this](const std::string& path) -> std::function<void()> {
+            // The change runs off the UI thread on copies of what it reads.
+            auto settings = std::make_shared<const TSettings>(FSettings);
+            const TMonitorLayout layout = CurrentMonitorLayout();
+            return [settings, layout, path] {
+                TWallpaperChanger(*settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] {
+                    return layout;
+                }).ChangeWallpaper(path);
+            };
+        },
         [this](const std::function<void()>& work) { Guarded(work); },
         [this] { return FChanger->FileSizes(); }, FolderFreeSpace, this);
     connect(FPlayback, &TPlayback::StateChanged, this, &TMainForm::UpdateCaption);

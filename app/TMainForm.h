@@ -112,6 +112,7 @@ public:
     TSettings& Settings() { return FSettings; }
     TDocumentState& Document() { return FDocument; }
     TPlaylist& Playlist() { return *FPlaylist; }
+    TPlayback& Playback() { return *FPlayback; }
     // The progress overlay in the middle of the window, used by the intakes and list loading.
     void ShowProgress(int maximum);
     void HideProgress();

@@ -6,6 +6,7 @@
 #include "utils/FileRoutines.h"
 
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <string_view>
 #include <utility>
@@ -22,11 +23,18 @@ TPlayback::TPlayback(const TSettings& settings, TDialogs& dialogs, QWidget* dial
     : QObject(parent), ttChange(new QTimer(this)), FSettings(settings), FDialogs(dialogs),
       FDialogParent(dialogParent), FPlaylist(std::move(playlist)),
       FChangeWallpaper(std::move(changeWallpaper)), FFileSizes(std::move(fileSizes)),
-      FFreeSpace(std::move(freeSpace))
+      FFreeSpace(std::move(freeSpace)), FGuard(std::move(guard))
 {
     ttChange->setInterval(300000);
-    connect(ttChange, &QTimer::timeout, this,
-            [this, guard = std::move(guard)] { guard([this] { ttChangeTimer(); }); });
+    connect(ttChange, &QTimer::timeout, this, [this] { FGuard([this] { ttChangeTimer(); }); });
+    FChangeThread.setMaxThreadCount(1);
+    connect(&FChangeWatcher, &QFutureWatcherBase::finished, this,
+            [this] { ChangeDone(FChangeWatcher.result()); });
+}
+
+TPlayback::~TPlayback()
+{
+    FChangeThread.waitForDone();
 }
 
 bool TPlayback::Running() const
@@ -47,16 +55,13 @@ void TPlayback::aPlayExecute()
         emit StateChanged();
         return;
     }
-    ttChangeTimer();
-    // Enabling a running timer must not restart its countdown.
-    if (!ttChange->isActive())
-        ttChange->start();
-    emit StateChanged();
+    RequestChange(true);
 }
 
 void TPlayback::aPauseExecute()
 {
     ttChange->stop();
+    FStartTimerAfter = FQueued = FQueuedStartsTimer = false;
     emit StateChanged();
 }
 
@@ -64,17 +69,80 @@ void TPlayback::aStopExecute()
 {
     ttChange->stop();
     FChangeIndex = 0;
+    FStoppedMeanwhile = FChanging;
+    FStartTimerAfter = FQueued = FQueuedStartsTimer = false;
     emit StateChanged();
 }
 
 void TPlayback::ttChangeTimer()
 {
+    RequestChange(false);
+}
+
+void TPlayback::RequestChange(bool startTimer)
+{
+    if (FChanging)
+    {
+        FQueued = true;
+        FQueuedStartsTimer = FQueuedStartsTimer || startTimer;
+        return;
+    }
     const std::int32_t count = FPlaylist.Count();
     if (FChangeIndex >= count)
         FChangeIndex = 0;
-    if (count > 0)
-        FChangeWallpaper(FPlaylist.PathAt(FChangeIndex));
-    ++FChangeIndex;
+    FStartTimerAfter = startTimer;
+    FStoppedMeanwhile = false;
+    if (count == 0)
+    {
+        ChangeDone({});
+        return;
+    }
+    std::function<void()> work;
+    try
+    {
+        work = FChangeWallpaper(FPlaylist.PathAt(FChangeIndex));
+    }
+    catch (...)
+    {
+        ChangeDone(std::current_exception());
+        return;
+    }
+    FChanging = true;
+    FChangeWatcher.setFuture(QtConcurrent::run(&FChangeThread, [work = std::move(work)] {
+        try
+        {
+            work();
+            return std::exception_ptr();
+        }
+        catch (...)
+        {
+            return std::current_exception();
+        }
+    }));
+}
+
+void TPlayback::ChangeDone(const std::exception_ptr& error)
+{
+    FChanging = false;
+    const bool startTimer = std::exchange(FStartTimerAfter, false);
+    if (!error)
+    {
+        if (!FStoppedMeanwhile)
+            ++FChangeIndex;
+        // Enabling a running timer must not restart its countdown.
+        if (startTimer && !ttChange->isActive())
+            ttChange->start();
+        if (startTimer)
+            emit StateChanged();
+    }
+    // A failed change keeps the index, so a change queued behind it would fail the same way.
+    const bool again = std::exchange(FQueued, false) && !error;
+    const bool againStartsTimer = std::exchange(FQueuedStartsTimer, false);
+    emit ChangeFinished();
+    if (error)
+        FGuard([&error] { std::rethrow_exception(error); });
+    if (again)
+        RequestChange(againStartsTimer);
 }
 
 std::string TPlayback::GetTempSaveDir(const TSettings& settings)

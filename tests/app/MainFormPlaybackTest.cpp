@@ -1,6 +1,8 @@
 #include "tests/support/TMainFormFixture.h"
+#include "wallpaper/TPlayback.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QListView>
@@ -32,6 +34,9 @@ TEST_F(MainFormPlaybackTest, PlayReportsAFailedChangeAndAnUnwritableFolder)
 
     Dialogs.Messages.clear();
     Form->aPlay->trigger();
+    EXPECT_TRUE(Form->Playback().Changing());
+    while (Form->Playback().Changing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
     EXPECT_FALSE(Form->ttChange->isActive());

@@ -4,12 +4,15 @@
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -21,10 +24,16 @@ struct TPlaybackFixture
               Settings, Dialogs, nullptr,
               {[this] { return static_cast<std::int32_t>(Entries.size()); },
                [this](std::int32_t i) { return Entries.at(static_cast<std::size_t>(i)); }},
-              [this](const std::string& path) {
-                  if (Failing)
-                      throw std::runtime_error("Invalid Image: " + path);
-                  Shown.push_back(path);
+              [this](const std::string& path) -> std::function<void()> {
+                  ++Started;
+                  return [this, path, failing = Failing] {
+                      // Off the UI thread: held here until the test lets the change end.
+                      std::unique_lock lock(Lock);
+                      Release.wait(lock, [this] { return !Hold; });
+                      if (failing)
+                          throw std::runtime_error("Invalid Image: " + path);
+                      Shown.push_back(path);
+                  };
               },
               [this](const std::function<void()>& work) {
                   try
@@ -42,6 +51,24 @@ struct TPlaybackFixture
         QObject::connect(&Playback, &TPlayback::StateChanged, [this] { ++CaptionRefreshes; });
     }
 
+    // Lets every change end and waits until the last one has come back to the UI thread.
+    void Settle()
+    {
+        {
+            const std::lock_guard lock(Lock);
+            Hold = false;
+        }
+        Release.notify_all();
+        while (Playback.Changing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // Holds the next changes on their thread until Settle().
+    void HoldChanges()
+    {
+        const std::lock_guard lock(Lock);
+        Hold = true;
+    }
+
     QTemporaryDir Folder;
     TSettings Settings;
     TScriptedDialogs Dialogs;
@@ -49,6 +76,10 @@ struct TPlaybackFixture
     std::vector<std::string> Shown;
     std::vector<std::string> Reported;
     bool Failing = false;
+    int Started = 0;
+    std::mutex Lock;
+    std::condition_variable Release;
+    bool Hold = false;
     int CaptionRefreshes = 0;
     std::vector<TPoint> Files{{1920, 1080}};
     std::function<std::int64_t(const std::string&)> FreeSpace = FolderFreeSpace;
@@ -60,9 +91,13 @@ TEST(TPlayback, WalksTheListAndWraps)
 {
     TPlaybackFixture f;
     f.Playback.aPlayExecute();
+    f.Settle();
     EXPECT_TRUE(f.Playback.Running());
     for (int i = 0; i < 4; ++i)
+    {
         QMetaObject::invokeMethod(f.Playback.ttChange, "timeout"); // a tick as the timer delivers it
+        f.Settle();
+    }
     EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg", "b.png", "c.gif", "a.jpg", "b.png"}));
     EXPECT_EQ(f.Playback.ChangeIndex(), 2);
 }
@@ -72,20 +107,25 @@ TEST(TPlayback, WalksTheListAndWraps)
 TEST(TPlayback, PauseStopAndPlayWhileRunning)
 {
     TPlaybackFixture f;
-    f.Playback.aPlayExecute();
+    const auto play = [&f] {
+        f.Playback.aPlayExecute();
+        f.Settle();
+    };
+    play();
     f.Playback.ttChangeTimer();
+    f.Settle();
     f.Playback.aPauseExecute();
     EXPECT_FALSE(f.Playback.Running());
-    f.Playback.aPlayExecute();
+    play();
     EXPECT_EQ(f.Shown.back(), "c.gif");
     const int timerId = f.Playback.ttChange->timerId();
-    f.Playback.aPlayExecute();
+    play();
     EXPECT_EQ(f.Shown.back(), "a.jpg");
     EXPECT_EQ(f.Playback.ttChange->timerId(), timerId);
     f.Playback.aStopExecute();
     EXPECT_FALSE(f.Playback.Running());
     EXPECT_EQ(f.Playback.ChangeIndex(), 0);
-    f.Playback.aPlayExecute();
+    play();
     EXPECT_EQ(f.Shown.back(), "a.jpg");
     EXPECT_EQ(f.CaptionRefreshes, 6);
 }
@@ -101,10 +141,13 @@ TEST(TPlayback, EmptyListAndDeletionsPastTheIndex)
     EXPECT_EQ(f.Playback.ChangeIndex(), 1);
     f.Entries = entries;
     f.Playback.ttChangeTimer();
+    f.Settle();
     EXPECT_EQ(f.Shown.back(), "b.png");
     f.Playback.ttChangeTimer(); // index 3 next
+    f.Settle();
     f.Entries.resize(2);
     f.Playback.ttChangeTimer();
+    f.Settle();
     EXPECT_EQ(f.Shown.back(), "a.jpg");
 }
 
@@ -114,16 +157,54 @@ TEST(TPlayback, FailingChangeKeepsTheIndex)
 {
     TPlaybackFixture f;
     f.Failing = true;
-    EXPECT_THROW(f.Playback.aPlayExecute(), std::runtime_error);
+    f.Playback.aPlayExecute();
+    f.Settle();
     EXPECT_FALSE(f.Playback.Running());
     EXPECT_EQ(f.CaptionRefreshes, 0);
     for (int i = 0; i < 2; ++i)
-        QMetaObject::invokeMethod(f.Playback.ttChange, "timeout"); // a tick as the timer delivers it
-    EXPECT_EQ(f.Reported, (std::vector<std::string>{"Invalid Image: a.jpg", "Invalid Image: a.jpg"}));
+    {
+        QMetaObject::invokeMethod(f.Playback.ttChange, "timeout");
+        f.Settle();
+    }
+    EXPECT_EQ(f.Reported, (std::vector<std::string>(3, "Invalid Image: a.jpg")));
     EXPECT_EQ(f.Playback.ChangeIndex(), 0);
     f.Failing = false;
     f.Playback.aPlayExecute();
+    f.Settle();
     EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg"}));
+    EXPECT_TRUE(f.Playback.Running());
+}
+
+// While a change runs the UI thread goes on: the timer starts only once Play's change has
+// succeeded; a tick meanwhile follows the running change; Pause and Stop let it finish and
+// show, start nothing after it, and Stop's index stays at the start.
+TEST(TPlayback, ChangesRunOffTheUiThread)
+{
+    {
+        TPlaybackFixture f;
+        f.HoldChanges();
+        f.Playback.aPlayExecute();
+        EXPECT_TRUE(f.Playback.Changing());
+        EXPECT_FALSE(f.Playback.Running());
+        f.Playback.ttChangeTimer();
+        EXPECT_EQ(f.Started, 1);
+        f.Settle();
+        EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg", "b.png"}));
+        EXPECT_TRUE(f.Playback.Running());
+        EXPECT_EQ(f.Playback.ChangeIndex(), 2);
+    }
+    for (const bool stop : {false, true})
+    {
+        TPlaybackFixture f;
+        f.HoldChanges();
+        f.Playback.aPlayExecute();
+        f.Playback.ttChangeTimer();
+        stop ? f.Playback.aStopExecute() : f.Playback.aPauseExecute();
+        f.Settle();
+        EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg"}));
+        EXPECT_FALSE(f.Playback.Running());
+        EXPECT_EQ(f.Playback.ChangeIndex(), stop ? 0 : 1);
+    }
 }
 
 TEST(TPlayback, UnwritableOrFullFolderWarnsAndDoesNotStart)

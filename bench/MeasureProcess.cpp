@@ -1,0 +1,165 @@
+// Runs one command in a fresh process and reads its cost from the kernel: wall time, CPU time
+// (user + system, its children included, from wait4) and peak resident memory.
+// --marks: the program prints "mark NAME" on its standard output when it wants to be sampled
+// (/proc/PID/status VmRSS and VmHWM, /proc/PID/stat CPU so far) and waits for a line on its
+// standard input, which comes once the sample is taken.
+//
+// Usage: orvane_measure [--marks | --window-shown] COMMAND [ARGS...]
+// Prints one line per mark and a last line for the whole run:
+//   mark NAME rss_kb=... hwm_kb=... cpu_ms=... wall_ms=...
+//   exit status=... wall_ms=... cpu_ms=... maxrss_kb=...
+// --window-shown: also prints "shown wall_ms=..." when the process first maps a top-level
+// window on $DISPLAY, then ends the process.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double MsSince(TClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+long StatusKb(pid_t pid, const char* key)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(std::strlen(key)));
+    return -1;
+}
+
+// User + system time so far, in milliseconds.
+double CpuMs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+        if (i == 14)
+            utime = std::stoull(field);
+        else if (i == 15)
+            stime = std::stoull(field);
+    return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double Ms(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+}
+
+// An X connection that hears of every window mapped on the root.
+xcb_connection_t* WatchMaps()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+    {
+        std::fprintf(stderr, "orvane_measure: no X display\n");
+        std::exit(2);
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+    // A round trip: the selection holds before the program starts.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int first = 1;
+    const bool windowShown = argc > 1 && std::strcmp(argv[1], "--window-shown") == 0;
+    const bool marks = argc > 1 && std::strcmp(argv[1], "--marks") == 0;
+    if (windowShown || marks)
+        ++first;
+    if (first >= argc)
+    {
+        std::fprintf(stderr, "usage: orvane_measure [--marks | --window-shown] COMMAND [ARGS...]\n");
+        return 2;
+    }
+    xcb_connection_t* x = windowShown ? WatchMaps() : nullptr;
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+        return 2;
+    const TClock::time_point start = TClock::now();
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        if (marks)
+        {
+            dup2(toChild[0], STDIN_FILENO);
+            dup2(fromChild[1], STDOUT_FILENO);
+        }
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+            close(fd);
+        execvp(argv[first], argv + first);
+        std::perror(argv[first]);
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    std::fflush(stdout);
+    if (x != nullptr)
+    {
+        while (xcb_generic_event_t* event = xcb_wait_for_event(x))
+        {
+            const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
+                                !reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect;
+            std::free(event);
+            if (mapped)
+            {
+                std::printf("shown wall_ms=%.1f\n", MsSince(start));
+                break;
+            }
+        }
+        kill(pid, SIGTERM);
+    }
+    else if (marks)
+    {
+        FILE* out = fdopen(fromChild[0], "r");
+        char line[4096];
+        while (std::fgets(line, sizeof line, out) != nullptr)
+        {
+            if (std::strncmp(line, "mark ", 5) != 0)
+            {
+                std::fputs(line, stdout);
+                continue;
+            }
+            line[std::strcspn(line, "\n")] = '\0';
+            std::printf("%s rss_kb=%ld hwm_kb=%ld cpu_ms=%.0f wall_ms=%.1f\n", line, StatusKb(pid, "VmRSS:"),
+                        StatusKb(pid, "VmHWM:"), CpuMs(pid), MsSince(start));
+            std::fflush(stdout);
+            if (write(toChild[1], "\n", 1) != 1)
+                break;
+        }
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    std::printf("exit status=%d wall_ms=%.1f cpu_ms=%.1f maxrss_kb=%ld\n",
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), MsSince(start),
+                Ms(usage.ru_utime) + Ms(usage.ru_stime), usage.ru_maxrss);
+    if (x != nullptr)
+        xcb_disconnect(x);
+    return 0;
+}

@@ -1,0 +1,123 @@
+// The program's own work in a fresh process, for bench/orvane_measure to read from outside:
+//   intake LIST.lst           the main window opens the list ("mark loaded" once it is in)
+//   changes LIST.lst COUNT    then plays COUNT changes onto the X root ("mark first", "mark last")
+//   change PICTURE WIDTH HEIGHT
+//                             one wallpaper change of a WIDTH x HEIGHT screen onto the X root
+// Nothing here trims or resets memory: what is measured is what the program itself does.
+#include "app/TMainForm.h"
+#include "graphics/LoadWallpaperPicture.h"
+#include "playlist/TPlaylist.h"
+#include "playlist/TPlaylistModel.h"
+#include "tests/support/TScriptedDialogs.h"
+#include "utils/ProcessMemory.h"
+#include "wallpaper/TPlayback.h"
+#include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/desktop/CreateWallpaperApplier.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace {
+
+// Tells the measuring process where we are and waits until it has taken its sample.
+void Mark(const char* name)
+{
+    std::printf("mark %s\n", name);
+    std::fflush(stdout);
+    int c = 0;
+    while ((c = std::getchar()) != EOF && c != '\n')
+    {}
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: orvane_program_run intake LIST | changes LIST COUNT | change PICTURE W H\n");
+    return 2;
+}
+
+int RunChange(const char* picture, int width, int height)
+{
+    QTemporaryDir folder;
+    TSettings settings;
+    settings.TempSaveDir = folder.path().toStdString();
+    TWallpaperChanger changer(settings, LoadWallpaperPicture, CreateWallpaperApplier, [width, height] {
+        return TMonitorLayout(TPoint{width, height});
+    });
+    changer.ChangeWallpaper(picture);
+    return 0;
+}
+
+int RunProgram(int argc, char** argv, const char* list, int changes)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    TScriptedDialogs dialogs;
+    TMainForm form(dialogs, folder.filePath("OrvaneWallpaperChanger.ini").toStdString());
+    form.show();
+    QCoreApplication::processEvents();
+    Mark("started");
+    dialogs.OpenFileAnswers.push_back(QString::fromLocal8Bit(list));
+    form.aOpenFromFile->trigger();
+    const int entries = form.Playlist().Model().Count();
+    std::printf("intake workers=%d entries=%d messages=%zu\n", TPlaylist::WorkerCount(), entries,
+                dialogs.Messages.size());
+    if (entries == 0)
+        return 1;
+    Mark("loaded");
+    if (changes <= 0)
+        return 0;
+
+    form.Settings().TempSaveDir = folder.path().toStdString();
+    form.Settings().ChangeOldFashioned = true;
+    const auto waitForChange = [&form] {
+        while (form.Playback().Changing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    form.aPlay->trigger();
+    waitForChange();
+    Mark("first");
+    for (int k = 1; k < changes; ++k)
+    {
+        form.ttChangeTimer();
+        waitForChange();
+    }
+    Mark("last");
+    if (!dialogs.Messages.empty())
+    {
+        std::fprintf(stderr, "%s\n", dialogs.Messages.back().Text.toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ConfigureProcessMemory();
+    try
+    {
+        if (argc == 3 && std::strcmp(argv[1], "intake") == 0)
+            return RunProgram(argc, argv, argv[2], 0);
+        if (argc == 4 && std::strcmp(argv[1], "changes") == 0)
+            return RunProgram(argc, argv, argv[2], std::atoi(argv[3]));
+        if (argc == 5 && std::strcmp(argv[1], "change") == 0)
+            return RunChange(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return Usage();
+}

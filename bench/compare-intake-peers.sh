@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Adding photos: the program opening a list of them (a fresh process of the real main window on
+# a private Xvfb) beside three peer thumbnailers making 98x98 thumbnails of the same files at the
+# same parallelism, vipsthumbnail and ImageMagick batched (many files per process). Every figure
+# comes from the kernel (orvane_measure): wall and CPU time of the whole processes, the memory
+# the program keeps once the list is in (VmRSS) and its peak while adding (VmHWM).
+# Prints the README's benchmark tables in Markdown, with the machine's load before and after.
+# Usage: compare-intake-peers.sh PHOTODIR [BUILDDIR]   (photos: bench/make-photo-set.sh)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench-lib.sh"
+photos=$(realpath "${1:?photo folder}")
+build=$(realpath "${2:-build/release}")
+measure=$build/bench/orvane_measure
+run=$build/bench/orvane_program_run
+install_peers libvips-tools libgdk-pixbuf2.0-bin imagemagick
+tmp=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$tmp"' EXIT
+start_xvfb 1920 1080 "$tmp"
+export QT_QPA_PLATFORM=xcb
+load_before=$(load_avg)
+
+# The sets: every photo, and the baseline (not progressive) ones alone.
+find "$photos" -maxdepth 1 -name '*.jpg' | sort >"$tmp/mixed.txt"
+: >"$tmp/baseline.txt"
+: >"$tmp/progressive.txt"
+tr '\n' '\0' <"$tmp/mixed.txt" | xargs -0 identify -ping -format '%[interlace] %i\n' >"$tmp/kinds.txt"
+sed -n 's/^JPEG //p' "$tmp/kinds.txt" >"$tmp/progressive.txt"
+sed -n 's/^None //p' "$tmp/kinds.txt" >"$tmp/baseline.txt"
+
+# make_list SET COUNT: a list file of COUNT entries going round the set's photos.
+make_list() {
+  awk -v n="$2" '{a[NR] = $0} END {for (i = 0; i < n; i++) printf "%s\r\n", a[i % NR + 1]}' \
+    "$tmp/$1.txt" >"$tmp/$1-$2.lst"
+  echo "$tmp/$1-$2.lst"
+}
+
+# ours SET COUNT: "wall_ms cpu_ms kept_kb peak_kb workers started_kb" of the program's intake.
+ours() {
+  local out loaded started
+  out=$("$measure" --marks "$run" intake "$(make_list "$1" "$2")" 2>/dev/null)
+  loaded=$(grep '^mark loaded' <<<"$out")
+  started=$(grep '^mark started' <<<"$out")
+  [ -n "$loaded" ] || { echo "the intake of $1-$2 failed" >&2; exit 1; }
+  echo "$(field wall_ms "$loaded") $(field cpu_ms "$loaded") $(field rss_kb "$loaded") \
+$(field hwm_kb "$loaded") $(grep -o 'workers=[0-9]*' <<<"$out" | cut -d= -f2) $(field rss_kb "$started")"
+}
+
+# The peers, each making the thumbnails of its arguments in $out.
+vips_batch() { exec vipsthumbnail --size 98x98 -o "$out/%s.png" "$@"; }
+magick_batch() { exec mogrify -path "$out" -format png -define jpeg:size=196x196 -thumbnail 98x98 "$@"; }
+pixbuf_one() { exec gdk-pixbuf-thumbnailer -s 98 "$1" "$out/$(basename "$1").png"; }
+export -f vips_batch magick_batch pixbuf_one
+export out=$tmp/out
+
+# peer SET JOBS BATCH FUNCTION: "wall_ms cpu_ms maxrss_kb" of the peer on the set's files, BATCH
+# files per process, JOBS processes at a time.
+peer() {
+  local line
+  rm -rf "$out" && mkdir -p "$out"
+  line=$(tr '\n' '\0' <"$tmp/$1.txt" |
+    "$measure" xargs -0 -n "$3" -P "$2" bash -c "$4"' "$@"' _ 2>/dev/null | grep '^exit')
+  [ "$(find "$out" -type f | wc -l)" -eq "$(wc -l <"$tmp/$1.txt")" ] ||
+    { echo "$4 made too few thumbnails" >&2; exit 1; }
+  echo "$(field wall_ms "$line") $(field cpu_ms "$line") $(field maxrss_kb "$line")"
+}
+
+echo "### Adding photos (same files, same parallelism; speed ratio = fastest peer's time / ours)"
+echo
+echo "| set | files | program: wall / CPU | fastest peer: wall / CPU | speed ratio (wall) | CPU ratio |"
+echo "|---|---|---|---|---|---|"
+for set in baseline mixed; do
+  n=$(wc -l <"$tmp/$set.txt")
+  read -r our_wall our_cpu _ _ workers _ <<<"$(ours "$set" "$n")"
+  batch=$(((n + workers - 1) / workers))
+  best_name= best_wall= best_cpu=
+  for p in "vipsthumbnail vips_batch $batch" "ImageMagick magick_batch $batch" "gdk-pixbuf-thumbnailer pixbuf_one 1"; do
+    read -r name fn per <<<"$p"
+    read -r wall cpu _ <<<"$(peer "$set" "$workers" "$per" "$fn")"
+    echo "  $name on $set: wall $wall ms, CPU $cpu ms" >&2
+    if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN {exit !(a < b)}'; then
+      best_name=$name best_wall=$wall best_cpu=$cpu
+    fi
+  done
+  printf '| %s | %d | %.0f / %.0f ms | %s: %.0f / %.0f ms | %sx | %sx |\n' "$set" "$n" "$our_wall" "$our_cpu" \
+    "$best_name" "$best_wall" "$best_cpu" "$(ratio "$best_wall" "$our_wall")" "$(ratio "$best_cpu" "$our_cpu")"
+done
+echo
+echo "Workers and peer processes at a time: $workers."
+echo
+echo "### Memory of the program adding a list (VmRSS once the list is in, VmHWM while adding)"
+echo
+echo "| list | entries | at start | kept | allowed (48 MB + 50 KB an entry) | peak |"
+echo "|---|---|---|---|---|---|"
+for set in mixed progressive; do
+  for count in 50 200 800 2000; do
+    read -r _ _ kept peak _ started <<<"$(ours "$set" "$count")"
+    printf '| %s | %d | %.1f MB | %.1f MB | %.1f MB | %.1f MB |\n' "$set" "$count" "$(ratio "$started" 1024 1)" \
+      "$(ratio "$kept" 1024 1)" "$(awk -v n="$count" 'BEGIN {printf "%.1f", 48 + n * 50 / 1024}')" \
+      "$(ratio "$peak" 1024 1)"
+  done
+done
+echo
+echo "Load (1, 5, 15 min): $load_before before, $(load_avg) after; $(nproc) CPUs."
