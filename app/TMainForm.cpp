@@ -11,6 +11,7 @@
 #include "settings/InfoText.h"
 #include "settings/TSettingsDlg.h"
 #include "ui/ErrorReport.h"
+#include "ui/IconicStartHint.h"
 #include "ui/PathText.h"
 #include "ui/TAboutDlg.h"
 #include "ui/TBlinkyForm.h"
@@ -430,14 +431,13 @@ void TMainForm::FormClose(QCloseEvent& event)
 
 void TMainForm::HideToTray()
 {
-    if (!tiSysTray->HostAvailable())
+    if (!tiSysTray->HostAvailable() || !tiSysTray->ShowIcon())
     {
         // Without a notification area a hidden window could never be brought back.
         showMinimized();
         return;
     }
     hide();
-    tiSysTray->ShowIcon();
     FTrayHostWatch->start();
 }
 
@@ -452,6 +452,8 @@ void TMainForm::ShowFromTray()
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    else if (isHidden())
+        ClearIconicStartHint(*this); // once minimised without a tray host, restored since
     show();
     raise();
     activateWindow();

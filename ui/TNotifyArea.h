@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+
 // One icon in the desktop's notification area. The layer reports the icon's mouse messages
 // through the callback as a window would: (data.CallbackMessage, id, mouse message) -> result.
 class TNotifyArea
@@ -21,6 +23,9 @@ public:
     // Adds, changes or removes the icon; true when the host accepted it.
     virtual bool Notify(TNotifyMessage message, const TNotifyIconData& data) = 0;
     virtual void SetCallback(TCallback callback) = 0;
+    // The icon's menu, for a host that opens it by itself on a right click (a StatusNotifierItem
+    // host reads it over D-Bus); null for none. Not owned.
+    virtual void SetMenu(QMenu* menu) = 0;
 };
 
 // The layer of this platform, or the null one where there is none.

@@ -9,4 +9,5 @@ public:
     bool IsAvailable() const override { return false; }
     bool Notify(TNotifyMessage, const TNotifyIconData&) override { return false; }
     void SetCallback(TCallback) override {}
+    void SetMenu(QMenu*) override {}
 };

@@ -64,6 +64,12 @@ void TTrayIcon::SetTip(const QString& value)
     Notify(TNotifyMessage::Modify);
 }
 
+void TTrayIcon::SetPopupMenu(QMenu* value)
+{
+    FPopupMenu = value;
+    FArea->SetMenu(value);
+}
+
 bool TTrayIcon::Notify(TNotifyMessage message)
 {
     return FArea->Notify(message, MakeNotifyIconData(FIconId, FTip.toStdString(), ToImages(FIcon)));
@@ -108,8 +114,13 @@ std::intptr_t TTrayIcon::OwnerWndProc(std::uint32_t message, std::uintptr_t /*wP
 
 void TTrayIcon::PopUpMenu()
 {
+    // The host may have opened it already (an XEmbed tray through the toolkit).
+    QMenu* menu = FPopupMenu;
+    if (menu == nullptr || menu->isVisible())
+        return;
     // Opened without a nested loop of its own: the chosen command then runs from the main loop,
     // which may end the program without unwinding through this callback.
     QCoreApplication::processEvents();
-    FPopupMenu->popup(QCursor::pos());
+    if (FPopupMenu != nullptr)
+        FPopupMenu->popup(QCursor::pos());
 }

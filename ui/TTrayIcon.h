@@ -31,7 +31,7 @@ public:
     const QString& Tip() const { return FTip; }
     void SetTip(const QString& value);
     QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* value) { FPopupMenu = value; }
+    void SetPopupMenu(QMenu* value);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;

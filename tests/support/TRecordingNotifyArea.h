@@ -29,6 +29,7 @@ public:
         return Available;
     }
     void SetCallback(TCallback callback) override { FCallback = std::move(callback); }
+    void SetMenu(QMenu* menu) override { Menu = menu; }
 
     // Sends the icon's callback with one mouse message; returns the window's result.
     std::intptr_t Press(std::intptr_t mouseMessage)
@@ -47,6 +48,7 @@ public:
 
     bool Available;
     bool Present = false;
+    QMenu* Menu = nullptr;
     // Shared, so that a test can read it after the icon has destroyed its layer.
     std::shared_ptr<std::vector<TCall>> Calls = std::make_shared<std::vector<TCall>>();
 

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The real program with xfce4-panel's notification area, a StatusNotifierItem host that starts
+# after the program: closing before it runs minimises the window, closing once it runs hides the
+# window to the panel; a click on the icon brings the window back, a right click opens the
+# program's own menu, whose Exit ends the program.
+# Usage: tray_panel.sh PROGRAM ARTEFACT_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.sh"
+source "$here/lib/panel.sh"
+source "$here/lib/program.sh"
+session_reexec_in_dbus "$0" "$@"
+
+minimised() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+shown() { ! minimised "$1" && xwininfo -id "$1" | grep -q IsViewable; }
+window_hidden() { ! xwininfo -id "$1" | grep -q IsViewable; }
+without_panel_icon() { ! panel_icon_centre; }
+menu_ready() { menu=$(shown_menu) && menu_drawn "$menu"; }
+
+program_setup "$1"
+mkdir -p "$2"
+session_start --no-tray || fail "no virtual desktop"
+program_start
+wid=$main
+
+close_window "$wid" || fail "the window did not take the focus"
+wait_until 20 minimised "$wid" || fail "closing without a tray host did not minimise the window"
+
+panel_start || fail "xfce4-panel did not start"
+xdotool windowactivate "$wid" 2>/dev/null
+wait_until 20 shown "$wid" || fail "the minimised window did not come back"
+close_window "$wid" || fail "the window did not take the focus"
+wait_until 20 window_hidden "$wid" || fail "closing with the panel running did not hide the window"
+wait_until 20 panel_icon_centre || fail "the panel shows no icon of the program"
+
+read -r x y < <(panel_icon_centre)
+move_pointer "$x" "$y" && xdotool click 1
+wait_until 20 shown "$wid" || fail "a click on the panel's icon did not bring the window back"
+wait_until 20 without_panel_icon || fail "the icon stayed in the panel after showing the window"
+
+close_window "$wid" || fail "the window did not take the focus"
+wait_until 20 panel_icon_centre || fail "no icon in the panel after the second close"
+read -r x y < <(panel_icon_centre)
+move_pointer "$x" "$y" && xdotool click 3
+wait_until 20 menu_ready || fail "a right click on the panel's icon opened no menu"
+screenshot "$2/panel-tray-menu.png"
+# The program's menu ends with Exit; the panel's own menu has no entry that would end it.
+read -r mx my mw mh < <(window_geometry "$menu")
+move_pointer $((mx + mw / 2)) $((my + mh - 10)) && xdotool click 1
+wait_until 20 program_ended || fail "Exit from the panel's menu did not end the program"
+wait "$pid"; status=$?
+(( status == 0 )) || fail "the program ended with status $status"
+echo "PASS"

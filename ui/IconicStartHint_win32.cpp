@@ -1,0 +1,3 @@
+#include "ui/IconicStartHint.h"
+
+void ClearIconicStartHint(QWidget& /*window*/) {}
