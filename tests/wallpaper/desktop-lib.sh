@@ -1,17 +1,23 @@
-# Shared by the real-desktop tests: one change through the apply tool, the screen read back
-# until it shows the picture (with a deadline), the real program playing a picture with its
-# default settings, and the end of the bus-started helpers.
+# Shared by the real-desktop tests: one change through the apply tool, each monitor's part of the
+# screen read back until it shows the picture fitted to that monitor (with a deadline), the real
+# program playing a picture with its default settings, and the end of the bus-started helpers.
 #
-#   DESKTOP_TOOL, DESKTOP_WIDTH, DESKTOP_HEIGHT   set by the test
+#   DESKTOP_TOOL                                  set by the test
 #   DESKTOP_SHOT                                  a function writing the screen to a PPM file
+#   DESKTOP_MONITORS                              a function printing "NAME X Y W H" per monitor
+#                                                 (x_monitors unless set)
+#   DESKTOP_WIDTH, DESKTOP_HEIGHT                 the screen, for the program's check
 #   expect_program_wallpaper PROGRAM RRGGBB       the real program plays a picture (see below);
 #   desktop_program_start, desktop_program_exit,  on Wayland (DESKTOP_WAYLAND=1) it runs as a
 #   desktop_keys, sway_windows                    Wayland client, driven through a virtual
 #                                                 keyboard (wtype) and sway's window tree
 #
-#   desktop_x_session          session.sh's X session without a tray host, private XDG folders;
-#                              sets $work, $width and $height, also for the services the bus
-#                              starts; the EXIT trap ends it all
+#   desktop_x_session          an X session on Xorg's dummy driver with two outputs of different
+#                              sizes (DUMMY0 1920x1080 primary on the left, DUMMY1 1280x1024 to
+#                              its right), openbox, no tray host, private XDG folders; sets
+#                              $work, $width and $height (the whole screen), also for the
+#                              services the bus starts; the EXIT trap ends it all. Xorg runs
+#                              as root only: others skip (77)
 #   start_desktop_daemon SECONDS READY LOG COMMAND...
 #                              starts COMMAND (output to LOG) until READY answers, three times
 #                              at most; it then ends with the session. $desktop_pid is its pid
@@ -19,9 +25,76 @@
 # The program's menus and caption as the e2e tests see them (popups, titled, program_ended).
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib/program.sh"
 
+_desktop_xorg_conf() {
+  cat <<EOF
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 3200 1080
+  EndSubSection
+EndSection
+EOF
+}
+
+_desktop_two_monitors() {
+  [ "$(x_monitors | wc -l)" = 2 ]
+}
+
+_desktop_start_xorg() {
+  local fifo display_fd
+  _desktop_xorg_conf >"$SESSION_RUNTIME_DIR/xorg.conf"
+  mkdir -p "$SESSION_RUNTIME_DIR/xorg.conf.d"
+  fifo=$(mktemp -u) && mkfifo "$fifo"
+  _session_daemon Xorg -displayfd 3 -config "$SESSION_RUNTIME_DIR/xorg.conf" \
+    -configdir "$SESSION_RUNTIME_DIR/xorg.conf.d" -logfile "$SESSION_RUNTIME_DIR/xorg.log" \
+    -noreset -nolisten tcp -novtswitch -sharevts -keeptty 3>"$fifo" >/dev/null 2>&1 &
+  SESSION_PIDS+=($!)
+  if ! read -r -t 30 display_fd <"$fifo"; then
+    rm -f "$fifo"; echo "Xorg did not start"; cat "$SESSION_RUNTIME_DIR/xorg.log"; return 1
+  fi
+  rm -f "$fifo"
+  export DISPLAY=":$display_fd"
+  wait_until 20 xdpyinfo || return 1
+  # The dummy outputs have no 1280x1024 mode of their own at a rate the server accepts.
+  xrandr --newmode orvane-1280x1024 109.0 1280 1368 1496 1712 1024 1027 1034 1063 -hsync +vsync &&
+    xrandr --addmode DUMMY1 orvane-1280x1024 &&
+    xrandr --output DUMMY0 --mode 1920x1080 --pos 0x0 --primary \
+      --output DUMMY1 --mode orvane-1280x1024 --pos 1920x0 &&
+    wait_until 10 _desktop_two_monitors
+}
+
 desktop_x_session() {
-  session_start --no-tray
+  if [ "$(id -u)" != 0 ]; then
+    echo "Xorg with the dummy driver needs root here: skipped"; exit 77
+  fi
+  # session.sh's session, with Xorg in place of Xvfb.
+  unset XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM QT_STYLE_OVERRIDE WAYLAND_DISPLAY DESKTOP_SESSION
+  SESSION_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$SESSION_RUNTIME_DIR
   trap 'set +e; end_bus_services; session_stop' EXIT
+  _desktop_start_xorg || exit 1
+  _session_daemon openbox --sm-disable >/dev/null 2>&1 &
+  SESSION_PIDS+=($!)
+  wait_until 20 _session_wm_ready || { echo "openbox did not start"; exit 1; }
   work=$SESSION_RUNTIME_DIR
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
@@ -29,6 +102,14 @@ desktop_x_session() {
   # the real user's settings while the test reads its private ones.
   dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
   read -r width height < <(screen_size)
+}
+
+# "NAME X Y W H" of each RandR monitor.
+x_monitors() {
+  xrandr --listmonitors | awk 'NR > 1 {
+    name = $2; gsub(/[+*]/, "", name)
+    split($3, g, /[x+\/]/)
+    print name, g[5], g[6], g[1], g[3] }'
 }
 
 # A daemon that ends stops the wait at once.
@@ -69,14 +150,43 @@ _screen_shows() { # RRGGBB [X Y]
   [ "$(screen_centre "${@:2}")" = "$1" ]
 }
 
-# Sets a solid picture through the applier and waits for the screen to show it.
-expect_wallpaper() { # PATH RRGGBB [SECONDS]
-  "$DESKTOP_TOOL" "$1" "$DESKTOP_WIDTH" "$DESKTOP_HEIGHT" "$2"
-  if ! wait_until "${3:-15}" _screen_shows "$2"; then
-    echo "FAIL: after setting $1 the screen shows $(screen_centre), not $2"
+# "X,Y RRGGBB" per sample point: on each monitor a point in each half of the fitted picture
+# (a 4:3 picture fitted proportionally) and one in the background bars beside or above it.
+_expected_samples() { # LEFT RIGHT BG
+  local name x y w h fw fh
+  "${DESKTOP_MONITORS:-x_monitors}" | while read -r name x y w h; do
+    if (( w * 3 >= h * 4 )); then fh=$h; fw=$(( h * 4 / 3 )); else fw=$w; fh=$(( w * 3 / 4 )); fi
+    echo "$(( x + w / 2 - fw / 4 )),$(( y + h / 2 )) $1"
+    echo "$(( x + w / 2 + fw / 4 )),$(( y + h / 2 )) $2"
+    if (( w - fw >= 32 )); then
+      echo "$(( x + (w - fw) / 4 )),$(( y + h / 2 )) $3"
+    elif (( h - fh >= 32 )); then
+      echo "$(( x + w / 2 )),$(( y + (h - fh) / 4 )) $3"
+    fi
+  done
+}
+
+# The same points as the screen shows them.
+_shown_samples() { # LEFT RIGHT BG
+  local shot=${TMPDIR:-/tmp}/orvane-shot.$$.ppm point format=
+  for point in $(_expected_samples "$@" | cut -d' ' -f1); do format+="$point %[hex:p{$point}]\n"; done
+  "$DESKTOP_SHOT" "$shot" && convert "$shot" -format "$format" info: | sed '/^$/d'
+  rm -f "$shot"
+}
+
+_monitors_show() {
+  [ "$(_shown_samples "$@")" = "$(_expected_samples "$@")" ]
+}
+
+# Sets the two-coloured picture through the applier and waits for every monitor to show it.
+expect_wallpaper() { # TEMP-FILE LEFT RIGHT BG [SECONDS]
+  "$DESKTOP_TOOL" "$1" "$2" "$3" "$4"
+  if ! wait_until "${5:-15}" _monitors_show "$2" "$3" "$4"; then
+    echo "FAIL: after setting $1 the monitors ($("${DESKTOP_MONITORS:-x_monitors}" | tr '\n' ';')) show"
+    paste <(_shown_samples "$2" "$3" "$4") <(_expected_samples "$2" "$3" "$4" | sed 's/^/expected /')
     return 1
   fi
-  echo "ok: $1 shows $2"
+  echo "ok: $1 shows $2|$3 on $4 on every monitor"
 }
 
 # The real program as a new user meets it: a copy in a folder of its own with no settings file

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# GNOME: gnome-shell as the X11 window and compositing manager under Xvfb, drawing the
+# GNOME: gnome-shell as the X11 window and compositing manager on two monitors (Xorg, dummy driver), drawing the
 # background itself. The same path is rewritten with another picture (the shell must notice),
 # then once more in the dark style, which reads its own key. Skips where gnome-shell is absent.
 #
@@ -58,9 +58,9 @@ overview_hidden() {
 wait_until 20 overview_hidden || { echo "the overview did not close"; exit 1; }
 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
-expect_wallpaper "$work/wall.bmp" 3366CC 30
-expect_wallpaper "$work/wall.bmp" C04020 30
+expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030 30
+expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030 30
 gsettings set org.gnome.desktop.interface color-scheme prefer-dark
-expect_wallpaper "$work/wall.bmp" 20A060 30
+expect_wallpaper "$work/wall.bmp" 20A060 C04020 102030 30
 [ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
 echo "gnome desktop: all passed"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# MATE: caja drawing the desktop under Xvfb with openbox. After each change its desktop window
+# MATE: caja drawing the desktop on two monitors (Xorg, dummy driver) with openbox. After each change its desktop window
 # must show the picture, also when the same path is rewritten with another picture. Skips where
 # caja is not installed.
 #
@@ -30,7 +30,7 @@ start_desktop_daemon 30 desktop_ready "$work/caja.log" caja --no-default-window 
   { echo "caja did not show its desktop"; cat "$work/caja.log"; exit 1; }
 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
-expect_wallpaper "$work/wall.bmp" 3366CC
-expect_wallpaper "$work/wall.bmp" C04020
+expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030
+expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
 [ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
 echo "mate desktop: all passed"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# KDE Plasma: plasmashell under Xvfb with openbox. The same path is set twice with different
+# KDE Plasma: plasmashell on two monitors (Xorg, dummy driver) with openbox. The same path is set twice with different
 # pictures; Plasma does not reload a path it already shows, so the second picture showing is
 # what proves the applier's forced refresh. Skips where plasmashell is not installed.
 #
@@ -31,7 +31,7 @@ start_desktop_daemon 60 shell_ready "$work/plasmashell.log" plasmashell --no-res
   { echo "plasmashell did not start"; tail -n 30 "$work/plasmashell.log"; exit 1; }
 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
-expect_wallpaper "$work/wall.bmp" 3366CC 30
-expect_wallpaper "$work/wall.bmp" C04020 30
+expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030 30
+expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030 30
 [ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
 echo "plasma desktop: all passed"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# sway headless: the applier's command must reach the screen. Sets the wallpaper twice at the
-# same path (the second picture must show) and once at a path sway would misread, reading the
-# output's pixels back with grim; then the real program, a native Wayland client with no
+# sway headless with two outputs of different sizes: the applier's command must reach each
+# output. Sets the wallpaper twice at the same path (the second picture must show) and once at a
+# path sway would misread, reading the outputs' pixels back with grim; then the real program, a native Wayland client with no
 # XWayland, plays a picture with its default settings. sway refuses to run as root, so root
 # runs the test as nobody.
 #
@@ -69,11 +69,27 @@ read -r width height < <(SWAYSOCK=$SWAYSOCK swaymsg -t get_outputs -r |
 sway_screenshot() {
   grim -t ppm "$1"
 }
-DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=sway_screenshot
-expect_wallpaper "$work/wall.bmp" 3366CC
-expect_wallpaper "$work/wall.bmp" C04020
+# Two outputs of different sizes side by side, the first on the left.
+sway_monitors() {
+  swaymsg -p -t get_outputs | awk '
+    /^Output / {name = $2}
+    /Current mode:/ {split($3, m, "x"); w = m[1]; h = m[2]}
+    /Position:/ {split($2, p, ","); print name, p[1], p[2], w, h}'
+}
+outputs_arranged() {
+  [ "$(sway_monitors | tr '\n' ';')" = "HEADLESS-1 0 0 1920 1080;HEADLESS-2 1920 0 1280 1024;" ]
+}
+swaymsg create_output >/dev/null
+swaymsg output HEADLESS-1 mode 1920x1080 position 0 0 >/dev/null
+swaymsg output HEADLESS-2 mode 1280x1024 position 1920 0 >/dev/null
+wait_until 10 outputs_arranged || { echo "sway did not arrange two outputs:"; swaymsg -p -t get_outputs; exit 1; }
+
+DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=sway_screenshot DESKTOP_MONITORS=sway_monitors
+# The tool reads the monitors as the program does: from the toolkit, as a Wayland client.
+QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030
+QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
 mkdir -p "$work/odd \$HOME; name"
-expect_wallpaper "$work/odd \$HOME; name/wall.bmp" 20A060
+QT_QPA_PLATFORM=wayland expect_wallpaper "$work/odd \$HOME; name/wall.bmp" 20A060 C04020 102030
 if [ -n "$program" ]; then
   # A keyboard on the seat from the start: without one the program gets no keyboard, and a
   # virtual keyboard that comes with each key press is gone again before the program binds it.

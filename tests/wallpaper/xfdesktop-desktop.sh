@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# XFCE: xfconfd and xfdesktop under Xvfb with openbox. After each change the desktop window's
+# XFCE: xfconfd and xfdesktop on two monitors (Xorg, dummy driver) with openbox. After each change the desktop window's
 # pixels must show the picture, also when the same path is rewritten with another picture.
 #
 #   xfdesktop-desktop.sh APPLY-TOOL [PROGRAM]
@@ -29,8 +29,8 @@ start_desktop_daemon 30 desktop_ready "$work/xfdesktop.log" xfdesktop --disable-
   { echo "xfdesktop did not show its desktop"; cat "$work/xfdesktop.log"; exit 1; }
 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
-expect_wallpaper "$work/wall.bmp" 3366CC
-expect_wallpaper "$work/wall.bmp" C04020
+expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030
+expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
 # A bare window manager with xfdesktop, as many run it: the program finds XFCE by its desktop
 # window.
 unset XDG_CURRENT_DESKTOP
