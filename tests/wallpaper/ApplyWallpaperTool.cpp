@@ -51,7 +51,8 @@ int main(int argc, char** argv)
             static_cast<TColor>(qBlue(background) << 16 | qGreen(background) << 8 | qRed(background));
         settings.ChangeOldFashioned = argc == 6 && std::string(argv[5]) == "classic";
         TWallpaperChanger changer(
-            settings, [&](const QString&) { return picture; }, CreateWallpaperApplier, CurrentMonitorLayout);
+            settings, [&](const std::string&) { return picture; }, CreateWallpaperApplier,
+            CurrentMonitorLayout);
         changer.ChangeWallpaper("/picture.png");
         return 0;
     }

@@ -83,6 +83,8 @@ swaymsg create_output >/dev/null
 swaymsg output HEADLESS-1 mode 1920x1080 position 0 0 >/dev/null
 swaymsg output HEADLESS-2 mode 1280x1024 position 1920 0 >/dev/null
 wait_until 10 outputs_arranged || { echo "sway did not arrange two outputs:"; swaymsg -p -t get_outputs; exit 1; }
+# The program's window opens on the first output: its check reads beside it there.
+read -r _ _ _ width height < <(sway_monitors)
 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=sway_screenshot DESKTOP_MONITORS=sway_monitors
 # The tool reads the monitors as the program does: from the toolkit, as a Wayland client.
