@@ -16,7 +16,7 @@ std::string Stored(const char* schema, const char* key)
 } // namespace
 
 // Read back by another process (gsettings through dconf), twice, so an unchanged old value
-// cannot pass.
+// cannot pass; the picture option is reset in between for the same reason.
 TEST(GSettingsApplier, EachDesktopStoresThePath)
 {
     struct TCase
@@ -45,6 +45,9 @@ TEST(GSettingsApplier, EachDesktopStoresThePath)
                       : (name == "first.bmp" ? "'" + path + "'\n" : "\"" + path + "\"\n");
             for (const char* key : c.Keys)
                 EXPECT_EQ(Stored(c.Schema, key), expected) << c.Schema << ' ' << key;
+            // One bitmap of the whole virtual desktop: each monitor shows its own part.
+            EXPECT_EQ(Stored(c.Schema, "picture-options"), "'spanned'\n") << c.Schema;
+            RunProgram({"gsettings", "set", c.Schema, "picture-options", "zoom"});
         }
 }
 

@@ -51,6 +51,33 @@ TEST(XfceApplier, EveryMonitorAndWorkspace)
     EXPECT_EQ(Stored(style), "/old.png\n");
 }
 
+// Two monitors: each output's backdrops get its own file on every workspace; a monitor the
+// layout does not know gets the primary's, and a style spanning every monitor becomes zoom.
+TEST(XfceApplier, EachMonitorItsOwnFile)
+{
+    ClearBackdrops();
+    const std::string left0 = "/backdrop/screen0/monitorDUMMY0/workspace0/last-image";
+    const std::string left1 = "/backdrop/screen0/monitorDUMMY0/workspace1/last-image";
+    const std::string right0 = "/backdrop/screen0/monitorDUMMY1/workspace0/last-image";
+    const std::string gone = "/backdrop/screen0/monitor0/workspace0/last-image";
+    const std::string rightStyle = "/backdrop/screen0/monitorDUMMY1/workspace0/image-style";
+    const std::string leftStyle = "/backdrop/screen0/monitorDUMMY0/workspace0/image-style";
+    for (const auto& property : {left0, left1, right0, gone})
+        Seed(property);
+    RunProgram({"xfconf-query", "-c", Channel, "-p", rightStyle, "-n", "-t", "int", "-s", "6"});
+    RunProgram({"xfconf-query", "-c", Channel, "-p", leftStyle, "-n", "-t", "int", "-s", "3"});
+    TWallpaper wallpaper;
+    wallpaper.Monitors = {{{"DUMMY1", {1920, 0, 3200, 1024}, false}, {}, "/tmp/w.monitor-DUMMY1.bmp"},
+                          {{"DUMMY0", {0, 0, 1920, 1080}, true}, {}, "/tmp/w.monitor-DUMMY0.bmp"}};
+    TXfceApplier().Apply(wallpaper);
+    EXPECT_EQ(Stored(left0), "/tmp/w.monitor-DUMMY0.bmp\n");
+    EXPECT_EQ(Stored(left1), "/tmp/w.monitor-DUMMY0.bmp\n");
+    EXPECT_EQ(Stored(right0), "/tmp/w.monitor-DUMMY1.bmp\n");
+    EXPECT_EQ(Stored(gone), "/tmp/w.monitor-DUMMY0.bmp\n");
+    EXPECT_EQ(Stored(rightStyle), "5\n");
+    EXPECT_EQ(Stored(leftStyle), "3\n");
+}
+
 TEST(XfceApplier, NoBackdropRaises)
 {
     ClearBackdrops();

@@ -15,10 +15,24 @@ constexpr const char* Object = "/org/xfce/Xfconf";
 constexpr const char* Interface = "org.xfce.Xfconf";
 constexpr const char* Channel = "xfce4-desktop";
 
-// Every /backdrop/screenN/monitorM/workspaceK/last-image the desktop has stored.
-std::vector<std::string> LastImageProperties(GDBusConnection* bus)
+// xfdesktop's image style that stretches one picture over every monitor.
+constexpr gint32 SpanningStyle = 6;
+constexpr gint32 ZoomedStyle = 5;
+
+struct TBackdrops
 {
-    std::vector<std::string> properties;
+    std::vector<std::string> LastImages; // every /backdrop/screenN/monitorM/workspaceK/last-image
+    std::vector<std::string> Spanning;   // their image-style properties that span the monitors
+};
+
+bool EndsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() > suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+TBackdrops Backdrops(GDBusConnection* bus)
+{
+    TBackdrops backdrops;
     GError* raw = nullptr;
     TGVariant reply(g_dbus_connection_call_sync(
         bus, Service, Object, Interface, "GetAllProperties", g_variant_new("(ss)", Channel, "/backdrop"),
@@ -28,7 +42,7 @@ std::vector<std::string> LastImageProperties(GDBusConnection* bus)
     {
         TGString name(error ? g_dbus_error_get_remote_error(error.get()) : nullptr);
         if (name && std::string_view(name.get()) == "org.xfce.Xfconf.Error.PropertyNotFound")
-            return properties;
+            return backdrops;
         throw std::runtime_error(std::string("Cannot read the XFCE desktop's backdrops: ") +
                                  (error ? error->message : "unknown error"));
     }
@@ -36,16 +50,19 @@ std::vector<std::string> LastImageProperties(GDBusConnection* bus)
     GVariantIter iter;
     g_variant_iter_init(&iter, all.get());
     const gchar* name = nullptr;
-    GVariant* value = nullptr;
-    while (g_variant_iter_next(&iter, "{&sv}", &name, &value))
+    GVariant* item = nullptr;
+    while (g_variant_iter_next(&iter, "{&sv}", &name, &item))
     {
-        g_variant_unref(value);
+        const TGVariant value(item);
         const std::string_view property(name);
-        constexpr std::string_view suffix = "/last-image";
-        if (property.size() > suffix.size() && property.substr(property.size() - suffix.size()) == suffix)
-            properties.emplace_back(property);
+        if (EndsWith(property, "/last-image"))
+            backdrops.LastImages.emplace_back(property);
+        else if (EndsWith(property, "/image-style") &&
+                 g_variant_is_of_type(value.get(), G_VARIANT_TYPE_INT32) &&
+                 g_variant_get_int32(value.get()) == SpanningStyle)
+            backdrops.Spanning.emplace_back(property);
     }
-    return properties;
+    return backdrops;
 }
 } // namespace
 
@@ -81,7 +98,8 @@ std::string TXfceApplier::PathFor(const std::string& property, const TWallpaper&
 void TXfceApplier::Apply(const TWallpaper& wallpaper)
 {
     TGObject<GDBusConnection> bus = SessionBus("XFCE");
-    const std::vector<std::string> properties = LastImageProperties(bus.get());
+    const TBackdrops backdrops = Backdrops(bus.get());
+    const std::vector<std::string>& properties = backdrops.LastImages;
     if (properties.empty())
         throw std::runtime_error("The XFCE desktop has no backdrop to set (no last-image in xfce4-desktop); "
                                  "is xfdesktop running?");
@@ -103,6 +121,11 @@ void TXfceApplier::Apply(const TWallpaper& wallpaper)
             paths.push_back(alias->second);
         }
     }
+    // Each monitor's file is made for that monitor alone: spread over all of them it would be cut.
+    for (const auto& style : backdrops.Spanning)
+        CallBus(bus.get(), Service, Object, Interface, "SetProperty",
+                g_variant_new("(ssv)", Channel, style.c_str(), g_variant_new_int32(ZoomedStyle)), nullptr,
+                "set the XFCE image style " + style);
     for (std::size_t i = 0; i < properties.size(); ++i)
         CallBus(
             bus.get(), Service, Object, Interface, "SetProperty",

@@ -7,6 +7,7 @@
 // XFCE: the last-image property of every monitor and workspace in the xfce4-desktop channel
 // (/backdrop/screen0/monitorNAME/workspaceN/last-image, NAME the output's name), each set to its
 // monitor's own file through the settings daemon on the session bus; xfdesktop redraws from it.
+// A backdrop styled to span every monitor is set to zoom, its default, as each file fits one.
 class TXfceApplier final : public TWallpaperApplier
 {
 public:
