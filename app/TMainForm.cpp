@@ -111,9 +111,10 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
             auto settings = std::make_shared<const TSettings>(FSettings);
             const TMonitorLayout layout = CurrentMonitorLayout();
             return [settings, layout, path] {
-                TWallpaperChanger(*settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] {
-                    return layout;
-                }).ChangeWallpaper(path);
+                TWallpaperChanger(
+                    *settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] { return layout; },
+                    TWallpaperChanger::ComposeJpegByRows)
+                    .ChangeWallpaper(path);
             };
         },
         [this](const std::function<void()>& work) { Guarded(work); },

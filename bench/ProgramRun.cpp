@@ -48,9 +48,13 @@ int RunChange(const char* picture, int width, int height)
     QTemporaryDir folder;
     TSettings settings;
     settings.TempSaveDir = folder.path().toStdString();
-    TWallpaperChanger changer(settings, LoadWallpaperPicture, CreateWallpaperApplier, [width, height] {
-        return TMonitorLayout(TPoint{width, height});
-    });
+    // As the main window makes its changer, for a screen of the given size.
+    TWallpaperChanger changer(
+        settings, LoadWallpaperPicture, CreateWallpaperApplier,
+        [width, height] {
+            return TMonitorLayout(TPoint{width, height});
+        },
+        TWallpaperChanger::ComposeJpegByRows);
     changer.ChangeWallpaper(picture);
     return 0;
 }

@@ -1,59 +1,59 @@
 #!/usr/bin/env bash
-# One wallpaper change of the same photo at 1920x1080 and 3840x2160: the program's whole change
-# (decode, compose, write the BMP, set the X root) beside feh --bg-fill and hsetroot -fill, each
-# against its own Xvfb of the screen's size. Prints milliseconds per change (median of RUNS).
-# Usage: compare-wallpaper-peers.sh PHOTO.jpg [BUILDDIR] [RUNS]   (peers: feh, hsetroot)
+# One wallpaper change as a whole process, the program's own (decode, compose, write the BMP,
+# set the X root) beside feh --bg-fill and hsetroot -fill on the same photo, each against a
+# private Xvfb of the screen's size: 1920x1080 and 3840x2160, a baseline and a progressive JPEG.
+# Wall and CPU time (user + system) come from the kernel (orvane_measure), the median of RUNS.
+# Prints the README's benchmark table in Markdown with the machine's load before and after.
+# Usage: compare-wallpaper-peers.sh BASELINE.jpg PROGRESSIVE.jpg [BUILDDIR] [RUNS]
 set -euo pipefail
-photo=$(realpath "${1:?photo}")
-build=${2:-build/release}
-runs=${3:-7}
-# The peers are needed only here, so they are not among the project's packages.
-if ! command -v feh >/dev/null || ! command -v hsetroot >/dev/null; then
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends feh hsetroot
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench-lib.sh"
+baseline=$(realpath "${1:?baseline photo}")
+progressive=$(realpath "${2:?progressive photo}")
+build=$(realpath "${3:-build/release}")
+runs=${4:-7}
+measure=$build/bench/orvane_measure
+install_peers feh hsetroot
 tmp=$(mktemp -d)
-xvfb=
-stop_xvfb() {
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; fi
-  xvfb=
-}
 trap 'stop_xvfb; rm -rf "$tmp"' EXIT
+load_before=$(load_avg)
 
-start_xvfb() { # WIDTH HEIGHT
-  rm -f "$tmp/displayfd"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$1x$2x24" 3>"$tmp/displayfd" 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 1 400); do
-    [ -s "$tmp/displayfd" ] && break
-    sleep 0.05
-  done
-  export DISPLAY=":$(head -n1 "$tmp/displayfd")"
-}
-
-# Median wall-clock milliseconds of RUNS runs of a command.
-median_ms() {
-  local i start end
+# median_of RUNS COMMAND...: "wall_ms cpu_ms", each the median of its own over the runs.
+median_of() {
+  local i line
   for ((i = 0; i < runs; i++)); do
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    echo $(((end - start) / 1000000))
-  done | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+    line=$("$measure" "$@" 2>/dev/null | grep '^exit')
+    [ "$(field status "$line")" = 0 ] || { echo "failed: $*" >&2; exit 1; }
+    echo "$(field wall_ms "$line") $(field cpu_ms "$line")"
+  done >"$tmp/runs"
+  echo "$(cut -d' ' -f1 "$tmp/runs" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}') \
+$(cut -d' ' -f2 "$tmp/runs" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')"
 }
 
-printf '%-10s %12s %12s %12s %10s\n' screen orvane feh hsetroot ratio
+echo "### One wallpaper change, whole process (median of $runs; ratio = ours / the faster peer's)"
+echo
+echo "| screen | photo | program: wall / CPU | feh --bg-fill | hsetroot -fill | wall ratio | CPU ratio |"
+echo "|---|---|---|---|---|---|---|"
 for size in 1920x1080 3840x2160; do
   w=${size%x*} h=${size#*x}
-  start_xvfb "$w" "$h"
-  ours=$(ORVANE_BENCH_PICTURE=$photo "$build/bench/orvane_bench" --benchmark_filter="BM_WallpaperChange/$w/$h" \
-    --benchmark_repetitions="$runs" --benchmark_min_time=0 --benchmark_format=csv 2>/dev/null |
-    awk -F, '/_median"/ {printf "%d", $3 + 0.5}')
-  feh_ms=$(HOME=$tmp median_ms feh --no-fehbg --bg-fill "$photo")
-  hsetroot_ms=$(median_ms hsetroot -fill "$photo")
-  best=$((feh_ms < hsetroot_ms ? feh_ms : hsetroot_ms))
-  printf '%-10s %10s ms %10s ms %10s ms %9sx\n' "$size" "$ours" "$feh_ms" "$hsetroot_ms" \
-    "$(awk -v a="$ours" -v b="$best" 'BEGIN {printf "%.2f", a / b}')"
+  start_xvfb "$w" "$h" "$tmp"
+  for kind in baseline progressive; do
+    photo=${!kind}
+    read -r ours_wall ours_cpu <<<"$(median_of "$build/bench/orvane_program_run" change "$photo" "$w" "$h")"
+    read -r feh_wall feh_cpu <<<"$(HOME=$tmp median_of feh --no-fehbg --bg-fill "$photo")"
+    read -r hs_wall hs_cpu <<<"$(median_of hsetroot -fill "$photo")"
+    # The faster peer by wall time.
+    if awk -v a="$feh_wall" -v b="$hs_wall" 'BEGIN {exit !(a <= b)}'; then
+      best_wall=$feh_wall best_cpu=$feh_cpu
+    else
+      best_wall=$hs_wall best_cpu=$hs_cpu
+    fi
+    printf '| %s | %s | %.0f / %.0f ms | %.0f / %.0f ms | %.0f / %.0f ms | %sx | %sx |\n' "$size" "$kind" \
+      "$ours_wall" "$ours_cpu" "$feh_wall" "$feh_cpu" "$hs_wall" "$hs_cpu" \
+      "$(ratio "$ours_wall" "$best_wall")" "$(ratio "$ours_cpu" "$best_cpu")"
+  done
   stop_xvfb
 done
+echo
+echo "Photos: $(identify -ping -format '%wx%h %[interlace] ' "$baseline" "$progressive")"
+echo "Load (1, 5, 15 min): $load_before before, $(load_avg) after; $(nproc) CPUs."

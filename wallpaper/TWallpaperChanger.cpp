@@ -1,5 +1,7 @@
 #include "wallpaper/TWallpaperChanger.h"
 
+#include "graphics/DecodeJpegRows.h"
+#include "graphics/TPictureLoader.h"
 #include "utils/AtomicFile.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
@@ -143,9 +145,10 @@ void RemoveStaleFiles(const std::string& tempFile, const std::vector<TWallpaperC
 } // namespace
 
 TWallpaperChanger::TWallpaperChanger(const TSettings& settings, TLoader loader,
-                                     TApplierFactory applierFactory, TMonitors monitors)
+                                     TApplierFactory applierFactory, TMonitors monitors,
+                                     TDirectComposer directComposer)
     : FSettings(settings), FLoader(std::move(loader)), FApplierFactory(std::move(applierFactory)),
-      FMonitors(std::move(monitors))
+      FMonitors(std::move(monitors)), FDirectComposer(std::move(directComposer))
 {}
 
 std::string TWallpaperChanger::TempFilePath(const TSettings& settings)
@@ -240,6 +243,97 @@ QImage TWallpaperChanger::Compose(const QImage& picture, const TMonitorLayout& l
     return desktopBitmap;
 }
 
+QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMonitorLayout& layout,
+                                            QColor background, bool proportional)
+{
+    const TPictureFormat* format = TPictureLoader::FormatOf(path);
+    const TRect bounds = layout.Bounds();
+    if (format == nullptr || format->Kind != TPictureKind::Jpeg || bounds.Right <= bounds.Left ||
+        bounds.Bottom <= bounds.Top)
+        return {};
+    const auto& monitors = layout.Monitors();
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (Overlap(monitors[i].Rect, monitors[j].Rect))
+                return {}; // rows arrive in the picture's order: the primary could not win everywhere
+
+    // One monitor's part: the target rows and columns it draws and the next row to draw.
+    struct TTarget
+    {
+        TRect Rect;
+        std::int32_t X0, X1, Y0, Y1, NextY;
+        std::vector<std::int32_t> Columns;
+    };
+    std::vector<TPlacement> placements;
+    std::vector<TTarget> targets;
+    QImage bitmap;
+    std::int64_t decodedHeight = 0;
+    const auto sourceRow = [&decodedHeight](const TTarget& t, std::int32_t y) {
+        const std::int64_t rectH = std::int64_t{t.Rect.Bottom} - t.Rect.Top;
+        return ((2 * (std::int64_t{y} - t.Rect.Top) + 1) * decodedHeight) / (2 * rectH);
+    };
+    TJpegRowsHandler handler;
+    handler.Cover = [&](QSize own) {
+        placements = Placements({own.width(), own.height()}, layout, proportional);
+        QSize cover(1, 1);
+        for (const auto& p : placements)
+            cover =
+                cover.expandedTo(QSize(p.Picture.Right - p.Picture.Left, p.Picture.Bottom - p.Picture.Top));
+        return cover;
+    };
+    handler.Begin = [&](QSize decoded) {
+        bitmap = QImage(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top, QImage::Format_RGB32);
+        if (bitmap.isNull())
+            return false;
+        if (!PicturesCover(placements, bounds))
+            bitmap.fill(background);
+        decodedHeight = decoded.height();
+        for (const auto& p : placements)
+        {
+            const std::int64_t rectW = std::int64_t{p.Picture.Right} - p.Picture.Left;
+            TTarget t{p.Picture,
+                      std::max({p.Picture.Left, p.Monitor.Left, 0}),
+                      std::min({p.Picture.Right, p.Monitor.Right, bitmap.width()}),
+                      std::max({p.Picture.Top, p.Monitor.Top, 0}),
+                      std::min({p.Picture.Bottom, p.Monitor.Bottom, bitmap.height()}),
+                      0,
+                      {}};
+            t.NextY = t.Y0;
+            if (rectW <= 0 || t.X0 >= t.X1 || t.Y0 >= t.Y1)
+                continue;
+            for (std::int32_t x = t.X0; x < t.X1; ++x)
+                t.Columns.push_back(static_cast<std::int32_t>(
+                    ((2 * (x - p.Picture.Left) + 1) * decoded.width()) / (2 * rectW)));
+            targets.push_back(std::move(t));
+        }
+        return true;
+    };
+    handler.Row = [&](int y, const std::uint8_t* bgrx) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(bgrx);
+        for (TTarget& t : targets)
+        {
+            const std::int32_t first = t.NextY;
+            for (; t.NextY < t.Y1 && sourceRow(t, t.NextY) <= y; ++t.NextY)
+            {
+                auto* out = reinterpret_cast<std::uint32_t*>(bitmap.scanLine(t.NextY)) + t.X0;
+                if (t.NextY > first)
+                {
+                    // Enlarged pictures repeat rows: copy the row just made.
+                    std::memcpy(
+                        out, reinterpret_cast<const std::uint32_t*>(bitmap.constScanLine(t.NextY - 1)) + t.X0,
+                        t.Columns.size() * 4);
+                    continue;
+                }
+                for (std::size_t i = 0; i < t.Columns.size(); ++i)
+                    out[i] = in[t.Columns[i]];
+            }
+        }
+    };
+    if (!DecodeJpegRows(path, handler))
+        return {};
+    return bitmap;
+}
+
 std::vector<TPoint> TWallpaperChanger::FileSizes() const
 {
     auto form = TWallpaperApplier::TForm::WholeDesktop;
@@ -266,9 +360,12 @@ void TWallpaperChanger::ChangeWallpaper(const std::string& path)
     } release;
     // One snapshot of the monitors for the whole change: composition, files and desktop agree.
     const TMonitorLayout layout = FMonitors();
-    const QImage picture = FLoader(path);
-    const QImage bitmap =
-        Compose(picture, layout, ResolveColor(FSettings.BGColor), FSettings.StretchProportionally);
+    const QColor background = ResolveColor(FSettings.BGColor);
+    QImage bitmap;
+    if (FDirectComposer)
+        bitmap = FDirectComposer(path, layout, background, FSettings.StretchProportionally);
+    if (bitmap.isNull())
+        bitmap = Compose(FLoader(path), layout, background, FSettings.StretchProportionally);
 
     // Without an applier the whole bitmap is still saved, as the error is reported after it.
     std::unique_ptr<TWallpaperApplier> applier;

@@ -26,6 +26,10 @@ public:
     using TLoader = std::function<QImage(const std::string& path)>;
     using TApplierFactory = std::function<std::unique_ptr<TWallpaperApplier>(bool changeOldFashioned)>;
     using TMonitors = std::function<TMonitorLayout()>;
+    // The whole bitmap straight from the picture file where that is quicker, else a null image
+    // (and the loader and Compose make it).
+    using TDirectComposer = std::function<QImage(const std::string& path, const TMonitorLayout& layout,
+                                                 QColor background, bool proportional)>;
 
     // Where a picture goes on one monitor, in the whole bitmap's coordinates.
     struct TPlacement
@@ -42,7 +46,7 @@ public:
     };
 
     TWallpaperChanger(const TSettings& settings, TLoader loader, TApplierFactory applierFactory,
-                      TMonitors monitors);
+                      TMonitors monitors, TDirectComposer directComposer = {});
 
     // Raises on every failure; each file is replaced whole or not at all, and the files of an
     // earlier layout go only once the desktop has taken the new ones.
@@ -75,9 +79,17 @@ public:
     static QImage Compose(const QImage& picture, const TMonitorLayout& layout, QColor background,
                           bool proportional);
 
+    // Compose for a plain colour JPEG, drawn as it decodes: each row, decoded at the smallest
+    // DCT scale that still covers every fitted rectangle, goes straight to the target rows that
+    // take it, so each target pixel still takes one decoded pixel and no copy of the whole
+    // picture is made. A null image for other files and for overlapping monitors.
+    static QImage ComposeJpegByRows(const std::string& path, const TMonitorLayout& layout, QColor background,
+                                    bool proportional);
+
 private:
     const TSettings& FSettings;
     TLoader FLoader;
     TApplierFactory FApplierFactory;
     TMonitors FMonitors;
+    TDirectComposer FDirectComposer;
 };

@@ -1,15 +1,18 @@
 #include "wallpaper/TWallpaperChanger.h"
 
+#include "graphics/TPictureLoader.h"
 #include "utils/ExecutablePath.h"
 #include "wallpaper/PrimaryScreenSize.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <vector>
 
@@ -348,4 +351,75 @@ TEST(TWallpaperChanger, OneFilePerMonitorAndNoneLeftBehind)
     EXPECT_EQ(f.Files(), expected);
     EXPECT_EQ(f.File("OvWallpaperChanger_Tmp_Wallpaper.bmp").size(), QSize(32, 24));
     EXPECT_EQ(f.Applied.back().Monitors.front().Path, TWallpaperChanger::TempFilePath(f.Settings));
+}
+
+// A JPEG drawn as it decodes: where the picture is enlarged it is decoded whole, and the bitmap
+// is exactly Compose's from the loaded picture, bars, gaps and every monitor included.
+TEST(TWallpaperChanger, JpegByRowsIsComposeOfTheDecodedPicture)
+{
+    QTemporaryDir folder;
+    const QImage pattern = Pattern(101, 67);
+    for (const bool progressive : {false, true})
+    {
+        const QString path = folder.filePath(progressive ? "p.jpg" : "b.jpg");
+        QImageWriter writer(path, "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        ASSERT_TRUE(writer.write(pattern));
+        const QImage decoded = TPictureLoader::Load(path.toStdString()).Image;
+        for (const auto& monitors :
+             {std::vector<TMonitor>{Monitor("A", {0, 0, 320, 200}, true)},
+              std::vector<TMonitor>{Monitor("A", {0, 0, 192, 108}, true), Monitor("B", {200, 10, 330, 112})}})
+            for (const bool proportional : {false, true})
+            {
+                SCOPED_TRACE(testing::Message() << path.toStdString() << " monitors " << monitors.size()
+                                                << " proportional " << proportional);
+                const TMonitorLayout layout(monitors);
+                const QImage rows = TWallpaperChanger::ComposeJpegByRows(path.toStdString(), layout,
+                                                                         QColor(NavyRgb), proportional);
+                EXPECT_EQ(rows, TWallpaperChanger::Compose(decoded, layout, QColor(NavyRgb), proportional));
+            }
+    }
+}
+
+// Shrunk, the picture is decoded at the smallest eighth that still covers the fitted rectangle:
+// the bars are exact and the picture's colours those of the full decode. Other pictures and
+// overlapping monitors are left to the loader.
+TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
+{
+    QTemporaryDir folder;
+    QImage quadrants(1600, 1200, QImage::Format_RGB32);
+    QPainter(&quadrants).fillRect(0, 0, 800, 600, QColor(200, 40, 40));
+    QPainter(&quadrants).fillRect(800, 0, 800, 600, QColor(40, 200, 40));
+    QPainter(&quadrants).fillRect(0, 600, 1600, 600, QColor(40, 40, 200));
+    const std::string jpeg = folder.filePath("q.jpg").toStdString();
+    ASSERT_TRUE(quadrants.save(QString::fromStdString(jpeg), "jpeg", 95));
+    const TMonitorLayout screen(TPoint{320, 180});
+    const QImage expected =
+        TWallpaperChanger::Compose(TPictureLoader::Load(jpeg).Image, screen, QColor(NavyRgb), true);
+    const QImage rows = TWallpaperChanger::ComposeJpegByRows(jpeg, screen, QColor(NavyRgb), true);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (int y = 0; y < rows.height(); ++y)
+        for (int x = 0; x < rows.width(); ++x)
+        {
+            const QRgb a = rows.pixel(x, y), b = expected.pixel(x, y);
+            if (x < 40 || x >= 280)
+            {
+                ASSERT_EQ(a, NavyRgb) << x << "," << y; // FitRect: 240 x 180 at (40, 0)
+            }
+            else if ((x - 40) % 120 > 4 && (x - 40) % 120 < 116 && y % 90 > 4 && y % 90 < 86)
+            {
+                // Away from the quadrants' edges.
+                ASSERT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                              std::abs(qBlue(a) - qBlue(b)),
+                          12)
+                    << x << "," << y;
+            }
+        }
+
+    const std::string png = folder.filePath("q.png").toStdString();
+    ASSERT_TRUE(quadrants.save(QString::fromStdString(png)));
+    EXPECT_TRUE(TWallpaperChanger::ComposeJpegByRows(png, screen, QColor(NavyRgb), true).isNull());
+    const TMonitorLayout overlapping(
+        std::vector<TMonitor>{Monitor("A", {0, 0, 320, 180}, true), Monitor("B", {100, 0, 420, 180})});
+    EXPECT_TRUE(TWallpaperChanger::ComposeJpegByRows(jpeg, overlapping, QColor(NavyRgb), true).isNull());
 }

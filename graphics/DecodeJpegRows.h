@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What a row-by-row JPEG decode hands over, in order: the picture's own size (the answer is the
+// least size wanted), the size chosen, then every row top to bottom.
+struct TJpegRowsHandler
+{
+    std::function<QSize(QSize own)> Cover;
+    // False stops the decode (no room for the target, say).
+    std::function<bool(QSize decoded)> Begin;
+    // `bgrx`: decoded.width() pixels of blue, green, red and a filler byte.
+    std::function<void(int y, const std::uint8_t* bgrx)> Row;
+};
+
+// Decodes a plain colour JPEG (baseline or progressive YCbCr, not turned by its metadata) row by
+// row at the smallest DCT scale, n/8 of its size, that is still at least as large as Cover asks
+// (its own size at most), so no copy of the whole picture is ever made. The decode holds its cost
+// from the process's decode budget. False where the file is not one this path takes, or is
+// damaged or unreadable (rows may have been handed over by then): the caller then goes the
+// ordinary way, which also reports the error.
+bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler);
