@@ -105,7 +105,7 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
         FSettings, FDialogs, this,
         TPlayback::TPlaylist{
             [this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
-            [this](std::int32_t index) { return EncodePath(FPlaylist->Model().Path(index)); }},
+            [this](std::int32_t index) { return FPlaylist->Model().Path(index); }},
         [this](const std::string& path) -> std::function<void()> {
             // The change runs off the UI thread on copies of what it reads.
             auto settings = std::make_shared<const TSettings>(FSettings);
@@ -340,6 +340,11 @@ void TMainForm::CreateClientArea()
     pbProgress->setTextVisible(false);
     pbProgress->setGeometry(24, 0, 289, 25);
     pbProgress->setRange(0, 100);
+    // Reading pictures in may take long: this and Esc stop it, keeping what is in so far.
+    btnStopIntake = new QPushButton(QStringLiteral("Stop"), fldProgress);
+    btnStopIntake->setObjectName(QStringLiteral("btnStopIntake"));
+    btnStopIntake->setToolTip(QStringLiteral("Stop adding pictures (Esc)"));
+    btnStopIntake->setFocusPolicy(Qt::NoFocus);
     fldProgress->hide();
 
     sbState = statusBar();
@@ -360,6 +365,8 @@ void TMainForm::Guarded(const std::function<void()>& work)
 void TMainForm::FormCreate()
 {
     FPlaylist = std::make_unique<TPlaylist>(FDocument, FDialogs, this, [this] { UpdateCaption(); });
+    FPlaylist->SetStopControl(btnStopIntake);
+    connect(btnStopIntake, &QPushButton::clicked, FPlaylist.get(), &TPlaylist::CancelIntake);
     const TFileIntake::TProgress progress{[this](int maximum) { ShowProgress(maximum); },
                                           [this](int position) { pbProgress->setValue(position); },
                                           [this] { HideProgress(); }};
@@ -374,7 +381,7 @@ void TMainForm::FormCreate()
     lbItems->setModel(&FPlaylist->Model());
     lbItems->setItemDelegate(new TPlaylistDelegate(lbItems));
     lbItems->installEventFilter(this);
-    new TDropTarget(*lbItems, [this](const QStringList& paths) {
+    new TDropTarget(*lbItems, [this](const std::vector<std::string>& paths) {
         Guarded([this, &paths] { FIntake->HandleDropFiles(paths); });
     });
     FListCommands->SetProgramFolder(ProgramFolder());
@@ -476,6 +483,8 @@ void TMainForm::aCloseExecute()
 {
     // Set before anything closes: closing the window for good must not turn into hiding it.
     FClosing = true;
+    if (FPlaylist)
+        FPlaylist->CancelIntake();
     tiSysTray->HideIcon();
     close();
 }
@@ -610,6 +619,9 @@ void TMainForm::ShowProgress(int maximum)
                             fldProgress->width() - 2 * pbProgress->x(), pbProgress->height());
     pbProgress->setValue(0);
     pbProgress->setMaximum(maximum);
+    btnStopIntake->adjustSize();
+    btnStopIntake->move(fldProgress->width() / 2 - btnStopIntake->width() / 2,
+                        fldProgress->height() - btnStopIntake->height() - 8);
     fldProgress->move(width() / 2 - fldProgress->width() / 2, height() / 2 - fldProgress->height() / 2);
     fldProgress->show();
     fldProgress->raise();

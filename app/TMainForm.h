@@ -97,6 +97,7 @@ public:
     QFrame* spProgressFrame;
     QPushButton* btnProgressFrame;
     QProgressBar* pbProgress;
+    QPushButton* btnStopIntake; // stops reading pictures in (so does Esc)
     QTimer* ttChange;
     TTrayIcon* tiSysTray;
     TSettingsDlg* SettingsDlg;

@@ -1,3 +1,4 @@
+#include "app/TApplication.h"
 #include "app/TMainForm.h"
 #include "settings/TSettingsStore.h"
 #include "ui/TQtDialogs.h"
@@ -8,13 +9,14 @@
 int main(int argc, char* argv[])
 {
     ConfigureProcessMemory();
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(TMainForm::Title));
     // The window hides to the tray on close; only Exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
     TQtDialogs dialogs;
     TMainForm MainForm(dialogs, GetIniFileName());
+    app.SetErrorReport(&dialogs, &MainForm);
     QObject::connect(&MainForm, &TMainForm::Ended, &app, [] { QCoreApplication::exit(0); });
     // Log-off ends the program without closing the window: keep the settings of this session.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &MainForm,

@@ -1,5 +1,7 @@
 #include "playlist/TDropTarget.h"
 
+#include "ui/PathText.h"
+
 #include <QAbstractItemView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -7,22 +9,47 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
-QStringList LocalPaths(const QMimeData* mime)
+// The bytes of a local file URI ("file:///path" or "file://localhost/path"), or nothing.
+std::optional<std::string> LocalFileBytes(QByteArray uri)
 {
-    QStringList paths;
+    uri = uri.trimmed();
+    if (!uri.startsWith("file://"))
+        return std::nullopt;
+    uri.remove(0, 7);
+    if (uri.startsWith("localhost/"))
+        uri.remove(0, 9);
+    if (!uri.startsWith('/'))
+        return std::nullopt;
+    return QByteArray::fromPercentEncoding(uri).toStdString();
+}
+
+std::vector<std::string> LocalPaths(const QMimeData* mime)
+{
+    std::vector<std::string> paths;
     if (!mime || !mime->hasUrls())
         return paths;
+    const QByteArray list = mime->data(QStringLiteral("text/uri-list"));
+    if (!list.isEmpty())
+    {
+        for (const QByteArray& line : list.split('\n'))
+            if (!line.startsWith('#'))
+                if (std::optional<std::string> path = LocalFileBytes(line))
+                    paths.push_back(std::move(*path));
+        return paths;
+    }
     for (const QUrl& url : mime->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths.push_back(EncodePath(url.toLocalFile()));
     return paths;
 }
 
 } // namespace
 
-TDropTarget::TDropTarget(QAbstractItemView& view, std::function<void(const QStringList&)> onDrop)
+TDropTarget::TDropTarget(QAbstractItemView& view, std::function<void(const std::vector<std::string>&)> onDrop)
     : QObject(&view), FView(view), FOnDrop(std::move(onDrop))
 {
     FView.setAcceptDrops(true);
@@ -37,7 +64,7 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        if (LocalPaths(drag->mimeData()).isEmpty())
+        if (LocalPaths(drag->mimeData()).empty())
             drag->ignore();
         else
             drag->acceptProposedAction();
@@ -45,14 +72,14 @@ bool TDropTarget::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList paths = LocalPaths(drop->mimeData());
-        if (paths.isEmpty())
+        std::vector<std::string> paths = LocalPaths(drop->mimeData());
+        if (paths.empty())
         {
             drop->ignore();
             return true;
         }
         drop->acceptProposedAction();
-        QTimer::singleShot(0, this, [this, paths] { FOnDrop(paths); });
+        QTimer::singleShot(0, this, [this, paths = std::move(paths)] { FOnDrop(paths); });
         return true;
     }
     default:

@@ -5,9 +5,9 @@
 #include "ui/PathText.h"
 #include "ui/TDialogs.h"
 #include "utils/MaskList.h"
+#include "utils/RegularFile.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -63,28 +63,32 @@ void TFileIntake::AddFiles()
     const QStringList files = FDialogs.OpenFiles(FDialogParent, FAddDialog.Title, FAddDialog.Filter);
     if (files.isEmpty())
         return;
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(ToolkitPathBytes(file));
     TBusyCursor cursor;
     const TShownProgress progress(FProgress, static_cast<int>(files.size()) - 1);
-    FPlaylist.AddImages(files, {}, [&](int k) { progress.SetPosition(k); });
+    FPlaylist.AddImages(paths, {}, [&](int k) { progress.SetPosition(k); });
 }
 
-void TFileIntake::HandleDropFiles(const QStringList& paths)
+void TFileIntake::HandleDropFiles(const std::vector<std::string>& paths)
 {
     TBusyCursor cursor;
-    const TShownProgress progress(FProgress, static_cast<int>(paths.size()));
+    const int count = static_cast<int>(paths.size());
+    const TShownProgress progress(FProgress, count);
     const std::string masks = TPictureLoader::MaskList().toStdString();
-    QStringList accepted;
+    std::vector<std::string> accepted;
     std::vector<int> position; // each accepted file's place among the dropped ones
-    for (int k = 0; k < paths.size(); ++k)
+    for (int k = 0; k < count; ++k)
     {
-        const QFileInfo info(paths[k]);
-        if (info.isFile() && MatchesMaskList(EncodePath(paths[k]), masks))
+        const std::string& path = paths[static_cast<std::size_t>(k)];
+        if (IsRegularFile(path) && MatchesMaskList(path, masks))
         {
-            accepted << paths[k];
+            accepted.push_back(path);
             position.push_back(k);
         }
     }
     FPlaylist.AddImages(accepted,
                         [&](int k) { progress.SetPosition(position[static_cast<std::size_t>(k)] + 1); }, {});
-    progress.SetPosition(static_cast<int>(paths.size()));
+    progress.SetPosition(count);
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QWidget;
 class TDialogs;
@@ -33,7 +35,9 @@ public:
     void AddFiles();
     // Dropped paths, in the order given: existing files (not folders) matching the picture
     // masks are added; anything else is skipped without a message.
-    void HandleDropFiles(const QStringList& paths);
+    // Paths are the file system's bytes. A name the add dialog could not decode is found again
+    // by its folder's entries.
+    void HandleDropFiles(const std::vector<std::string>& paths);
 
 private:
     TPlaylist& FPlaylist;

@@ -8,9 +8,9 @@
 #include "ui/TDialogs.h"
 #include "utils/FileRoutines.h"
 #include "utils/MaskList.h"
+#include "utils/RegularFile.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
 #include <QWidget>
 
@@ -43,7 +43,7 @@ std::string TListCommands::ListPathFromName(const std::string& name) const
     // Where letter case counts, "Summer.LST" is still the list "Summer": saving under that name
     // replaces it instead of adding a second "Summer" beside it.
     const std::string path = ::ListPathFromName(FProgramFolder, name);
-    if (QFileInfo::exists(DecodePath(path)))
+    if (PathExists(path))
         return path;
     const std::string stem = FProgramFolder + name;
     std::vector<std::string> files;
@@ -60,8 +60,8 @@ std::string TListCommands::ListPathFromName(const std::string& name) const
 void TListCommands::SaveListToFile(const std::string& path)
 {
     std::vector<std::string> lines;
-    for (const QString& entry : FPlaylist.Model().Paths())
-        lines.push_back(EncodePath(entry));
+    for (const std::string& entry : FPlaylist.Model().Paths())
+        lines.push_back(entry);
     WriteListFile(path, lines);
     FDocument.Saved(path);
     FWindow.UpdateCaption();
@@ -77,7 +77,7 @@ void TListCommands::LoadListFromFile(const std::string& path)
     FWindow.View->setUpdatesEnabled(false);
     FDocument.SetLoading(true);
     FPlaylist.ClearList();
-    bool shown = false;
+    bool shown = false, completed = true;
     const auto finish = [&] {
         if (shown && FWindow.Progress.Hide)
             FWindow.Progress.Hide();
@@ -96,18 +96,19 @@ void TListCommands::LoadListFromFile(const std::string& path)
         };
         // Only lines naming an existing file go to the playlist, in file order; the rest are
         // dropped without a word. The pictures decode in parallel but are added in line order.
-        QStringList files;
+        std::vector<std::string> files;
         std::vector<int> lineOf;
         for (int k = 0; k < count; ++k)
         {
-            const QString file = DecodePath(lines[static_cast<std::size_t>(k)]);
-            if (QFileInfo(file).isFile())
+            const std::string& file = lines[static_cast<std::size_t>(k)];
+            if (IsRegularFile(file))
             {
-                files << file;
+                files.push_back(file);
                 lineOf.push_back(k);
             }
         }
-        FPlaylist.AddImages(files, {}, [&](int k) { setPosition(lineOf[static_cast<std::size_t>(k)] + 1); });
+        completed = FPlaylist.AddImages(files, {},
+                                        [&](int k) { setPosition(lineOf[static_cast<std::size_t>(k)] + 1); });
         setPosition(count);
     }
     catch (...)
@@ -117,6 +118,9 @@ void TListCommands::LoadListFromFile(const std::string& path)
     }
     finish();
     FDocument.Loaded(path);
+    // Stopped part way: what is shown is not what the file holds.
+    if (!completed)
+        FPlaylist.MarkModified();
     FWindow.UpdateCaption();
     RebuildListMenus();
 }
@@ -259,7 +263,7 @@ void TListCommands::aSaveToNewListExecute()
         return;
     }
     const std::string path = ListPathFromName(name);
-    if (QFileInfo::exists(DecodePath(path)) &&
+    if (PathExists(path) &&
         FDialogs.Message(FWindow.DialogParent, QMessageBox::Question, QString(),
                          QStringLiteral("A list with that name already exists. Do you want to overwrite it?"),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)

@@ -2,12 +2,15 @@
 
 #include "graphics/TPictureLoader.h"
 #include "playlist/TDocumentState.h"
+#include "playlist/TIntakeInputGuard.h"
 #include "playlist/TThumbnailer.h"
+#include "ui/PathText.h"
 #include "ui/TDialogs.h"
 #include "utils/ProcessMemory.h"
 
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -28,10 +31,18 @@ constexpr int MaxWorkers = MemoryForDecodingMb / LargestDecodeMb;
 struct TLoadResult
 {
     std::optional<TItemInfo> Info;
+    bool LineBreak = false; // the name holds CR or LF
 };
 
-TLoadResult LoadEntry(const QString& path, double dpi, double ratio)
+bool HoldsLineBreak(const std::string& path)
 {
+    return path.find_first_of("\r\n") != std::string::npos;
+}
+
+TLoadResult LoadEntry(const std::string& path, double dpi, double ratio)
+{
+    if (HoldsLineBreak(path))
+        return {std::nullopt, true};
     try
     {
         return {TThumbnailer::Load(path, dpi, ratio)};
@@ -62,9 +73,18 @@ void TPlaylist::MarkModified()
         FUpdateCaption();
 }
 
-void TPlaylist::Apply(const QString& path, const TItemInfo* info)
+void TPlaylist::Apply(const std::string& path, const TItemInfo* info, bool lineBreak)
 {
     bool added = false;
+    if (lineBreak)
+    {
+        // A list file keeps one name a line: this one could not be saved and read back.
+        FDialogs.Message(FDialogParent, QMessageBox::Critical, QString(),
+                         QStringLiteral("The file name holds a line break, which a list cannot keep: \r") +
+                             DecodePath(path),
+                         QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
     if (info)
     {
         try
@@ -81,27 +101,48 @@ void TPlaylist::Apply(const QString& path, const TItemInfo* info)
     }
     if (!added)
         FDialogs.Message(FDialogParent, QMessageBox::Critical, QString(),
-                         QStringLiteral("Invalid Image: \r") + path, QMessageBox::Ok, QMessageBox::Ok);
+                         QStringLiteral("Invalid Image: \r") + DecodePath(path), QMessageBox::Ok,
+                         QMessageBox::Ok);
     if (!FDocument.Loading())
         MarkModified();
 }
 
-void TPlaylist::AddImage(const QString& path)
+void TPlaylist::AddImage(const std::string& path)
 {
     const TLoadResult result = LoadEntry(path, TPictureLoader::ScreenDpi(), TThumbnailer::ScreenRatio());
-    Apply(path, result.Info ? &*result.Info : nullptr);
+    Apply(path, result.Info ? &*result.Info : nullptr, result.LineBreak);
 }
 
-void TPlaylist::AddImages(const QStringList& paths, const std::function<void(int)>& beforeEach,
+void TPlaylist::AddImage(const QString& path)
+{
+    AddImage(EncodePath(path));
+}
+
+void TPlaylist::CancelIntake()
+{
+    FCancelled = true;
+    if (FWaiting)
+        FWaiting->quit();
+}
+
+bool TPlaylist::AddImages(const std::vector<std::string>& paths, const std::function<void(int)>& beforeEach,
                           const std::function<void(int)>& afterEach)
 {
+    FCancelled = false;
+    std::optional<TIntakeInputGuard> guard;
+    if (FDialogParent)
+        guard.emplace(FDialogParent->window(), FStopControl, [this] { CancelIntake(); });
+    const int count = static_cast<int>(paths.size());
     const double dpi = TPictureLoader::ScreenDpi(), ratio = TThumbnailer::ScreenRatio();
     // The workers' freed decode buffers go back to the system however the intake ends.
     struct TRelease
     {
         ~TRelease() { ReleaseFreedMemory(); }
     } release;
+    // Declared first, so that on every way out the jobs not started are dropped before the pool
+    // waits for the running ones.
     QThreadPool pool;
+    const auto dropQueued = qScopeGuard([&pool] { pool.clear(); });
     pool.setMaxThreadCount(FWorkers);
     // A window of jobs ahead of the UI keeps every worker busy while finished thumbnails wait
     // to be applied in order, without queuing the whole list at once.
@@ -109,14 +150,17 @@ void TPlaylist::AddImages(const QStringList& paths, const std::function<void(int
     std::deque<QFuture<TLoadResult>> pending;
     int submitted = 0;
     const auto fill = [&] {
-        while (submitted < paths.size() && static_cast<int>(pending.size()) < ahead)
+        while (submitted < count && static_cast<int>(pending.size()) < ahead)
         {
-            pending.push_back(QtConcurrent::run(&pool, LoadEntry, paths[submitted], dpi, ratio));
+            pending.push_back(
+                QtConcurrent::run(&pool, LoadEntry, paths[static_cast<std::size_t>(submitted)], dpi, ratio));
             ++submitted;
         }
     };
-    for (int k = 0; k < paths.size(); ++k)
+    for (int k = 0; k < count; ++k)
     {
+        if (FCancelled)
+            return false;
         fill();
         if (beforeEach)
             beforeEach(k);
@@ -128,14 +172,24 @@ void TPlaylist::AddImages(const QStringList& paths, const std::function<void(int
             QEventLoop loop;
             connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
             watcher.setFuture(future);
+            // Input to the window is held back by the guard, except the way to stop.
+            FWaiting = &loop;
             if (!future.isFinished())
-                loop.exec(QEventLoop::ExcludeUserInputEvents);
+                loop.exec();
+            FWaiting = nullptr;
+            // Left before the picture was done: stopped, or the program is ending (its loops
+            // are told to quit and new ones return at once).
+            if (!future.isFinished())
+                FCancelled = true;
         }
+        if (FCancelled)
+            return false;
         const TLoadResult result = future.result();
-        Apply(paths[k], result.Info ? &*result.Info : nullptr);
+        Apply(paths[static_cast<std::size_t>(k)], result.Info ? &*result.Info : nullptr, result.LineBreak);
         if (afterEach)
             afterEach(k);
     }
+    return true;
 }
 
 void TPlaylist::DeleteRows(std::vector<int> rows)

@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+class QEventLoop;
 class QWidget;
 class TDialogs;
 class TDocumentState;
@@ -28,13 +30,25 @@ public:
     const TPlaylistModel& Model() const { return FModel; }
 
     // Appends one entry, or shows "Invalid Image: " + CR + path; then marks the list modified
-    // unless a list file is loading. Never throws for a bad picture.
+    // unless a list file is loading. Never throws for a bad picture. A name holding CR or LF is
+    // refused with a message of its own (a list file could not keep it) and changes nothing.
+    // Paths are the file system's bytes; the toolkit's form of a name is taken too.
+    void AddImage(const std::string& path);
     void AddImage(const QString& path);
     // AddImage for each path, in order, with the decoding spread over worker threads. beforeEach
     // and afterEach (either may be empty) run on the UI thread around entry k; between entries
-    // the window repaints but takes no user input.
-    void AddImages(const QStringList& paths, const std::function<void(int)>& beforeEach,
+    // the window repaints but takes no user input except Esc and a click on the stop control,
+    // which stop the intake (so does the program's end). False when stopped: the entries added
+    // so far stay.
+    bool AddImages(const std::vector<std::string>& paths, const std::function<void(int)>& beforeEach,
                    const std::function<void(int)>& afterEach);
+public slots:
+    // Stops a running AddImages after the entry in hand.
+    void CancelIntake();
+
+public:
+    // The control (the progress overlay's stop button) that takes clicks while pictures are read in.
+    void SetStopControl(QWidget* control) { FStopControl = control; }
     void DeleteItem(int index) { FModel.DeleteItem(index); }
     void ClearList() { FModel.ClearList(); }
     void MarkModified();
@@ -48,7 +62,7 @@ public:
     void SetWorkers(int workers) { FWorkers = workers < 1 ? 1 : workers; }
 
 private:
-    void Apply(const QString& path, const TItemInfo* info);
+    void Apply(const std::string& path, const TItemInfo* info, bool lineBreak);
 
     TDocumentState& FDocument;
     TDialogs& FDialogs;
@@ -56,4 +70,7 @@ private:
     std::function<void()> FUpdateCaption;
     TPlaylistModel FModel;
     int FWorkers = WorkerCount();
+    QWidget* FStopControl = nullptr;
+    bool FCancelled = false;
+    QEventLoop* FWaiting = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "playlist/TPlaylistModel.h"
 
+#include "ui/PathText.h"
+
 #include <algorithm>
 
 TPlaylistModel::TPlaylistModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -14,28 +16,37 @@ QVariant TPlaylistModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= Count())
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return Path(index.row());
+        return FEntries[static_cast<std::size_t>(index.row())].Display;
     if (role == ItemInfoRole)
         return QVariant::fromValue(reinterpret_cast<quintptr>(&Info(index.row())));
     return {};
 }
 
-QStringList TPlaylistModel::Paths() const
+std::vector<std::string> TPlaylistModel::Paths() const
+{
+    std::vector<std::string> paths;
+    paths.reserve(FEntries.size());
+    for (const TEntry& e : FEntries)
+        paths.push_back(e.Path);
+    return paths;
+}
+
+QStringList TPlaylistModel::DisplayPaths() const
 {
     QStringList paths;
     paths.reserve(Count());
     for (const TEntry& e : FEntries)
-        paths << e.Path;
+        paths << e.Display;
     return paths;
 }
 
-void TPlaylistModel::Append(const QString& path, TItemInfo info)
+void TPlaylistModel::Append(const std::string& path, TItemInfo info)
 {
     // Grow first: once the view has been told of the row, nothing may fail.
     if (FEntries.size() == FEntries.capacity())
         FEntries.reserve(std::max<std::size_t>(64, FEntries.capacity() * 2));
     beginInsertRows({}, Count(), Count());
-    FEntries.push_back({path, std::move(info)});
+    FEntries.push_back({path, DecodePath(path), std::move(info)});
     endInsertRows();
 }
 

@@ -5,10 +5,12 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 // The playlist's entries in list order. Path and record are one entry, so they are added and
-// removed together and a half-made entry cannot exist. The display role is the path.
+// removed together and a half-made entry cannot exist. The path is kept as the file system's
+// bytes; the display role is its decoded text.
 class TPlaylistModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -23,11 +25,13 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
     int Count() const { return static_cast<int>(FEntries.size()); }
-    const QString& Path(int index) const { return FEntries.at(static_cast<std::size_t>(index)).Path; }
+    const std::string& Path(int index) const { return FEntries.at(static_cast<std::size_t>(index)).Path; }
     const TItemInfo& Info(int index) const { return FEntries.at(static_cast<std::size_t>(index)).Info; }
-    QStringList Paths() const;
+    std::vector<std::string> Paths() const;
+    // The paths as shown.
+    QStringList DisplayPaths() const;
 
-    void Append(const QString& path, TItemInfo info);
+    void Append(const std::string& path, TItemInfo info);
     // Out-of-range indexes change nothing.
     void DeleteItem(int index);
     void ClearList();
@@ -35,7 +39,8 @@ public:
 private:
     struct TEntry
     {
-        QString Path;
+        std::string Path;
+        QString Display;
         TItemInfo Info;
     };
     std::vector<TEntry> FEntries;

@@ -1,7 +1,6 @@
 #include "playlist/TThumbnailer.h"
 
 #include "graphics/TPictureLoader.h"
-#include "ui/PathText.h"
 #include "utils/FileRoutines.h"
 #include "utils/FitRect.h"
 
@@ -49,7 +48,7 @@ QImage TThumbnailer::MakeThumbnail(const QImage& image, QSize ownSize, double ra
     return thumb;
 }
 
-TItemInfo TThumbnailer::Load(const QString& path, double dpi, double ratio)
+TItemInfo TThumbnailer::Load(const std::string& path, double dpi, double ratio)
 {
     // Decode only as large as the thumbnail needs: JPEG scales in the decoder, PNG row by row,
     // metafiles draw their vectors at that size.
@@ -63,6 +62,6 @@ TItemInfo TThumbnailer::Load(const QString& path, double dpi, double ratio)
     TItemInfo info;
     info.ImageSize = {picture.Size.width(), picture.Size.height()};
     info.Thumbnail = MakeThumbnail(picture.Image, picture.Size, ratio);
-    info.FileSize = GetFileSize(EncodePath(path));
+    info.FileSize = GetFileSize(path);
     return info;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <string>
+
 // Turns a picture file into a playlist record. A pure function of the file: intake runs it on
 // worker threads. Throws std::runtime_error when the picture cannot be loaded.
 class TThumbnailer
@@ -11,7 +13,8 @@ class TThumbnailer
 public:
     // dpi: the screen's resolution, asked on the UI thread (metafiles take their size from it);
     // ratio: device pixels per logical pixel, from ScreenRatio().
-    static TItemInfo Load(const QString& path, double dpi, double ratio);
+    // path: the file system's bytes.
+    static TItemInfo Load(const std::string& path, double dpi, double ratio);
     // The thumbnail of a decoded picture: ThumbSize logical pixels square, made at `ratio` device
     // pixels each; white, with the picture stretched over the rectangle that
     // FitRect(..., AlwaysResize, Proportional, Center) gives; transparent parts show white.

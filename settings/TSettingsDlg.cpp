@@ -193,6 +193,8 @@ void TSettingsDlg::LoadFrom(const TSettings& settings, std::uint32_t interval)
     cbStretch->setChecked(settings.StretchProportionally);
     cbUseActiveDesktop->setChecked(!settings.ChangeOldFashioned);
     (settings.TempSaveDir.empty() ? rbTmpApp : rbTempDir)->setChecked(true);
+    FLoadedTmpDir = settings.TempSaveDir;
+    FLoadedTmpName = settings.TempSaveName;
     ebTmpDir->setText(DecodePath(settings.TempSaveDir));
     ebTmpName->setText(DecodePath(settings.TempSaveName));
     rbTmpAppClick();
@@ -208,8 +210,12 @@ void TSettingsDlg::StoreTo(TSettings& settings) const
     settings.BGColor = cbBg->Selected();
     settings.StretchProportionally = cbStretch->isChecked();
     settings.ChangeOldFashioned = !cbUseActiveDesktop->isChecked();
-    settings.TempSaveDir = rbTmpApp->isChecked() ? std::string() : EncodePath(ebTmpDir->text());
-    settings.TempSaveName = EncodePath(ebTmpName->text());
+    // Names are bytes: one left as it was shown keeps its bytes, even where they are not UTF-8.
+    const auto bytesOf = [](const QString& text, const std::string& loaded) {
+        return text == DecodePath(loaded) ? loaded : ToolkitPathBytes(text);
+    };
+    settings.TempSaveDir = rbTmpApp->isChecked() ? std::string() : bytesOf(ebTmpDir->text(), FLoadedTmpDir);
+    settings.TempSaveName = bytesOf(ebTmpName->text(), FLoadedTmpName);
 }
 
 int TSettingsDlg::Execute(QWidget* owner)

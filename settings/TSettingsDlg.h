@@ -79,4 +79,5 @@ private:
     void ApplyTextColors();
 
     TDialogs& FDialogs;
+    std::string FLoadedTmpDir, FLoadedTmpName; // as loaded, in bytes
 };

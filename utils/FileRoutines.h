@@ -23,6 +23,13 @@ constexpr char PathSeparator()
 // A missing or empty folder, or an empty folder name, yields an empty list.
 void ListFilesInDir(const std::string& folder, std::vector<std::string>& list);
 
+// The names of every entry of the folder (files, folders, links; not "." or ".."), as the file
+// system holds them; none for a missing folder.
+std::vector<std::string> FolderEntryNames(const std::string& folder);
+
+// Whether anything is there under the name (a link is there even when what it names is not).
+bool PathExists(const std::string& path);
+
 // add: the path with one trailing separator (unchanged when it has one); !add: the path with its
 // last character removed when that is a separator (one only). Only PathSeparator() counts. An
 // empty path is returned unchanged.

@@ -49,6 +49,28 @@ void ListFilesInDir(const std::string& folder, std::vector<std::string>& list)
     list = std::move(found);
 }
 
+std::vector<std::string> FolderEntryNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    const std::unique_ptr<DIR, TDirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir.get()))
+    {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    return names;
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat st
+    {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
 std::int32_t GetFileSize(const std::string& name)
 {
     struct stat st

@@ -46,6 +46,29 @@ std::int64_t QueryFreeSpace(const char* root)
 
 } // namespace
 
+std::vector<std::string> FolderEntryNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data{};
+    HANDLE search =
+        FindFirstFileA((SetTrailingBackslash(folder.empty() ? "." : folder, true) + "*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+    {
+        const std::string name = data.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
+    return names;
+}
+
+bool PathExists(const std::string& path)
+{
+    return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void ListFilesInDir(const std::string& folder, std::vector<std::string>& list)
 {
     std::vector<std::string> found;

@@ -9,6 +9,9 @@
 // file (callers do): "Cannot open the file: ...", "Not a regular file (a FIFO)", "The file is too
 // large (N bytes)".
 
+// Whether `path` names a regular file (or a link to one), checked without opening it.
+bool IsRegularFile(const std::string& path);
+
 // The size of the regular file at `path`, checked without opening it.
 std::uint64_t RegularFileSize(const std::string& path);
 

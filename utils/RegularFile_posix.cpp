@@ -42,6 +42,13 @@ struct TDescriptor
 
 } // namespace
 
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info
+    {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::uint64_t RegularFileSize(const std::string& path)
 {
     struct stat info

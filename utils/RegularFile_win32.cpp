@@ -48,6 +48,13 @@ HANDLE OpenRegular(const std::string& path, std::uint64_t* size)
 
 } // namespace
 
+bool IsRegularFile(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_DEVICE);
+}
+
 std::uint64_t RegularFileSize(const std::string& path)
 {
     std::uint64_t size = 0;

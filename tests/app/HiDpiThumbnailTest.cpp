@@ -62,7 +62,7 @@ TEST_F(HiDpiThumbnailTest, ThumbnailHasOnePixelPerDevicePixel)
     for (const auto& [ratio, side] : {std::pair{1.0, 98}, {1.5, 147}, {2.0, 196}, {3.0, 294}})
     {
         SCOPED_TRACE(ratio);
-        const TItemInfo info = TThumbnailer::Load(path, 96, ratio);
+        const TItemInfo info = TThumbnailer::Load(path.toStdString(), 96, ratio);
         EXPECT_EQ(info.ImageSize, (TPoint{392, 392}));
         EXPECT_EQ(info.Thumbnail.size(), QSize(side, side));
         EXPECT_EQ(info.Thumbnail.deviceIndependentSize(), QSizeF(98, 98));
@@ -71,7 +71,7 @@ TEST_F(HiDpiThumbnailTest, ThumbnailHasOnePixelPerDevicePixel)
             4);
     }
     // Three bytes a pixel at ratio 1, as small as ever.
-    EXPECT_EQ(TThumbnailer::Load(path, 96, 1.0).Thumbnail.sizeInBytes(), 98 * 98 * 3 + 98 * 2);
+    EXPECT_EQ(TThumbnailer::Load(path.toStdString(), 96, 1.0).Thumbnail.sizeInBytes(), 98 * 98 * 3 + 98 * 2);
 }
 
 TEST_F(HiDpiThumbnailTest, RowDrawsTheThumbnailAtTheScreensPixelRatio)

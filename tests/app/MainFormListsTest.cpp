@@ -73,7 +73,7 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
     for (QAction* entry : Entries(Form->pmOpen, Form->mbOpen2))
         if (entry->text() == "Summer")
             entry->trigger();
-    EXPECT_EQ(Form->Playlist().Model().Paths(), QStringList{picture});
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{picture});
     EXPECT_EQ(Caption(), "[Summer: Stopped]");
     EXPECT_TRUE(Dialogs.Messages.empty());
 
@@ -86,6 +86,6 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(Dialogs.Messages[0].Text.contains(Dir.filePath("Winter.lst")))
         << Dialogs.Messages[0].Text.toStdString();
-    EXPECT_EQ(Form->Playlist().Model().Paths(), QStringList{picture});
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{picture});
     EXPECT_EQ(Caption(), "[Summer: Stopped]");
 }

@@ -51,7 +51,7 @@ TEST_F(MainFormPlaylistTest, AddedFilesAppearAndTheDeleteKeyRemovesTheSelection)
     for (int row : {0, 2, 3})
         selection->select(Form->lbItems->model()->index(row, 0), QItemSelectionModel::Select);
     QTest::keyClick(Form->lbItems, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(Form->Playlist().Model().Paths(), QStringList{paths[1]});
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{paths[1]});
     EXPECT_TRUE(Form->Document().Modified());
     EXPECT_TRUE(Form->windowTitle().endsWith("*]"));
 }

@@ -19,6 +19,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
 class FileIntakeTest : public ::testing::Test
@@ -66,7 +70,7 @@ TEST_F(FileIntakeTest, DialogFilesGoInUnfilteredWithTheBarAfterEachFile)
     EXPECT_EQ(Dialogs.FileCalls[0].Kind, "OpenFiles");
     EXPECT_EQ(Dialogs.FileCalls[0].Title, "Add pictures");
     EXPECT_EQ(Dialogs.FileCalls[0].FilterOrStart, "Pictures (*.jpg)");
-    EXPECT_EQ(Playlist.Model().Paths(), QStringList{photo});
+    EXPECT_EQ(Playlist.Model().DisplayPaths(), QStringList{photo});
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "Invalid Image: \r" + notes);
     EXPECT_EQ(Progress, (QStringList{"show 1", "pos 0", "pos 1", "hide"}));
@@ -78,27 +82,38 @@ TEST_F(FileIntakeTest, DialogFilesGoInUnfilteredWithTheBarAfterEachFile)
     EXPECT_EQ(Playlist.Model().Count(), 1);
 }
 
+// The drop's names go on as bytes: a Latin-1 name is added as it is, a name with a line break is
+// refused with a message of its own.
 TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilently)
 {
     ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.jpg"));
     const QString beach = Jpeg("Beach.JPG"), damaged = File("damaged.jpg", "\xFF\xD8\xFF garbage");
-    const QStringList dropped{Dir.filePath("folder.jpg"), File("readme.txt", "x"), beach, damaged,
-                              Dir.filePath("gone.png"),   Jpeg("b.jpeg")};
+    const std::string folder = Dir.path().toStdString() + "/";
+    const std::string latin1 = folder + "caf\xe9.jpg", lineBreak = folder + "two\nlines.jpg";
+    for (const std::string& name : {latin1, lineBreak})
+        ASSERT_TRUE(std::filesystem::copy_file(beach.toStdString(), name));
+    std::vector<std::string> dropped;
+    for (const QString& p : {Dir.filePath("folder.jpg"), File("readme.txt", "x"), beach, damaged,
+                             Dir.filePath("gone.png"), Jpeg("b.jpeg")})
+        dropped.push_back(p.toStdString());
+    dropped.push_back(latin1);
+    dropped.push_back(lineBreak);
 
-    // A real drop event on the list's viewport, as the window system delivers it.
+    // A real drop event on the list's viewport, as the window system delivers it: a URI list of
+    // percent-encoded bytes.
     QListView view;
     view.setModel(&Playlist.Model());
     view.resize(400, 300);
     bool received = false;
-    TDropTarget target(view, [&](const QStringList& paths) {
+    TDropTarget target(view, [&](const std::vector<std::string>& paths) {
         received = true;
         Intake.HandleDropFiles(paths);
     });
     auto* mime = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString& p : dropped)
-        urls << QUrl::fromLocalFile(p);
-    mime->setUrls(urls);
+    QByteArray uris;
+    for (const std::string& p : dropped)
+        uris += "file://" + QByteArray::fromStdString(p).toPercentEncoding("/") + "\r\n";
+    mime->setData(QStringLiteral("text/uri-list"), uris);
     const QPoint at(50, 50);
     QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &enter);
@@ -112,10 +127,14 @@ TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilentl
     delete mime;
 
     ASSERT_TRUE(received);
-    EXPECT_EQ(Playlist.Model().Paths(), (QStringList{beach, dropped[5]}));
-    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Playlist.Model().Paths(), (std::vector<std::string>{beach.toStdString(), dropped[5], latin1}));
+    EXPECT_EQ(Playlist.Model().DisplayPaths()[2], Dir.filePath(QStringLiteral("caf\uFFFD.jpg")));
+    ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_EQ(Dialogs.Messages[0].Text, "Invalid Image: \r" + damaged);
-    EXPECT_EQ(Progress, (QStringList{"show 6", "pos 3", "pos 4", "pos 6", "pos 6", "hide"}));
+    EXPECT_TRUE(Dialogs.Messages[1].Text.startsWith("The file name holds a line break"))
+        << Dialogs.Messages[1].Text.toStdString();
+    EXPECT_EQ(Progress,
+              (QStringList{"show 8", "pos 3", "pos 4", "pos 6", "pos 7", "pos 8", "pos 8", "hide"}));
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 

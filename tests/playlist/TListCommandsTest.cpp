@@ -15,11 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <string>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -128,7 +132,7 @@ protected:
         EXPECT_FALSE(Document.Loading());
     }
 
-    QStringList Paths() const { return Playlist.Model().Paths(); }
+    QStringList Paths() const { return Playlist.Model().DisplayPaths(); }
 
     QStringList MessageTexts() const
     {
@@ -176,6 +180,35 @@ TEST_F(ListCommandsTest, SaveThenLoadRoundTripsTheEntriesAndSetsTheDocumentState
     EXPECT_EQ(Progress, (QStringList{"show 2", "1", "2", "2", "hide"}));
     EXPECT_TRUE(View.updatesEnabled());
     EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// Names are the file system's bytes: ones that are not UTF-8 (in a folder that is not either) go
+// from the list into the playlist and back into a saved list byte for byte.
+TEST_F(ListCommandsTest, NamesOfAnyBytesRoundTripByteForByte)
+{
+    const std::string folder = Pictures.path().toStdString() + "/Bilder \xe9t\xe9";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const QString plain = Picture(QStringLiteral("plain.png"));
+    std::vector<std::string> lines;
+    for (const char* name : {"/caf\xe9.png", "/\xff\xfe\x80.png", "/ok.png"})
+    {
+        lines.push_back(folder + name);
+        ASSERT_TRUE(QFile::copy(plain, QStringLiteral("%1/copy.png").arg(Pictures.path())));
+        ASSERT_EQ(std::rename((Pictures.path() + "/copy.png").toStdString().c_str(), lines.back().c_str()),
+                  0);
+    }
+    QByteArray bytes;
+    for (const std::string& line : lines)
+        bytes += QByteArray::fromStdString(line) + "\r\n";
+    const std::string file = InFolder("bytes.lst");
+    Write(file, bytes);
+    Commands.LoadListFromFile(file);
+    EXPECT_EQ(Playlist.Model().Paths(), lines);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    ExpectState(false, true, file);
+    const std::string copy = InFolder("copy.lst");
+    Commands.SaveListToFile(copy);
+    EXPECT_EQ(Read(copy), bytes);
 }
 
 TEST_F(ListCommandsTest, LoadKeepsLinesNamingFilesAndReportsOnlyUnloadablePictures)

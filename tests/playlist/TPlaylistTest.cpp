@@ -152,7 +152,7 @@ TEST_F(PlaylistTest, DeletingRowsGoesFromTheLastToTheFirst)
     Playlist.DeleteRows({});
     EXPECT_FALSE(Document.Modified());
     Playlist.DeleteRows({3, 0, 1});
-    EXPECT_EQ(Playlist.Model().Paths(), (QStringList{Dir.filePath("2.png"), Dir.filePath("4.png")}));
+    EXPECT_EQ(Playlist.Model().DisplayPaths(), (QStringList{Dir.filePath("2.png"), Dir.filePath("4.png")}));
     EXPECT_TRUE(Document.Modified());
 }
 
@@ -164,8 +164,11 @@ TEST_F(PlaylistTest, ParallelIntakeAppliesEntriesAndErrorsInListOrder)
                              : Solid(QStringLiteral("p%1.png").arg(i), 40 + i, 30));
     std::vector<int> before, after;
     std::vector<int> countAfter;
+    std::vector<std::string> bytes;
+    for (const QString& path : paths)
+        bytes.push_back(path.toStdString());
     Playlist.AddImages(
-        paths, [&](int k) { before.push_back(k); },
+        bytes, [&](int k) { before.push_back(k); },
         [&](int k) {
             after.push_back(k);
             countAfter.push_back(Playlist.Model().Count());
@@ -173,10 +176,11 @@ TEST_F(PlaylistTest, ParallelIntakeAppliesEntriesAndErrorsInListOrder)
     QStringList good, errors;
     for (int i = 0; i < paths.size(); ++i)
         (i % 3 == 1 ? errors : good) << (i % 3 == 1 ? "Invalid Image: \r" + paths[i] : paths[i]);
-    EXPECT_EQ(Playlist.Model().Paths(), good);
+    EXPECT_EQ(Playlist.Model().DisplayPaths(), good);
     EXPECT_EQ(MessageTexts(), errors);
     for (int i = 0; i < Playlist.Model().Count(); ++i)
-        EXPECT_EQ(Playlist.Model().Info(i).ImageSize.X, QImage(Playlist.Model().Path(i)).width());
+        EXPECT_EQ(Playlist.Model().Info(i).ImageSize.X,
+                  QImage(QString::fromStdString(Playlist.Model().Path(i))).width());
     const std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     EXPECT_EQ(before, order);
     EXPECT_EQ(after, order);

@@ -182,7 +182,7 @@ TEST_F(SettingsDlgTest, LoadAndStoreCarryEverySetting)
     in.StretchProportionally = true;
     in.BGColor = 0x00C08040;
     in.ChangeOldFashioned = false;
-    in.TempSaveDir = "/var/tmp/wall papers";
+    in.TempSaveDir = "/var/tmp/wall papers \xe9"; // Latin-1: kept as bytes, shown with U+FFFD
     in.TempSaveName = "wäll.bmp";
     Dlg.LoadFrom(in, 300000);
     EXPECT_EQ(Dlg.tbInterval->value(), 90);
@@ -191,7 +191,7 @@ TEST_F(SettingsDlgTest, LoadAndStoreCarryEverySetting)
     EXPECT_TRUE(Dlg.cbUseActiveDesktop->isChecked());
     EXPECT_TRUE(Dlg.rbTempDir->isChecked());
     EXPECT_TRUE(Dlg.btnBrowseTmp->isEnabled());
-    EXPECT_EQ(Dlg.ebTmpDir->text(), "/var/tmp/wall papers");
+    EXPECT_EQ(Dlg.ebTmpDir->text(), QStringLiteral("/var/tmp/wall papers \uFFFD"));
 
     TSettings out;
     Dlg.StoreTo(out);

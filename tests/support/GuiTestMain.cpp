@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "app/TApplication.h"
+
 #include <gtest/gtest.h>
 
 // GUI tests share one application object. Without a platform chosen by the caller they run
@@ -7,7 +8,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORVANE_TEST_SCREENS);
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,9 @@
 #include "ui/ErrorReport.h"
 
+#include "app/TApplication.h"
 #include "tests/support/TScriptedDialogs.h"
 
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -38,3 +40,35 @@ TEST(ErrorReport, GuardReportsEscapingErrorsInTheErrorBoxAndReturns)
 }
 
 } // namespace
+
+namespace {
+
+class TThrowingObject : public QObject
+{
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("Handler without a guard");
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+// The application's last guard: an error escaping any event handler reaches the error box and the
+// event loop goes on.
+TEST(ErrorReport, ApplicationReportsErrorsEscapingAnyHandler)
+{
+    auto* app = static_cast<TApplication*>(QCoreApplication::instance());
+    TScriptedDialogs dialogs;
+    app->SetErrorReport(&dialogs, nullptr);
+    TThrowingObject object;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&object, &event);
+    QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+    QCoreApplication::processEvents();
+    app->SetErrorReport(nullptr, nullptr);
+    ASSERT_EQ(dialogs.Messages.size(), 2U);
+    EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Handler without a guard."));
+}

@@ -1,0 +1,63 @@
+// Loads one picture as the program does, in a process of its own, and tells how it went and what
+// it cost by the kernel's accounting: the hostile-file tests run it per file.
+//
+//   orvane_load_picture thumbnail|wallpaper PATH
+//
+// Prints "ok WIDTH HEIGHT" or "error MESSAGE", then "ms ELAPSED" and "hwm PEAK-KB".
+
+#include "graphics/LoadWallpaperPicture.h"
+#include "playlist/TThumbnailer.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <string>
+
+namespace {
+
+long PeakKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: %s thumbnail|wallpaper PATH\n", argv[0]);
+        return 2;
+    }
+    QGuiApplication app(argc, argv);
+    const std::string mode = argv[1];
+    const std::string path = argv[2];
+    QElapsedTimer timer;
+    timer.start();
+    try
+    {
+        if (mode == "thumbnail")
+        {
+            const TItemInfo info = TThumbnailer::Load(path, 96, 1.0);
+            std::printf("ok %d %d\n", info.ImageSize.X, info.ImageSize.Y);
+        }
+        else
+        {
+            const QImage image = LoadWallpaperPicture(path);
+            std::printf("ok %d %d\n", image.width(), image.height());
+        }
+    }
+    catch (const std::exception& e)
+    {
+        std::printf("error %s\n", e.what());
+    }
+    std::printf("ms %lld\nhwm %ld\n", static_cast<long long>(timer.elapsed()), PeakKb());
+    return 0;
+}
