@@ -2,6 +2,8 @@
 
 #include "graphics/JpegErrors.h"
 
+#include <algorithm>
+
 namespace {
 
 std::int64_t Area(QSize size)
@@ -54,6 +56,7 @@ std::int64_t JpegCoefficientBytes(const QByteArray& data, QSize own)
 struct TPngHeader
 {
     int Depth = 8;
+    int ColourType = 0;
     bool Interlaced = false;
 };
 
@@ -65,12 +68,23 @@ TPngHeader PngHeader(const QByteArray& data)
     if (data.size() >= 29)
     {
         header.Depth = static_cast<unsigned char>(data[24]);
+        header.ColourType = static_cast<unsigned char>(data[25]);
         header.Interlaced = data[28] != 0;
     }
     return header;
 }
 
 } // namespace
+
+QSize GifScreenSize(const QByteArray& data)
+{
+    if (data.size() < 10)
+        return {};
+    const auto word = [&](int at) {
+        return static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8);
+    };
+    return QSize(word(6), word(8));
+}
 
 std::int64_t DecodeCost(TPictureKind kind, const QByteArray& data, QSize own, QSize decoded)
 {
@@ -83,15 +97,20 @@ std::int64_t DecodeCost(TPictureKind kind, const QByteArray& data, QSize own, QS
         // Scaled: the decoder's output at the nearest eighth above the size, then the copy.
         return JpegCoefficientBytes(data, own) + (scaled ? 5 * out : out);
     case TPictureKind::Png: {
+        // The reader scales row by row only 8-bit colour without interlacing; every other kind
+        // it reads whole, and grey, palette and 16-bit pictures then take a converted copy too.
         const TPngHeader header = PngHeader(data);
-        const std::int64_t pixel = header.Depth == 16 ? 8 : 4;
-        if (scaled && !header.Interlaced)
-            return 2 * out + 4 * std::int64_t{own.width()} * pixel;
+        const bool colour = header.ColourType == 2 || header.ColourType == 6;
+        if (scaled && colour && header.Depth == 8 && !header.Interlaced)
+            return 2 * out + 8 * std::int64_t{own.width()};
+        const std::int64_t pixel = header.Depth == 16 ? 8 : colour ? 4 : 6;
         return full * pixel + (scaled ? out : 0);
     }
-    case TPictureKind::Gif:
-        // The logical screen is drawn on a canvas kept beside the frame handed out.
-        return 2 * full * 4 + (scaled ? full + out : 0);
+    case TPictureKind::Gif: {
+        // Frames are drawn on a canvas of the logical screen, kept beside the frame handed out.
+        const std::int64_t screen = std::max(full, Area(GifScreenSize(data)));
+        return 2 * screen * 4 + (scaled ? full + out : 0);
+    }
     default:
         // Read whole at four bytes a pixel; a scaled copy halves it first.
         return full * 4 + (scaled ? full + out : 0);

@@ -13,6 +13,10 @@
 // the full rows of an interlaced PNG).
 std::int64_t DecodeCost(TPictureKind kind, const QByteArray& data, QSize own, QSize decoded);
 
+// A GIF's logical screen, on which every frame is drawn whatever the frames' own size; an empty
+// size where the header is cut short.
+QSize GifScreenSize(const QByteArray& data);
+
 // Metafiles have no size before they are translated: the bound of a translation and a rendering
 // at the largest size allowed.
 std::int64_t MetafileCost(std::int64_t fileBytes, std::int64_t maxRenderedPixels);

@@ -116,7 +116,10 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
         OpenReader(buffer, reader, data, format);
         picture.Size = OwnSize(reader, format);
         chosen = ChosenSize(decodeSize, picture.Size);
-        return TPictureFile::TCost{DecodeCost(format.Kind, data, picture.Size, chosen), picture.Size};
+        // A GIF costs its logical screen, which is what a refusal names.
+        const QSize shown =
+            format.Kind == TPictureKind::Gif ? picture.Size.expandedTo(GifScreenSize(data)) : picture.Size;
+        return TPictureFile::TCost{DecodeCost(format.Kind, data, picture.Size, chosen), shown};
     });
     const QByteArray& data = file.Data();
     if (chosen != picture.Size && format.Kind == TPictureKind::Jpeg)

@@ -67,7 +67,8 @@ bool TIntakeInputGuard::eventFilter(QObject* watched, QEvent* event)
         FStop();
         return true;
     }
-    if (IsMouse(event->type()) && FStopControl && (widget == FStopControl || FStopControl->isAncestorOf(widget)))
+    if (IsMouse(event->type()) && FStopControl &&
+        (widget == FStopControl || FStopControl->isAncestorOf(widget)))
         return false;
     return true;
 }

@@ -14,7 +14,8 @@ std::string ToolkitPathBytes(const QString& path)
     {
         std::string part = EncodePath(parts[k]);
         if (parts[k].contains(QChar::ReplacementCharacter))
-            for (const std::string& name : FolderEntryNames(bytes.empty() && k > 0 ? std::string(1, PathSeparator()) : bytes))
+            for (const std::string& name :
+                 FolderEntryNames(bytes.empty() && k > 0 ? std::string(1, PathSeparator()) : bytes))
                 if (DecodePath(name) == parts[k])
                 {
                     part = name;

@@ -1,0 +1,245 @@
+#include "tests/graphics/MetafileFixtures.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+void Put16(QByteArray& out, unsigned v)
+{
+    out.append(static_cast<char>(v & 0xFF));
+    out.append(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void Put32(QByteArray& out, unsigned v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+void PutBig32(QByteArray& out, unsigned v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void PngChunk(QByteArray& out, const char* type, const QByteArray& data)
+{
+    PutBig32(out, static_cast<unsigned>(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
+    out += body;
+    PutBig32(out, static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
+                                              static_cast<uInt>(body.size()))));
+}
+
+// A 1 x 1 picture on a logical screen of side x side pixels: a few dozen bytes.
+QByteArray HugeScreenGif(unsigned side)
+{
+    QByteArray gif("GIF89a");
+    Put16(gif, side);
+    Put16(gif, side);
+    gif += QByteArray("\x80\x00\x00", 3) + QByteArray("\x00\x00\x00\xFF\xFF\xFF", 6);
+    gif += QByteArray("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+    gif += QByteArray("\x02\x02\x44\x01\x00\x3B", 6);
+    return gif;
+}
+
+// Rows of zeros, side x side, grey (colour type 0) or colour (2), deflated as one stream: a few
+// hundred KB that inflate to side squared pixels.
+QByteArray ZlibBombPng(unsigned side, char colourType)
+{
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    QByteArray header;
+    PutBig32(header, side);
+    PutBig32(header, side);
+    header += QByteArray("\x08", 1) + colourType + QByteArray("\x00\x00\x00", 3);
+    PngChunk(png, "IHDR", header);
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const std::string row(side * (colourType == 2 ? 3 : 1) + 1, '\0');
+    QByteArray compressed;
+    char out[65536];
+    for (unsigned y = 0; y <= side; ++y)
+    {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        stream.avail_in = y < side ? static_cast<uInt>(row.size()) : 0;
+        do
+        {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, y < side ? Z_NO_FLUSH : Z_FINISH);
+            compressed.append(out, static_cast<qsizetype>(sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    PngChunk(png, "IDAT", compressed);
+    PngChunk(png, "IEND", {});
+    return png;
+}
+
+// A small JPEG whose frame header is made to declare side x side pixels.
+QByteArray DeclaredJpeg(unsigned side, bool progressive)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    const qsizetype frame = jpeg.indexOf(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    for (int i = 0; i < 2; ++i)
+    {
+        jpeg[frame + 5 + 2 * i] = static_cast<char>(side >> 8);
+        jpeg[frame + 6 + 2 * i] = static_cast<char>(side & 0xFF);
+    }
+    return jpeg;
+}
+
+// An 8-bit run-length bitmap of side x side pixels that ends at once.
+QByteArray RleBitmap(unsigned side)
+{
+    QByteArray info;
+    Put32(info, 40);
+    Put32(info, side);
+    Put32(info, side);
+    Put16(info, 1);
+    Put16(info, 8);
+    Put32(info, 1); // RLE8
+    Put32(info, 2);
+    for (unsigned v : {2835u, 2835u, 2u, 0u})
+        Put32(info, v);
+    const QByteArray palette("\x00\x00\x00\x00\xFF\xFF\xFF\x00", 8);
+    const QByteArray pixels("\x00\x01", 2);
+    QByteArray bmp("BM");
+    Put32(bmp, static_cast<unsigned>(14 + info.size() + palette.size() + pixels.size()));
+    Put32(bmp, 0);
+    Put32(bmp, static_cast<unsigned>(14 + info.size() + palette.size()));
+    return bmp + info + palette + pixels;
+}
+
+struct TOutcome
+{
+    std::string Result; // "ok W H" or "error MESSAGE"
+    long Ms = -1;
+    long PeakMb = -1;
+};
+
+TOutcome LoadInItsOwnProcess(const char* mode, const std::string& path)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(ORVANE_LOAD_PICTURE), {QString::fromLatin1(mode), QString::fromStdString(path)});
+    TOutcome outcome;
+    if (!tool.waitForFinished(60000))
+    {
+        tool.kill();
+        tool.waitForFinished();
+        outcome.Result = "hung";
+        return outcome;
+    }
+    for (const QByteArray& line : tool.readAllStandardOutput().split('\n'))
+    {
+        if (line.startsWith("ok ") || line.startsWith("error "))
+            outcome.Result = line.toStdString();
+        else if (line.startsWith("ms "))
+            outcome.Ms = line.mid(3).toLong();
+        else if (line.startsWith("hwm "))
+            outcome.PeakMb = line.mid(4).toLong() / 1024;
+    }
+    return outcome;
+}
+
+void Write(const std::string& path, const QByteArray& data)
+{
+    std::ofstream(path, std::ios::binary).write(data.constData(), data.size());
+}
+
+} // namespace
+
+// Hand-made hostile files, each through the real loader as the intake (thumbnail) and a wallpaper
+// change (whole picture) use it, each in a process of its own: the outcome, the time it took and
+// the process's peak memory by the kernel's accounting.
+TEST(HostileFiles, EachEndsQuicklyWithinTheBudget)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    Write(folder + "screen.gif", HugeScreenGif(11585));
+    Write(folder + "bomb.png", ZlibBombPng(11000, 0));
+    Write(folder + "row-by-row.png", ZlibBombPng(6000, 2)); // colour rows scale as they come
+    Write(folder + "declared.jpg", DeclaredJpeg(11585, false));
+    Write(folder + "declared-progressive.jpg", DeclaredJpeg(11585, true));
+    Write(folder + "rle.bmp", RleBitmap(11585));
+    Write(folder + "absurd.emf", AbsurdEllipseEmf());
+    ASSERT_EQ(::mkfifo((folder + "fifo.jpg").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder + "zero.png");
+    Write(folder + "sparse.jpg", "x");
+    std::filesystem::resize_file(folder + "sparse.jpg", std::uintmax_t{1000} << 20);
+    {
+        QImage photo(4000, 3000, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        ASSERT_TRUE(photo.save(QString::fromStdString(folder + "photo.jpg"), "JPEG"));
+    }
+
+    const char* const tooLarge = "error The picture is too large to open: 11585 x 11585";
+    const struct
+    {
+        const char* Name;
+        const char* Thumbnail; // expected outcome, by its start
+        const char* Wallpaper;
+    } cases[] = {
+        {"photo.jpg", "ok 4000 3000", "ok 4000 3000"},
+        {"row-by-row.png", "ok 6000 6000", "ok 6000 6000"},
+        {"screen.gif", tooLarge, tooLarge},
+        {"bomb.png", "error The picture is too large to open: 11000 x 11000",
+         "error The picture is too large to open: 11000 x 11000"},
+        {"declared.jpg", "", tooLarge}, // drawn from what data there is, or refused as damaged
+        {"declared-progressive.jpg", tooLarge, tooLarge},
+        {"rle.bmp", tooLarge, tooLarge},
+        {"absurd.emf", "error The metafile draws far outside its frame",
+         "error The metafile draws far outside its frame"},
+        {"fifo.jpg", "error Cannot open the file: it is not a regular file (a FIFO)",
+         "error Cannot open the file: it is not a regular file (a FIFO)"},
+        {"zero.png", "error Cannot open the file: it is not a regular file (a device)",
+         "error Cannot open the file: it is not a regular file (a device)"},
+        {"sparse.jpg", "error The file is too large for a picture", "error The file is too large for a picture"},
+    };
+#ifdef ORVANE_SANITIZED
+    // The sanitizer's shadow memory and slower code: outcomes only, and a looser time.
+    constexpr long maxMs = 20000, maxPeakMb = -1;
+#else
+    // The budget's 256 MB, the program's libraries and what a decoder keeps beside its pixels.
+    constexpr long maxMs = 2000, maxPeakMb = 360;
+#endif
+    for (const auto& c : cases)
+        for (const auto& [mode, expected] : {std::pair{"thumbnail", c.Thumbnail}, {"wallpaper", c.Wallpaper}})
+        {
+            SCOPED_TRACE(std::string(c.Name) + " as " + mode);
+            const TOutcome outcome = LoadInItsOwnProcess(mode, folder + c.Name);
+            EXPECT_EQ(outcome.Result.rfind(expected, 0), 0u) << outcome.Result;
+            EXPECT_GE(outcome.Ms, 0);
+            EXPECT_LE(outcome.Ms, maxMs);
+            if (maxPeakMb > 0)
+            {
+                EXPECT_LE(outcome.PeakMb, maxPeakMb);
+            }
+            std::printf("%-26s %-9s %5ld ms %4ld MB  %s\n", c.Name, mode, outcome.Ms, outcome.PeakMb,
+                        outcome.Result.c_str());
+        }
+}
