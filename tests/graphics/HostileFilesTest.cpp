@@ -18,18 +18,6 @@
 
 namespace {
 
-void Put16(QByteArray& out, unsigned v)
-{
-    out.append(static_cast<char>(v & 0xFF));
-    out.append(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(QByteArray& out, unsigned v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 void PutBig32(QByteArray& out, unsigned v)
 {
     for (int shift = 24; shift >= 0; shift -= 8)

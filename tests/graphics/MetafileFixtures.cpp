@@ -2,8 +2,6 @@
 
 #include <initializer_list>
 
-namespace {
-
 void Put16(QByteArray& out, unsigned v)
 {
     out.append(static_cast<char>(v & 0xFF));
@@ -15,6 +13,8 @@ void Put32(QByteArray& out, unsigned v)
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
+
+namespace {
 
 // One metafile record: size in 16-bit words, function number, parameters.
 void WmfRecord(QByteArray& out, unsigned function, std::initializer_list<unsigned> words)

@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 
+// Little-endian words and double words, as the Windows file formats hold them.
+void Put16(QByteArray& out, unsigned v);
+void Put32(QByteArray& out, unsigned v);
+
 // Small metafiles of our own, 100 x 50 pixels at 96 dpi, colours as 0x00BBGGRR. The Windows
 // metafile fills its left and right halves with two colours; the enhanced one fills its left half
 // and leaves the right half undrawn (transparent).
