@@ -103,9 +103,8 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
                                                    CurrentMonitorLayout);
     FPlayback = new TPlayback(
         FSettings, FDialogs, this,
-        TPlayback::TPlaylist{
-            [this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
-            [this](std::int32_t index) { return FPlaylist->Model().Path(index); }},
+        TPlayback::TPlaylist{[this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
+                             [this](std::int32_t index) { return FPlaylist->Model().Path(index); }},
         [this](const std::string& path) -> std::function<void()> {
             // The change runs off the UI thread on copies of what it reads.
             auto settings = std::make_shared<const TSettings>(FSettings);

@@ -133,7 +133,8 @@ TOutcome LoadInItsOwnProcess(const char* mode, const std::string& path)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(ORVANE_LOAD_PICTURE), {QString::fromLatin1(mode), QString::fromStdString(path)});
+    tool.start(QStringLiteral(ORVANE_LOAD_PICTURE),
+               {QString::fromLatin1(mode), QString::fromStdString(path)});
     TOutcome outcome;
     if (!tool.waitForFinished(60000))
     {
@@ -206,7 +207,8 @@ TEST(HostileFiles, EachEndsQuicklyWithinTheBudget)
          "error Cannot open the file: it is not a regular file (a FIFO)"},
         {"zero.png", "error Cannot open the file: it is not a regular file (a device)",
          "error Cannot open the file: it is not a regular file (a device)"},
-        {"sparse.jpg", "error The file is too large for a picture", "error The file is too large for a picture"},
+        {"sparse.jpg", "error The file is too large for a picture",
+         "error The file is too large for a picture"},
     };
 #ifdef ORVANE_SANITIZED
     // The sanitizer's shadow memory and slower code: outcomes only, and a looser time.
