@@ -11,16 +11,22 @@ run_stage() { # name, command...
   if ! "$@"; then echo "=== $name: FAILED"; status=1; fi
 }
 
-ctest_in() { # build dir, ctest args...
-  local dir=$1; shift
-  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+cores=$(nproc)
+# A desktop test runs a whole desktop (shell, panel or compositor) that keeps a core or more busy
+# while it starts: a few at a time, one at a time where there are only two cores.
+desktop_jobs=$((cores / 4 > 1 ? cores / 4 : 1))
+
+ctest_in() { # build dir, parallel tests, ctest args...
+  local dir=$1 jobs=$2; shift 2
+  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" "$@"
 }
 
 run_stage "format" "$root/scripts/check-format.sh"
 run_stage "build (release)" "$root/scripts/build.sh" release
-run_stage "tests (release)" ctest_in "$root/build/release"
+run_stage "tests (release)" ctest_in "$root/build/release" "$cores" -LE desktop
+run_stage "tests (release: desktops)" ctest_in "$root/build/release" "$desktop_jobs" -L desktop
 run_stage "build (asan)" "$root/scripts/build.sh" asan
-ASAN_OPTIONS=detect_leaks=1 run_stage "tests (asan: core and gui)" ctest_in "$root/build/asan" -L 'core|gui'
+ASAN_OPTIONS=detect_leaks=1 run_stage "tests (asan: core and gui)" ctest_in "$root/build/asan" "$cores" -L 'core|gui'
 if [ -x "$root/scripts/test-windows.sh" ]; then
   run_stage "tests (windows)" "$root/scripts/test-windows.sh"
 fi

@@ -12,6 +12,7 @@ window_hidden() { ! xwininfo -id "$1" | grep -q IsViewable; }
 placed_at() { [ "$(frame_geometry "$1")" = "$2" ]; }
 without_tray_icon() { ! tray_icon_of_pid "$1"; }
 has_setting() { tr -d '\r' <"$ini" | grep -qx "$1"; }
+menu_ready() { menu=$(popup_of_pid "$pid") && menu_drawn "$menu"; }
 
 program_setup "$1"
 ini="$work/OrvaneWallpaperChanger.ini"
@@ -30,8 +31,8 @@ xdotool windowmove --sync "$wid" 150 120
 before=$(frame_geometry "$wid")
 close_window "$wid" || fail "the window did not take the focus"
 
-wait_until 10 tray_icon_of_pid "$pid" || fail "no tray icon after closing"
-wait_until 10 window_hidden "$wid" || fail "the window stayed on screen"
+wait_until 20 tray_icon_drawn "$pid" || fail "no tray icon after closing"
+wait_until 20 window_hidden "$wid" || fail "the window stayed on screen"
 kill -0 "$pid" || fail "closing ended the program"
 read -r left top width height < <(echo "$before")
 for key in "Left=$left" "Top=$top" "Width=$width" "Height=$height"; do
@@ -39,21 +40,22 @@ for key in "Left=$left" "Top=$top" "Width=$width" "Height=$height"; do
 done
 
 click_window "$(tray_icon_of_pid "$pid")" 1
-wait_until 10 window_of_pid "$pid" || fail "a press on the icon did not bring the window back"
-wait_until 10 placed_at "$wid" "$before" ||
+wait_until 20 window_of_pid "$pid" || fail "a press on the icon did not bring the window back"
+wait_until 20 placed_at "$wid" "$before" ||
   fail "the window came back at $(frame_geometry "$wid"), not at $before"
-wait_until 10 without_tray_icon "$pid" || fail "the icon stayed after showing the window"
+wait_until 20 without_tray_icon "$pid" || fail "the icon stayed after showing the window"
 
 close_window "$wid" || fail "the window did not take the focus"
-wait_until 10 tray_icon_of_pid "$pid" || fail "no tray icon after the second close"
+wait_until 20 tray_icon_drawn "$pid" || fail "no tray icon after the second close"
 rm -f "$ini"
 click_window "$(tray_icon_of_pid "$pid")" 3
-wait_until 10 popup_of_pid "$pid" || fail "a right press did not open the tray menu"
+wait_until 20 menu_ready || fail "a right press did not open the tray menu"
+screenshot "$2/tray-menu.png" "$menu"
 # Exit is the menu's last entry: click near the menu's bottom edge.
-read -r mx my mw mh < <(window_geometry "$(popup_of_pid "$pid")")
+read -r mx my mw mh < <(window_geometry "$menu")
 move_pointer $((mx + mw / 2)) $((my + mh - 10)) && xdotool click 1
 
-wait_until 10 program_ended || fail "Exit did not end the program"
+wait_until 20 program_ended || fail "Exit did not end the program"
 wait "$pid"; status=$?
 (( status == 0 )) || fail "the program ended with status $status"
 has_setting "Left=$left" || fail "Exit did not write the placement"

@@ -10,7 +10,6 @@
 #                             pixels on the panel), false while it draws none
 #   shown_menu                a menu shown on the screen by any process (the panel draws the
 #                             menus of StatusNotifierItems itself)
-#   menu_drawn WID            the menu's last row holds text: it is laid out and painted
 
 _panel_host_registered() {
   gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
@@ -83,13 +82,4 @@ shown_menu() {
     echo "$wid"; return 0
   done
   return 1
-}
-
-menu_drawn() {
-  local dark
-  # Text is dark on the menu's light ground: count the dark pixels in the last row's band.
-  dark=$(import -window "$1" png:- 2>/dev/null |
-    convert png:- -gravity south -crop 100%x24+0+2 +repage -colorspace gray -threshold 50% -negate \
-      -format '%[fx:int(mean*w*h)]' info:) || return 1
-  (( dark > 10 ))
 }

@@ -7,8 +7,10 @@
 #   wait_until SECONDS COMMAND...      true as soon as COMMAND succeeds, false at the deadline
 #   window_of_pid PID                  the process's visible top-level window (for wait_until)
 #   tray_icon_of_pid PID               the process's icon window inside the tray host
+#   tray_icon_drawn PID                that icon is embedded and painted (it has colour)
 #   popup_of_pid PID                   the process's open popup (menu) window
 #   menu_window WID                    the window is a shown menu
+#   menu_drawn WID                     the menu's last row holds text: laid out and painted
 #   shown_window_named PID REGEX       the process's shown window whose title matches (a dialog)
 #   window_geometry WID                "X Y W H" of the window's client area on the root window
 #   frame_geometry WID                 "X Y W H" of the window with its window-manager frame
@@ -162,6 +164,17 @@ tray_icon_of_pid() {
   return 1
 }
 
+# Counts the pixels of the window with colour (the tray and menus are grey and white).
+_coloured_pixels() {
+  import -window "$1" png:- 2>/dev/null |
+    convert png:- -colorspace HSL -channel G -separate +channel -threshold 25% -format '%[fx:int(mean*w*h)]' info:
+}
+
+tray_icon_drawn() {
+  local wid n
+  wid=$(tray_icon_of_pid "$1") && n=$(_coloured_pixels "$wid") && (( n > 16 ))
+}
+
 shown_window_named() {
   local wid
   for wid in $(xdotool search --all --pid "$1" --name "$2" 2>/dev/null); do
@@ -178,6 +191,15 @@ menu_window() {
   grep -q 'Override Redirect State: yes' <<<"$info" && grep -q 'IsViewable' <<<"$info" &&
     grep -q 'Parent window id: .*(the root window)' <<<"$info" &&
     ! xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP
+}
+
+menu_drawn() {
+  local dark
+  # Text is dark on the menu's light ground: the dark pixels in the last row's band.
+  dark=$(import -window "$1" png:- 2>/dev/null |
+    convert png:- -gravity south -crop 100%x24+0+2 +repage -colorspace gray -threshold 50% -negate \
+      -format '%[fx:int(mean*w*h)]' info:) || return 1
+  (( dark > 10 ))
 }
 
 # The process's open menu.
