@@ -76,6 +76,12 @@ TPngHeader PngHeader(const QByteArray& data)
 
 } // namespace
 
+bool PngScalesRowByRow(const QByteArray& data)
+{
+    const TPngHeader header = PngHeader(data);
+    return (header.ColourType == 2 || header.ColourType == 6) && header.Depth == 8 && !header.Interlaced;
+}
+
 QSize GifScreenSize(const QByteArray& data)
 {
     if (data.size() < 10)
@@ -98,11 +104,11 @@ std::int64_t DecodeCost(TPictureKind kind, const QByteArray& data, QSize own, QS
         return JpegCoefficientBytes(data, own) + (scaled ? 5 * out : out);
     case TPictureKind::Png: {
         // The reader scales row by row only 8-bit colour without interlacing; every other kind
-        // it reads whole, and grey, palette and 16-bit pictures then take a converted copy too.
+        // is read whole, and grey, palette and 16-bit pictures then take a converted copy too.
+        if (scaled && PngScalesRowByRow(data))
+            return 2 * out + 8 * std::int64_t{own.width()};
         const TPngHeader header = PngHeader(data);
         const bool colour = header.ColourType == 2 || header.ColourType == 6;
-        if (scaled && colour && header.Depth == 8 && !header.Interlaced)
-            return 2 * out + 8 * std::int64_t{own.width()};
         const std::int64_t pixel = header.Depth == 16 ? 8 : colour ? 4 : 6;
         return full * pixel + (scaled ? out : 0);
     }

@@ -13,6 +13,9 @@
 // the full rows of an interlaced PNG).
 std::int64_t DecodeCost(TPictureKind kind, const QByteArray& data, QSize own, QSize decoded);
 
+// Whether the PNG reader scales this picture row by row: 8-bit colour, not interlaced.
+bool PngScalesRowByRow(const QByteArray& data);
+
 // A GIF's logical screen, on which every frame is drawn whatever the frames' own size; an empty
 // size where the header is cut short.
 QSize GifScreenSize(const QByteArray& data);

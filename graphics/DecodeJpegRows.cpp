@@ -38,7 +38,8 @@ bool ReadRows(const QByteArray& data, const TJpegRowsHandler& handler, std::vect
         jpeg_destroy_decompress(&info);
         return false;
     }
-    const QSize cover = handler.Cover(QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height)));
+    const QSize cover =
+        handler.Cover(QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height)));
     info.out_color_space = JCS_EXT_BGRX; // QImage's RGB32 in memory order
     info.dct_method = JDCT_ISLOW;
     info.scale_denom = 8;
@@ -85,7 +86,8 @@ bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler)
                 own = QImageReader(&buffer, "jpeg").size();
             }
             // A progressive file's coefficients and a few rows of the smaller size.
-            return TPictureFile::TCost{DecodeCost(TPictureKind::Jpeg, data, own, QSize(own.width(), 16)), own};
+            return TPictureFile::TCost{DecodeCost(TPictureKind::Jpeg, data, own, QSize(own.width(), 16)),
+                                       own};
         });
     }
     catch (const std::exception&)

@@ -67,12 +67,28 @@ QSize ChosenSize(const TPictureLoader::TSizeChooser& decodeSize, QSize own)
 
 // A smaller copy without a full-size copy in another format: every other pixel is dropped (which
 // keeps the format) until twice the size is left, and only that is filtered.
+// The smooth scaler keeps the colours of 8-bit channels only: palettes, grey levels and 16-bit
+// channels go to 32 bits first (premultiplied where there is transparency).
+QImage EightBitChannels(QImage image)
+{
+    switch (image.format())
+    {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return image;
+    default:
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+    }
+}
+
 QImage Downscaled(QImage image, QSize size)
 {
     while (image.width() >= 4 * size.width() && image.height() >= 4 * size.height())
         image = image.scaled(image.width() / 2, image.height() / 2, Qt::IgnoreAspectRatio,
                              Qt::FastTransformation);
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return EightBitChannels(std::move(image)).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // The reader of the format over the bytes; the buffer must outlive it.
@@ -133,7 +149,10 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     OpenReader(buffer, reader, data, format);
     // JPEG and PNG decode straight to the smaller size; the reader scales the other formats after
     // reading them whole, by way of a four-byte copy of the whole picture, so they are scaled here.
-    const bool decoderScales = format.Kind == TPictureKind::Jpeg || format.Kind == TPictureKind::Png;
+    // The PNG reader scales well only the pictures it scales row by row: it loses palettes and
+    // mixes transparency into 16-bit colour.
+    const bool decoderScales =
+        format.Kind == TPictureKind::Jpeg || (format.Kind == TPictureKind::Png && PngScalesRowByRow(data));
     if (chosen != picture.Size && decoderScales)
         reader.setScaledSize(chosen);
     if (!reader.read(&picture.Image) || picture.Image.isNull())
