@@ -10,6 +10,7 @@
 #include "playlist/TPlaylistDelegate.h"
 #include "settings/InfoText.h"
 #include "settings/TSettingsDlg.h"
+#include "ui/CommandIcon.h"
 #include "ui/ErrorReport.h"
 #include "ui/IconicStartHint.h"
 #include "ui/PathText.h"
@@ -90,7 +91,7 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
         {"open", "document-open"},        {"new", "document-new"}};
     for (const auto& [picture, themeName] : Pictures)
     {
-        const QIcon own(QStringLiteral(":/actions/%1.svg").arg(QLatin1String(picture)));
+        const QIcon own = CommandIcon(picture);
         ilMainActions.append(themeName ? QIcon::fromTheme(QLatin1String(themeName), own) : own);
     }
 

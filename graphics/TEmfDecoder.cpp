@@ -1,8 +1,9 @@
 #include "graphics/TEmfDecoder.h"
 
+#include "graphics/MetafileHeader.h"
+
 #include <emf2svg.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int HeaderSize = 88;
-constexpr std::uint32_t RecordHeader = 1;
-constexpr std::uint32_t Signature = 0x464D4520; // " EMF"
 // The translator reads a little past the end of a truncated file.
 constexpr int Padding = 64;
 
@@ -24,14 +22,6 @@ std::int32_t ReadLittleEndian32(const QByteArray& data, int offset)
     for (int i = 3; i >= 0; --i)
         v = (v << 8) | static_cast<unsigned char>(data[offset + i]);
     return static_cast<std::int32_t>(v);
-}
-
-int FrameToPixels(std::int32_t from, std::int32_t to, double dpi)
-{
-    const double px = std::round((static_cast<double>(to) - static_cast<double>(from)) * dpi / 2540.0);
-    if (px < 1.0 || px > 1e6)
-        throw std::runtime_error("The enhanced metafile has an invalid frame");
-    return static_cast<int>(px);
 }
 
 void WriteLittleEndian32(QByteArray& data, int offset, std::uint32_t v)
@@ -80,12 +70,8 @@ std::mutex TranslatorLock;
 
 TMetafileSvg TEmfDecoder::ToSvg(const QByteArray& data, double dpi)
 {
-    if (data.size() < HeaderSize || static_cast<std::uint32_t>(ReadLittleEndian32(data, 0)) != RecordHeader ||
-        static_cast<std::uint32_t>(ReadLittleEndian32(data, 40)) != Signature)
-        throw std::runtime_error("Not an enhanced metafile");
     TMetafileSvg result;
-    result.Size = QSize(FrameToPixels(ReadLittleEndian32(data, 24), ReadLittleEndian32(data, 32), dpi),
-                        FrameToPixels(ReadLittleEndian32(data, 28), ReadLittleEndian32(data, 36), dpi));
+    result.Size = MetafileHeader::EmfFrameSize(data, dpi);
 
     QByteArray padded = data;
     padded.append(Padding, '\0');

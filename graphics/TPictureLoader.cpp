@@ -2,11 +2,9 @@
 
 #include "graphics/DecodeCost.h"
 #include "graphics/PngChunkCheck.h"
-#include "graphics/TEmfDecoder.h"
+#include "graphics/RenderMetafile.h"
 #include "graphics/TJpegDcDecoder.h"
-#include "graphics/TMetafileDrawing.h"
 #include "graphics/TPictureFile.h"
-#include "graphics/TWmfDecoder.h"
 #include "ui/PathText.h"
 
 #include <QBuffer>
@@ -179,15 +177,9 @@ TPicture LoadMetafile(const std::string& path, const TPictureFormat& format,
         return TPictureFile::TCost{MetafileCost(data.size(), TPictureLoader::MaxRenderedMetafilePixels),
                                    QSize()};
     });
-    const QByteArray& data = file.Data();
-    const TMetafileSvg svg =
-        format.Kind == TPictureKind::Emf ? TEmfDecoder::ToSvg(data, dpi) : TWmfDecoder::ToSvg(data, dpi);
-    TPicture picture;
-    picture.Kind = format.Kind;
-    picture.Size = svg.Size;
-    const QSize target = CappedRenderSize(ChosenSize(decodeSize, svg.Size));
-    picture.Image = TMetafileDrawing::Draw(svg.Svg, target, file.TakeReservation());
-    return picture;
+    return RenderMetafile(
+        file.Data(), format.Kind, dpi, [&](QSize own) { return CappedRenderSize(ChosenSize(decodeSize, own)); },
+        file.TakeReservation());
 }
 
 TPicture LoadAs(const std::string& path, const TPictureLoader::TSizeChooser& decodeSize, double dpi)

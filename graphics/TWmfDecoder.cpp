@@ -1,56 +1,19 @@
 #include "graphics/TWmfDecoder.h"
 
+#include "graphics/MetafileHeader.h"
+
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 
 namespace {
 
-constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
-constexpr int PlaceableHeaderSize = 22;
 // Damaged files make the player read past the end; the padding keeps it inside our buffer.
 constexpr int Padding = 64;
-
-unsigned ReadLittleEndian16(const QByteArray& data, int offset)
-{
-    return static_cast<unsigned>(static_cast<unsigned char>(data[offset])) |
-           (static_cast<unsigned>(static_cast<unsigned char>(data[offset + 1])) << 8);
-}
-
-std::uint32_t ReadLittleEndian32(const QByteArray& data, int offset)
-{
-    return ReadLittleEndian16(data, offset) | (std::uint32_t{ReadLittleEndian16(data, offset + 2)} << 16);
-}
-
-int Signed16(unsigned v)
-{
-    return v >= 0x8000 ? static_cast<int>(v) - 0x10000 : static_cast<int>(v);
-}
-
-// The bounding box of a placeable file in its own units, scaled to the resolution.
-std::optional<QSize> PlaceableSize(const QByteArray& data, double dpi)
-{
-    if (data.size() < PlaceableHeaderSize || ReadLittleEndian32(data, 0) != PlaceableKey)
-        return std::nullopt;
-    const int left = Signed16(ReadLittleEndian16(data, 6));
-    const int top = Signed16(ReadLittleEndian16(data, 8));
-    const int right = Signed16(ReadLittleEndian16(data, 10));
-    const int bottom = Signed16(ReadLittleEndian16(data, 12));
-    const unsigned inch = ReadLittleEndian16(data, 14);
-    if (inch == 0)
-        return std::nullopt;
-    const auto scale = [&](int extent) {
-        return static_cast<int>(std::lround(std::abs(extent) * dpi / inch));
-    };
-    return QSize(scale(right - left), scale(bottom - top));
-}
 
 // The SVG device copies text runs verbatim: escape them so that "&" or "<" keep the XML valid.
 QByteArray EscapeTextRuns(const QByteArray& svg)
@@ -119,7 +82,7 @@ TMetafileSvg TWmfDecoder::ToSvg(const QByteArray& data, double dpi)
         throw std::runtime_error("Not a Windows metafile, or a damaged one");
 
     TMetafileSvg result;
-    if (const auto placeable = PlaceableSize(data, dpi))
+    if (const auto placeable = MetafileHeader::PlaceableSize(data, dpi))
     {
         result.Size = *placeable;
     }
@@ -129,8 +92,8 @@ TMetafileSvg TWmfDecoder::ToSvg(const QByteArray& data, double dpi)
         wmf_display_size(api.get(), &width, &height, dpi, dpi);
         result.Size = QSize(static_cast<int>(width), static_cast<int>(height));
     }
-    if (result.Size.width() < 1 || result.Size.height() < 1 || result.Size.width() > 1000000 ||
-        result.Size.height() > 1000000)
+    if (result.Size.width() < 1 || result.Size.height() < 1 ||
+        result.Size.width() > MetafileHeader::MaxSide || result.Size.height() > MetafileHeader::MaxSide)
         throw std::runtime_error("The metafile has an invalid size");
 
     wmf_svg_t* device = WMF_SVG_GetData(api.get());

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Cross-builds the toolkit-free core with MinGW and runs its tests and the Windows-only ones
-# under Wine, in a private prefix under build/ and on a private X display (Wine's notification
-# area needs one). Non-zero on any failure.
+# Cross-builds the whole program with MinGW against the Windows toolkit (built once into a cache
+# by build-windows-qt.sh) and runs the core, GUI and Windows-only tests and the program's end to
+# end test under Wine, in a private prefix under build/ and on a private X display (Wine's
+# notification area needs one). Non-zero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build/windows"
 wine_run="$root/scripts/wine-as-user.sh"
 
+qt=$("$root/scripts/build-windows-qt.sh" | tail -n1) && [ -d "$qt" ] || { echo "no Windows toolkit" >&2; exit 1; }
+# RelWithDebInfo: MinGW g++ 12 reports a false -Wrestrict in its own char_traits.h at -O3.
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" \
-  -DORVANE_CORE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON >/dev/null || exit 1
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_PREFIX_PATH="$qt" \
+  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON >/dev/null || exit 1
 cmake --build "$dir" --parallel "$(nproc)" || exit 1
 
 export WINEPREFIX="$dir/wineprefix" WINEARCH=win64 WINEDEBUG=-all
@@ -66,4 +70,4 @@ exec 4> >(exec "$wine_run" cmd.exe /c "start /wait rundll32.exe & echo desktop r
   >"$dir/desktop.log" 2>&1)
 wait_for 60 grep -q '^desktop ready' "$dir/desktop.log" || { echo "Wine's desktop did not start" >&2; exit 1; }
 
-ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" -L 'core|windows' </dev/null 4>&-
+ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" -L 'core|gui|windows' </dev/null 4>&-

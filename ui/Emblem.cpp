@@ -3,33 +3,8 @@
 #include "utils/FitRect.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cmath>
-
-// The resource lives in a static library: without this its registration would be dropped at link time.
-static void InitEmblemResource()
-{
-    Q_INIT_RESOURCE(about);
-}
-
-namespace {
-
-QSvgRenderer& Renderer()
-{
-    static QSvgRenderer* renderer = [] {
-        InitEmblemResource();
-        return new QSvgRenderer(QStringLiteral(":/about/emblem.svg"));
-    }();
-    return *renderer;
-}
-
-} // namespace
-
-QSize EmblemSize()
-{
-    return Renderer().defaultSize();
-}
 
 TRect FitEmblem(QSize target, bool center)
 {
@@ -46,8 +21,7 @@ QPixmap RenderEmblem(QSize canvas, qreal dpr)
     const TRect place = FitEmblem(device, true);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    Renderer().render(&painter,
-                      QRectF(place.Left, place.Top, place.Right - place.Left, place.Bottom - place.Top));
+    DrawEmblem(painter, QRectF(place.Left, place.Top, place.Right - place.Left, place.Bottom - place.Top));
     painter.end();
     pixmap.setDevicePixelRatio(dpr);
     return pixmap;

@@ -2,13 +2,18 @@
 
 #include "utils/Geometry.h"
 
+#include <QPainter>
 #include <QPixmap>
+#include <QRectF>
 #include <QSize>
 
 // The program's emblem, one vector drawing for every size it is shown at.
 
 // The drawing's own size in its units.
 QSize EmblemSize();
+
+// Draws the emblem filling place, with its proportions as they come.
+void DrawEmblem(QPainter& painter, const QRectF& place);
 
 // Where the emblem goes in target: the largest size with its proportions kept (truncated to
 // whole pixels), centred or at the top-left.

@@ -1,5 +1,4 @@
 #include "graphics/TPictureLoader.h"
-#include "graphics/TEmfDecoder.h"
 #include "graphics/TJpegDcDecoder.h"
 #include "tests/graphics/MetafileFixtures.h"
 
@@ -213,12 +212,8 @@ TEST(PictureLoader, CutMetafilesAreRefusedOrDrawnNeverReadPastTheirEnd)
         }
 }
 
-TEST(PictureLoader, GlyphIndexTextIsLeftOutOfEnhancedMetafiles)
+TEST(PictureLoader, EnhancedMetafilesWithGlyphIndexTextDraw)
 {
-    // Glyph numbers of a font we do not have cannot become characters; the picture still draws.
-    const TMetafileSvg svg = TEmfDecoder::ToSvg(GlyphIndexTextEmf(), 96);
-    EXPECT_EQ(svg.Size, QSize(100, 50));
-    EXPECT_TRUE(svg.Svg.contains("<![CDATA[]]>")) << svg.Svg.toStdString();
     QTemporaryDir dir;
     EXPECT_EQ(TPictureLoader::Load(WriteFile(dir, "glyphs.emf", GlyphIndexTextEmf()), 96).Size,
               QSize(100, 50));

@@ -17,13 +17,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -471,6 +473,8 @@ TEST_F(ListCommandsTest, NamedListOpenAsksAboutChangesAndCancelChangesNothing)
     EXPECT_EQ(Stops, 1);
 }
 
+// A small disk to fill is a tmpfs mount, which only Linux has.
+#ifndef _WIN32
 TEST_F(ListCommandsTest, FullDiskKeepsThePreviousListFileAndTheState)
 {
     if (::geteuid() != 0)
@@ -515,3 +519,4 @@ TEST_F(ListCommandsTest, FullDiskKeepsThePreviousListFileAndTheState)
     EXPECT_EQ(Entries(miOpen, mbOpen), before);
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), 2) << "a sibling was left";
 }
+#endif

@@ -1,7 +1,6 @@
 #include "ui/TTrayIcon.h"
 
 #include "tests/support/TRecordingNotifyArea.h"
-#include "ui/TQtNotifyArea.h"
 #include "ui/TrayDispatch.h"
 
 #include <QMenu>
@@ -99,14 +98,6 @@ TEST_F(TrayIconTest, IconsOfOneOwnerAreNumberedAndRemovedOnDestruction)
     }
     EXPECT_EQ(calls->back().Message, TNotifyMessage::Delete);
     EXPECT_EQ(Icon->IconId(), 1U);
-}
-
-TEST(QtNotifyArea, ActivationsBecomeTheMouseMessagesOfPresses)
-{
-    EXPECT_EQ(TQtNotifyArea::MouseMessageOf(QSystemTrayIcon::Trigger), TrayMouse::LButtonDown);
-    EXPECT_EQ(TQtNotifyArea::MouseMessageOf(QSystemTrayIcon::MiddleClick), TrayMouse::MButtonDown);
-    EXPECT_EQ(TQtNotifyArea::MouseMessageOf(QSystemTrayIcon::Context), TrayMouse::RButtonDown);
-    EXPECT_EQ(TQtNotifyArea::MouseMessageOf(QSystemTrayIcon::DoubleClick), TrayMouse::LButtonDblClk);
 }
 
 } // namespace

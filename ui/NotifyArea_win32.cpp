@@ -1,0 +1,6 @@
+#include "ui/TWin32NotifyArea.h"
+
+std::unique_ptr<TNotifyArea> CreateNotifyArea()
+{
+    return std::make_unique<TWin32NotifyArea>();
+}
