@@ -8,7 +8,8 @@
 TPicture RenderMetafile(const QByteArray& data, TPictureKind kind, double dpi,
                         const std::function<QSize(QSize)>& targetOf, TDecodeBudget::TReservation held)
 {
-    const TMetafileSvg svg = kind == TPictureKind::Emf ? TEmfDecoder::ToSvg(data, dpi) : TWmfDecoder::ToSvg(data, dpi);
+    const TMetafileSvg svg =
+        kind == TPictureKind::Emf ? TEmfDecoder::ToSvg(data, dpi) : TWmfDecoder::ToSvg(data, dpi);
     TPicture picture;
     picture.Kind = kind;
     picture.Size = svg.Size;

@@ -199,7 +199,8 @@ public:
     {
         const HGDIOBJ previous = SelectObject(dc, FBitmap.get());
         GdiFlush();
-        std::memset(FBits, background, static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight) * 4);
+        std::memset(FBits, background,
+                    static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight) * 4);
         const RECT place{0, -top, picture.width(), picture.height() - top};
         EnumEnhMetaFile(dc, emf, &PlayRecord, &play, &place);
         GdiFlush();
@@ -241,7 +242,8 @@ QImage Draw(HENHMETAFILE emf, QSize target)
     const std::unique_ptr<std::remove_pointer_t<HDC>, TDcDeleter> dc(CreateCompatibleDC(nullptr));
     if (!dc)
         throw std::runtime_error("Not enough memory to draw the metafile");
-    const int rows = static_cast<int>(std::clamp<std::int64_t>(BandPixels / target.width(), 1, target.height()));
+    const int rows =
+        static_cast<int>(std::clamp<std::int64_t>(BandPixels / target.width(), 1, target.height()));
     TBand black(dc.get(), target.width(), rows), white(dc.get(), target.width(), rows);
     TPlay play{std::chrono::steady_clock::now() + TMetafileDrawing::DefaultLimit};
     for (int top = 0; top < target.height(); top += rows)

@@ -11,7 +11,8 @@ const wchar_t WindowClass[] = L"OrvaneNotifyArea";
 
 std::wstring Wide(const std::string& utf8)
 {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
     return wide;
@@ -25,7 +26,8 @@ const TIconImage* Chosen(const std::vector<TIconImage>& images)
     for (const TIconImage& image : images)
     {
         if (image.Width <= 0 || image.Height <= 0 ||
-            image.Argb.size() != static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
+            image.Argb.size() !=
+                static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height))
             continue;
         const bool fits = image.Width >= wanted;
         if (!best || (fits && (best->Width < wanted || image.Width < best->Width)) ||
@@ -51,8 +53,8 @@ HICON ToIcon(const TIconImage& image)
     header.bV5AlphaMask = 0xFF000000;
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits,
-                                      nullptr, 0);
+    HBITMAP colour =
+        CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
     ReleaseDC(nullptr, screen);
     if (!colour)
         return nullptr;
