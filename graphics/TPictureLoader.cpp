@@ -178,8 +178,8 @@ TPicture LoadMetafile(const std::string& path, const TPictureFormat& format,
                                    QSize()};
     });
     return RenderMetafile(
-        file.Data(), format.Kind, dpi, [&](QSize own) { return CappedRenderSize(ChosenSize(decodeSize, own)); },
-        file.TakeReservation());
+        file.Data(), format.Kind, dpi,
+        [&](QSize own) { return CappedRenderSize(ChosenSize(decodeSize, own)); }, file.TakeReservation());
 }
 
 TPicture LoadAs(const std::string& path, const TPictureLoader::TSizeChooser& decodeSize, double dpi)

@@ -18,6 +18,8 @@ public:
     bool IsAvailable() const override;
     bool Notify(TNotifyMessage message, const TNotifyIconData& data) override;
     void SetCallback(TCallback callback) override { FCallback = std::move(callback); }
+    // The shell opens no menu by itself: the icon's owner opens it on the right button's message.
+    void SetMenu(QMenu*) override {}
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

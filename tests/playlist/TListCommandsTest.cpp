@@ -184,6 +184,8 @@ TEST_F(ListCommandsTest, SaveThenLoadRoundTripsTheEntriesAndSetsTheDocumentState
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
+// POSIX names are bytes; Windows names are UTF-16, which no byte string can be outside of.
+#ifndef _WIN32
 // Names are the file system's bytes: ones that are not UTF-8 (in a folder that is not either) go
 // from the list into the playlist and back into a saved list byte for byte.
 TEST_F(ListCommandsTest, NamesOfAnyBytesRoundTripByteForByte)
@@ -212,6 +214,7 @@ TEST_F(ListCommandsTest, NamesOfAnyBytesRoundTripByteForByte)
     Commands.SaveListToFile(copy);
     EXPECT_EQ(Read(copy), bytes);
 }
+#endif
 
 TEST_F(ListCommandsTest, LoadKeepsLinesNamingFilesAndReportsOnlyUnloadablePictures)
 {
