@@ -2,10 +2,12 @@
 
 #include "graphics/TPictureLoader.h"
 #include "utils/ExecutablePath.h"
+#include "wallpaper/CurrentMonitorLayout.h"
 #include "wallpaper/PrimaryScreenSize.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -209,6 +211,18 @@ TEST(TWallpaperChanger, FailuresReachTheCallerAndKeepThePreviousFile)
 TEST(TWallpaperChanger, ScreenIsThePrimaryScreenInPixels)
 {
     EXPECT_EQ(PrimaryScreenSize(), (TPoint{1920, 1080}));
+}
+
+// The monitors in physical pixels. Run again on two screens with the first at twice the pixel
+// ratio (tests/wallpaper/CMakeLists.txt): the toolkit scales a screen's size, not its corner.
+TEST(TWallpaperChanger, MonitorsAreTheScreensInPixels)
+{
+    const std::vector<TMonitor> monitors = CurrentMonitorLayout().Monitors();
+    if (QGuiApplication::screens().size() == 1)
+        EXPECT_EQ(monitors, (std::vector<TMonitor>{{"s0", {0, 0, 1920, 1080}, true}}));
+    else
+        EXPECT_EQ(monitors, (std::vector<TMonitor>{{"s0", {0, 0, 1920, 1080}, true},
+                                                   {"s1", {1920, 0, 3200, 1024}, false}}));
 }
 
 namespace {
