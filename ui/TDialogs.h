@@ -22,7 +22,7 @@ public:
                                                 QMessageBox::StandardButton defaultButton) = 0;
 
     // File dialogs; an empty result (or list) means cancelled. Filters in Qt's "Name (*.x)" form,
-    // several separated by ";;".
+    // several separated by ";;". OpenFiles is the add dialog: several pictures, with a preview.
     virtual QStringList OpenFiles(QWidget* parent, const QString& title, const QString& filter) = 0;
     virtual QString OpenFile(QWidget* parent, const QString& title, const QString& filter) = 0;
     virtual QString SaveFile(QWidget* parent, const QString& title, const QString& filter) = 0;

@@ -1,10 +1,15 @@
 #include "ui/TQtDialogs.h"
 
+#include "ui/TPictureFileDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 namespace {
 
@@ -25,9 +30,24 @@ QMessageBox::StandardButton TQtDialogs::Message(QWidget* parent, QMessageBox::Ic
     return static_cast<QMessageBox::StandardButton>(result);
 }
 
+QString TQtDialogs::PicturesFolder()
+{
+    // XDG's pictures folder; where the user has none, the standard answer is home itself.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
 QStringList TQtDialogs::OpenFiles(QWidget* parent, const QString& title, const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+    if (FPictureFolder.isEmpty() || !QFileInfo(FPictureFolder).isDir())
+        FPictureFolder = PicturesFolder();
+    TPictureFileDialog dialog(parent, title, FPictureFolder, filter);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList files = dialog.selectedFiles();
+    if (!files.isEmpty())
+        FPictureFolder = QFileInfo(files.first()).absolutePath();
+    return files;
 }
 
 QString TQtDialogs::OpenFile(QWidget* parent, const QString& title, const QString& filter)

@@ -6,6 +6,9 @@
 class TQtDialogs final : public TDialogs
 {
 public:
+    // The add dialog's folder at its first opening: the user's pictures folder, else home.
+    static QString PicturesFolder();
+
     QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override;
@@ -16,4 +19,8 @@ public:
     std::optional<QString> InputText(QWidget* parent, const QString& title, const QString& prompt,
                                      const QString& defaultText, int maxLength) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+
+private:
+    // Where the add dialog opens next: the folder it was last left in with a choice.
+    QString FPictureFolder;
 };

@@ -132,7 +132,8 @@ std::string Png(const TPngKind& kind, bool interlaced)
     std::string png("\x89PNG\r\n\x1A\n", 8), header;
     PutBig32(header, Width);
     PutBig32(header, Height);
-    header += {static_cast<char>(kind.Depth), static_cast<char>(kind.ColourType), 0, 0, static_cast<char>(interlaced)};
+    header += {static_cast<char>(kind.Depth), static_cast<char>(kind.ColourType), 0, 0,
+               static_cast<char>(interlaced)};
     Chunk(png, "IHDR", header);
     if (kind.ColourType == 3)
     {
@@ -169,7 +170,8 @@ void ExpectHalves(const std::string& path, TRgba left, TRgba right, int toleranc
 {
     SCOPED_TRACE(path);
     const auto near = [&](QColor got, QColor want, int alpha, int wantAlpha) {
-        return std::abs(got.red() - want.red()) <= tolerance && std::abs(got.green() - want.green()) <= tolerance &&
+        return std::abs(got.red() - want.red()) <= tolerance &&
+               std::abs(got.green() - want.green()) <= tolerance &&
                std::abs(got.blue() - want.blue()) <= tolerance && std::abs(alpha - wantAlpha) <= tolerance;
     };
     const QImage thumb = TThumbnailer::Load(path, 96, 1.0).Thumbnail.convertToFormat(QImage::Format_RGB32);
