@@ -27,6 +27,9 @@ run_stage "tests (release)" ctest_in "$root/build/release" "$cores" -LE desktop
 run_stage "tests (release: desktops)" ctest_in "$root/build/release" "$desktop_jobs" -L desktop
 run_stage "build (asan)" "$root/scripts/build.sh" asan
 ASAN_OPTIONS=detect_leaks=1 run_stage "tests (asan: core and gui)" ctest_in "$root/build/asan" "$cores" -L 'core|gui'
+# The desktop appliers' own tests (raw xcb, GLib, D-Bus) against real X, dconf and xfconfd.
+ASAN_OPTIONS=detect_leaks=1 run_stage "tests (asan: desktop appliers)" ctest_in "$root/build/asan" "$cores" \
+  -R '^desktop_appliers'
 if [ -x "$root/scripts/test-windows.sh" ]; then
   run_stage "tests (windows)" "$root/scripts/test-windows.sh"
 fi
