@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Reading a long list in can be stopped from the keyboard: the real program opens a named list of
+# thousands of entries from File > Open, Esc stops it part way, the entries read so far stay and
+# the list shows as modified; Ctrl+S saves them and Exit still ends the program.
+# Usage: intake_stop.sh PROGRAM
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.sh"
+source "$here/lib/program.sh"
+session_reexec_in_dbus "$0" "$@"
+
+program_setup "$1"
+# A grey picture the reader decodes whole for its thumbnail, a few dozen milliseconds each.
+convert -size 2000x2000 gradient:black-white -depth 8 -colorspace Gray "PNG8:$work/grey.png" 2>/dev/null ||
+  convert -size 2000x2000 gradient:black-white -colorspace Gray "$work/grey.png" || fail "no picture"
+entries=3000
+for _ in $(seq $entries); do printf '%s\r\n' "$work/grey.png"; done >"$work/Long.lst"
+session_start --no-tray || fail "no virtual desktop"
+
+program_start
+focus_window "$main" || fail "the main window did not take the focus"
+# File, then Open (after New), then its first named list (after From file...).
+xdotool key alt+f
+wait_until 10 popups 1 || fail "the File menu did not open"
+xdotool key Down Right
+wait_until 10 popups 2 || fail "the Open submenu did not open"
+xdotool key Down Return
+# Once the load is well under way (a CPU second of decoding), Esc until it stops.
+busy() {
+  local fields
+  read -ra fields <"/proc/$pid/stat"
+  (( fields[13] + fields[14] >= $(getconf CLK_TCK) ))
+}
+wait_until 30 busy || fail "the load did not start"
+stopped() {
+  xdotool key Escape
+  titled "[Long: Stopped*]"
+}
+wait_until 30 stopped || fail "Esc did not stop the load: $(xdotool getwindowname "$main")"
+xdotool key ctrl+s
+wait_until 10 titled "[Long: Stopped]" || fail "not saved: $(xdotool getwindowname "$main")"
+kept=$(grep -c . "$work/Long.lst")
+(( kept > 0 && kept < entries )) || fail "the saved list holds $kept of $entries entries"
+xdotool key ctrl+q
+wait_until 10 program_ended || fail "Exit did not end the program"
+pid=
+echo "PASS ($kept of $entries entries read in before Esc)"
