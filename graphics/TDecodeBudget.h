@@ -11,8 +11,9 @@
 class TDecodeBudget
 {
 public:
-    // With the program's own few tens of MB this keeps the process near 300 MB while it decodes.
-    static constexpr std::int64_t DefaultCapacity = std::int64_t{256} << 20;
+    // The program's own 50 MB and the thumbnails of a 2,000-entry list (60 MB) beside it keep the
+    // process within 300 MB while it decodes: two progressive 24-megapixel photos at a time.
+    static constexpr std::int64_t DefaultCapacity = std::int64_t{176} << 20;
 
     // Bytes held from a budget, given back when it goes.
     class TReservation

@@ -1,5 +1,6 @@
 #include "playlist/TPlaylist.h"
 
+#include "graphics/TDecodeBudget.h"
 #include "graphics/TPictureLoader.h"
 #include "playlist/TDocumentState.h"
 #include "playlist/TIntakeInputGuard.h"
@@ -22,11 +23,9 @@
 
 namespace {
 
-// A progressive 24-megapixel JPEG holds all its coefficients while it decodes, about 72 MB, even
-// scaled to an eighth; with the program's own few tens of MB the peak stays within 400 MB.
-constexpr int MemoryForDecodingMb = 360;
-constexpr int LargestDecodeMb = 72;
-constexpr int MaxWorkers = MemoryForDecodingMb / LargestDecodeMb;
+// A camera photo's thumbnail decode holds its file and a few rows, 10 MB or so; the budget makes
+// the costlier ones (a progressive photo's coefficients, 72 MB) wait for room.
+constexpr std::int64_t TypicalDecodeBytes = std::int64_t{12} << 20;
 
 struct TLoadResult
 {
@@ -64,7 +63,8 @@ TPlaylist::TPlaylist(TDocumentState& document, TDialogs& dialogs, QWidget* dialo
 
 int TPlaylist::WorkerCount()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, MaxWorkers);
+    const auto byBudget = static_cast<int>(TDecodeBudget::Shared().Capacity() / TypicalDecodeBytes);
+    return std::clamp(QThread::idealThreadCount(), 1, std::max(1, byBudget));
 }
 
 void TPlaylist::MarkModified()

@@ -55,8 +55,8 @@ public:
     // Deletes the given rows from the last to the first, marking the list modified per entry.
     void DeleteRows(std::vector<int> rows);
 
-    // Worker threads for decoding: one per core, but no more than the memory bound allows
-    // (a large progressive JPEG costs about 70 MB while it decodes).
+    // Worker threads for decoding: one per core, but no more than the decode budget holds
+    // typical photos; each decode holds its own cost from the budget while it runs.
     static int WorkerCount();
     // Fewer workers than WorkerCount(), for measuring.
     void SetWorkers(int workers) { FWorkers = workers < 1 ? 1 : workers; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,9 @@
 // (not setuid, setgid or sticky). Siblings of earlier saves whose process is gone are removed
 // from the folder first.
 void WriteFileAtomically(const std::string& path, std::string_view data);
+
+// The same for data in pieces, written one after the other without joining them first.
+// `durable`: the data and the rename reach the disk before this returns, as for the user's own
+// files; a file the program rewrites at every change, whose loss a crash could not make worse
+// than a missed change, may leave that to the system.
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> parts, bool durable);

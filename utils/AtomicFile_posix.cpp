@@ -113,6 +113,11 @@ void SyncFolderOf(const std::string& path)
 
 void WriteFileAtomically(const std::string& name, std::string_view data)
 {
+    WriteFileAtomically(name, std::span<const std::string_view>(&data, 1), true);
+}
+
+void WriteFileAtomically(const std::string& name, std::span<const std::string_view> parts, bool durable)
+{
     const std::string path = ResolveLinks(name);
     RemoveStaleSiblings(FolderOf(path));
     const std::string sibling = SiblingOf(path);
@@ -125,24 +130,27 @@ void WriteFileAtomically(const std::string& name, std::string_view data)
     {};
     if (::stat(path.c_str(), &previous) == 0)
         (void)::fchmod(fd, previous.st_mode & 0777);
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0)
+    for (const std::string_view data : parts)
     {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+        const char* p = data.data();
+        std::size_t left = data.size();
+        while (left > 0)
         {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            ::unlink(sibling.c_str());
-            Fail(name, error);
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+            {
+                const int error = n < 0 ? errno : EIO;
+                ::close(fd);
+                ::unlink(sibling.c_str());
+                Fail(name, error);
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
+    if ((durable && ::fsync(fd) != 0) || ::close(fd) != 0)
     {
         const int error = errno;
         ::unlink(sibling.c_str());
@@ -154,5 +162,6 @@ void WriteFileAtomically(const std::string& name, std::string_view data)
         ::unlink(sibling.c_str());
         Fail(name, error);
     }
-    SyncFolderOf(path);
+    if (durable)
+        SyncFolderOf(path);
 }

@@ -23,34 +23,43 @@ std::string SiblingOf(const std::string& path)
 
 void WriteFileAtomically(const std::string& path, std::string_view data)
 {
+    WriteFileAtomically(path, std::span<const std::string_view>(&data, 1), true);
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> parts, bool durable)
+{
     const std::string sibling = SiblingOf(path);
     HANDLE file =
         CreateFileA(sibling.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         Fail(path, GetLastError());
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0)
+    for (const std::string_view data : parts)
     {
-        DWORD written = 0;
-        const DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
-        if (!WriteFile(file, p, chunk, &written, nullptr) || written == 0)
+        const char* p = data.data();
+        std::size_t left = data.size();
+        while (left > 0)
         {
-            const DWORD error = GetLastError();
-            CloseHandle(file);
-            DeleteFileA(sibling.c_str());
-            Fail(path, error);
+            DWORD written = 0;
+            const DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+            if (!WriteFile(file, p, chunk, &written, nullptr) || written == 0)
+            {
+                const DWORD error = GetLastError();
+                CloseHandle(file);
+                DeleteFileA(sibling.c_str());
+                Fail(path, error);
+            }
+            p += written;
+            left -= written;
         }
-        p += written;
-        left -= written;
     }
-    if (!FlushFileBuffers(file) || !CloseHandle(file))
+    if ((durable && !FlushFileBuffers(file)) || !CloseHandle(file))
     {
         const DWORD error = GetLastError();
         DeleteFileA(sibling.c_str());
         Fail(path, error);
     }
-    if (!MoveFileExA(sibling.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExA(sibling.c_str(), path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0)))
     {
         const DWORD error = GetLastError();
         DeleteFileA(sibling.c_str());

@@ -17,7 +17,7 @@ void Put32(char*& at, std::uint32_t value)
 }
 } // namespace
 
-std::string EncodeBitmapFile(const TBitmapView& pixels)
+std::string BitmapFileHeader(const TBitmapView& pixels)
 {
     if (pixels.Bits == nullptr || pixels.Width <= 0 || pixels.Height <= 0)
         throw std::runtime_error("Cannot save an empty bitmap.");
@@ -27,11 +27,11 @@ std::string EncodeBitmapFile(const TBitmapView& pixels)
     if (imageBytes > 0xFFFFFFFFu - headerBytes)
         throw std::runtime_error("The bitmap is too large for a BMP file.");
 
-    std::string file(headerBytes + imageBytes, '\0');
-    char* at = file.data();
+    std::string header(headerBytes, '\0');
+    char* at = header.data();
     *at++ = 'B';
     *at++ = 'M';
-    Put32(at, static_cast<std::uint32_t>(file.size()));
+    Put32(at, static_cast<std::uint32_t>(headerBytes + imageBytes));
     Put32(at, 0);
     Put32(at, headerBytes);
     Put32(at, 40);
@@ -45,7 +45,25 @@ std::string EncodeBitmapFile(const TBitmapView& pixels)
     Put32(at, 3780);
     Put32(at, 0);
     Put32(at, 0);
-    for (std::int32_t y = pixels.Height - 1; y >= 0; --y, at += rowBytes)
-        std::memcpy(at, pixels.Bits + static_cast<std::size_t>(y) * pixels.Stride, rowBytes);
+    return header;
+}
+
+std::vector<std::string_view> BitmapFileParts(const std::string& header, const TBitmapView& pixels)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.Width) * 4;
+    std::vector<std::string_view> parts{header};
+    for (std::int32_t y = pixels.Height - 1; y >= 0; --y)
+        parts.emplace_back(reinterpret_cast<const char*>(pixels.Bits) +
+                               static_cast<std::size_t>(y) * pixels.Stride,
+                           rowBytes);
+    return parts;
+}
+
+std::string EncodeBitmapFile(const TBitmapView& pixels)
+{
+    const std::string header = BitmapFileHeader(pixels);
+    std::string file;
+    for (const std::string_view part : BitmapFileParts(header, pixels))
+        file += part;
     return file;
 }

@@ -397,7 +397,13 @@ void TWallpaperChanger::ChangeWallpaper(const std::string& path)
     // save's error comes first and nothing is shown before every file is complete.
     auto saved = std::async(std::launch::async, [&] {
         for (const auto& file : files)
-            WriteFileAtomically(file.Path, EncodeBitmapFile(ViewOf(bitmap, file.Area)));
+        {
+            // Straight from the bitmap's rows; the file is made anew at every change, so it
+            // need not wait for the disk.
+            const TBitmapView view = ViewOf(bitmap, file.Area);
+            const std::string header = BitmapFileHeader(view);
+            WriteFileAtomically(file.Path, BitmapFileParts(header, view), false);
+        }
     });
     if (applier)
     {
