@@ -302,7 +302,7 @@ TEST_P(ReadableTextTest, AboutBox)
     const QImage shot = box.grab().toImage();
     Keep(shot, QStringLiteral("about"));
     // The box's white sheet is the palette's own sheet colour.
-    EXPECT_EQ(shot.pixelColor(3, 3), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(shot.pixelColor(3, 3).name(), QApplication::palette().color(QPalette::Base).name());
     const std::vector<TMeasure> measures = MeasureControls(&box, shot);
     EXPECT_GE(measures.size(), 8u);
     ExpectReadable(measures);

@@ -1,7 +1,7 @@
 // The add dialog's starting folder through the program's own dialogs.
+#include "ui/TQtDialogs.h"
 #include "graphics/TPictureLoader.h"
 #include "ui/TPictureFileDialog.h"
-#include "ui/TQtDialogs.h"
 
 #include <QApplication>
 #include <QDir>
