@@ -85,8 +85,12 @@ TQtNotifyArea::~TQtNotifyArea() = default;
 
 bool TQtNotifyArea::IsAvailable() const
 {
-    // Asked only once a host runs: the toolkit's first answer decides for good whether its icons
-    // go over D-Bus, and a panel that starts after the program must still get the icon.
+    // Once the icon is made it stays with the kind of host the toolkit chose; this is asked
+    // every second while the window is in the tray, of the X server and the bus alone.
+    if (FIcon)
+        return FOverDBus ? StatusNotifierWatcherRunning() : XEmbedTrayRunning();
+    // The toolkit is asked only once a host runs: its first answer decides for good whether its
+    // icons go over D-Bus, and a panel that starts after the program must still get the icon.
     if (!XEmbedTrayRunning() && !StatusNotifierWatcherRunning())
         return false;
     return QSystemTrayIcon::isSystemTrayAvailable();
@@ -101,6 +105,8 @@ bool TQtNotifyArea::Notify(TNotifyMessage message, const TNotifyIconData& data)
         {
             if (!IsAvailable())
                 return false;
+            // The toolkit prefers a StatusNotifierItem host where one runs.
+            FOverDBus = StatusNotifierWatcherRunning();
             FIcon = std::make_unique<QSystemTrayIcon>();
             QObject::connect(FIcon.get(), &QSystemTrayIcon::activated, FIcon.get(),
                              [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });

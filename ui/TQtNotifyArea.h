@@ -30,6 +30,7 @@ private:
     // Made when the icon is first shown with a host present: the toolkit settles once per
     // process, when first asked, whether icons go to a StatusNotifierItem host.
     std::unique_ptr<QSystemTrayIcon> FIcon;
+    bool FOverDBus = false;
     QPointer<QMenu> FMenu;
     TCallback FCallback;
     TNotifyIconData FData;

@@ -71,6 +71,19 @@ TEST_F(TrayIconTest, PressesClickRightPressOpensTheMenuOthersDoNothing)
     EXPECT_EQ(Clicks, 2);
 }
 
+TEST_F(TrayIconTest, TheMenuGoesToTheHostAndARightPressLeavesAMenuItOpenedAlone)
+{
+    EXPECT_EQ(Area->Menu, &Menu);
+    Icon->ShowIcon();
+    // An XEmbed tray through the toolkit opens the menu at the press, then reports the press.
+    const QPoint opened(300, 200);
+    Menu.popup(opened);
+    const QPoint shown = Menu.pos();
+    Area->Press(TrayMouse::RButtonDown);
+    EXPECT_TRUE(Menu.isVisible());
+    EXPECT_EQ(Menu.pos(), shown);
+}
+
 TEST_F(TrayIconTest, MouseDownTakesPressesAndRightPressWithoutMenuIsAPress)
 {
     Icon->SetPopupMenu(nullptr);
