@@ -218,6 +218,11 @@ TEST(TWallpaperChanger, ScreenIsThePrimaryScreenInPixels)
 TEST(TWallpaperChanger, MonitorsAreTheScreensInPixels)
 {
     const std::vector<TMonitor> monitors = CurrentMonitorLayout().Monitors();
+#ifdef _WIN32
+    // Windows shows the one file on every monitor in its own way: the primary screen alone.
+    EXPECT_EQ(monitors, TMonitorLayout(PrimaryScreenSize()).Monitors());
+    return;
+#endif
     if (QGuiApplication::screens().size() == 1)
         EXPECT_EQ(monitors, (std::vector<TMonitor>{{"s0", {0, 0, 1920, 1080}, true}}));
     else

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# GNOME: gnome-shell as the X11 window and compositing manager on two monitors (Xorg, dummy driver), drawing the
-# background itself. The same path is rewritten with another picture (the shell must notice),
+# GNOME: gnome-shell as the X11 window and compositing manager on two monitors (Xorg, dummy
+# driver), drawing the background itself, one picture spanned over both. The same path is rewritten with another picture (the shell must notice),
 # then once more in the dark style, which reads its own key. Skips where gnome-shell is absent.
 #
 #   gnome-desktop.sh APPLY-TOOL [PROGRAM]

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# MATE: caja drawing the desktop on two monitors (Xorg, dummy driver) with openbox. After each change its desktop window
-# must show the picture, also when the same path is rewritten with another picture. Skips where
-# caja is not installed.
+# MATE: caja drawing the desktop with openbox on two monitors (Xorg, dummy driver), one picture
+# spanned over both. After each change every monitor must show the picture fitted to it, also
+# when the same path is rewritten with another picture. Skips where caja is not installed.
 #
 #   mate-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail

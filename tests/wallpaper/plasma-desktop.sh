@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# KDE Plasma: plasmashell on two monitors (Xorg, dummy driver) with openbox. The same path is set twice with different
-# pictures; Plasma does not reload a path it already shows, so the second picture showing is
-# what proves the applier's forced refresh. Skips where plasmashell is not installed.
+# KDE Plasma: plasmashell with openbox on two monitors (Xorg, dummy driver), each desktop given
+# its screen's file. The same paths are set twice with different pictures; Plasma does not
+# reload a path it already shows, so the second picture showing on every monitor is what proves
+# the applier's forced refresh. Skips where plasmashell is not installed.
 #
 #   plasma-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail

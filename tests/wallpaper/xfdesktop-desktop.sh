@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# XFCE: xfconfd and xfdesktop on two monitors (Xorg, dummy driver) with openbox. After each change the desktop window's
-# pixels must show the picture, also when the same path is rewritten with another picture.
+# XFCE: xfconfd and xfdesktop with openbox on two monitors (Xorg, dummy driver). After each
+# change every monitor must show the picture fitted to it, also when the same path is rewritten
+# with another picture and when the monitors have swapped places.
 #
 #   xfdesktop-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail
@@ -31,6 +32,11 @@ start_desktop_daemon 30 desktop_ready "$work/xfdesktop.log" xfdesktop --disable-
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030
 expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
+# The monitors swap places (the primary now on the right): the next change follows them.
+xrandr --output DUMMY1 --pos 0x0 --output DUMMY0 --pos 1280x0
+rearranged() { x_monitors | grep -q '^DUMMY0 1280 0 '; }
+wait_until 10 rearranged || { echo "the monitors did not move: $(x_monitors)"; exit 1; }
+expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030
 # A bare window manager with xfdesktop, as many run it: the program finds XFCE by its desktop
 # window.
 unset XDG_CURRENT_DESKTOP
