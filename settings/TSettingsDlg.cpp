@@ -178,7 +178,8 @@ void TSettingsDlg::ApplyTextColors()
 void TSettingsDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    // The desktop's palette changed while the program runs.
+    if (event->type() == QEvent::PaletteChange)
     {
         ApplyTextColors();
         rbTmpAppClick();

@@ -123,6 +123,7 @@ void TAboutDlg::ApplyColors()
 {
     // The box is a white sheet with black text: the palette's own sheet and text colours, which
     // are those on a light desktop, and the grey and blue kept readable on it.
+    FApplyingColors = true;
     const QPalette inherited = QApplication::palette(this);
     const QColor sheet = inherited.color(QPalette::Base);
     QPalette palette = this->palette();
@@ -132,12 +133,15 @@ void TAboutDlg::ApplyColors()
     SetTextColor(Version, ReadableColor(VersionColor, sheet));
     for (QLabel* link : {Label1, Label3})
         SetTextColor(link, ReadableColor(LinkColor, sheet));
+    FApplyingColors = false;
 }
 
 void TAboutDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    // The desktop's palette changed while the program runs; the box's own change comes back
+    // here too, and is left alone.
+    if (event->type() == QEvent::PaletteChange && !FApplyingColors)
         ApplyColors();
 }
 

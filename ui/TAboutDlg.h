@@ -55,4 +55,5 @@ private:
 
     TUrlOpener FOpenUrl;
     TBlinkyForm* FBlinkyForm = nullptr;
+    bool FApplyingColors = false;
 };

@@ -314,6 +314,29 @@ std::string PaletteName(const ::testing::TestParamInfo<TPaletteKind>& kind)
     return Names[static_cast<int>(kind.param)];
 }
 
+// The desktop switches between light and dark while the program runs: the dialogs follow.
+TEST_P(ReadableTextTest, DialogsFollowAPaletteChangeWhileRunning)
+{
+    const bool dark = RelativeLuminance(QApplication::palette().color(QPalette::Window)) < 0.2;
+    const QPalette other =
+        dark ? std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardPalette()
+             : DarkPalette();
+    QApplication::setPalette(other);
+    QCoreApplication::sendPostedEvents(); // the change reaches the windows as posted events
+
+    TAboutDlg& box = *Form->AboutDlg;
+    DrawTextSharp(&box);
+    const QImage about = box.grab().toImage();
+    EXPECT_EQ(about.pixelColor(3, 3).name(), other.color(QPalette::Base).name());
+    ExpectReadable(MeasureControls(&box, about));
+
+    TSettingsDlg& dialog = *Form->SettingsDlg;
+    DrawTextSharp(&dialog);
+    const QImage settings = dialog.grab().toImage();
+    EXPECT_EQ(settings.pixelColor(2, 2).name(), other.color(QPalette::Window).name());
+    ExpectReadable(MeasureControls(&dialog, settings));
+}
+
 INSTANTIATE_TEST_SUITE_P(Palettes, ReadableTextTest,
                          ::testing::Values(TPaletteKind::Platform, TPaletteKind::Light, TPaletteKind::Dark),
                          PaletteName);

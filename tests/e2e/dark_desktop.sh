@@ -66,14 +66,29 @@ readable() { # NAME FILE X Y W H
 # A screenshot of the window once it is drawn (an undrawn window is black).
 drawn() { screenshot "$1" "$2" && [ "$(ground "$1")" != 000000 ]; }
 shown_named() { shown_window_named "$pid" "$1"; }
+# The dialog's right-hand pane shows the orange top of the sunset picture: FILE WID.
+previewed() {
+  local w h
+  read -r _ _ w h < <(window_geometry "$2")
+  screenshot "$1" "$2" || return 1
+  convert "$1" -crop "240x$h+$((w - 240))+0" +repage -depth 8 txt:- | awk '
+    NR > 1 { split($2, p, /[(),]/); if (p[2] > 200 && p[3] > 90 && p[3] < 180 && p[4] < 60) n++ }
+    END { exit !(n > 400) }'
+}
 gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 
 program_start
 focus_window "$main" || fail "the main window did not take the focus"
 xdotool key Insert
 wait_until 20 shown_named '^Add image files$' || fail "no add dialog"
-focus_window "$(shown_named '^Add image files$')" || fail "the add dialog did not take the focus"
-xdotool type --delay 20 "$work/Sunset.png"
+dialog=$(shown_named '^Add image files$')
+focus_window "$dialog" || fail "the add dialog did not take the focus"
+# Into the folder, then the picture's name: the preview beside the list shows it.
+xdotool type --delay 20 "$work/"
+xdotool key Return
+xdotool type --delay 20 "Sunset.png"
+wait_until 10 previewed "$work/dialog.png" "$dialog" || fail "the preview did not show the picture"
+cp "$work/dialog.png" "$artefacts/dark-desktop-add-dialog.png"
 xdotool key Return
 wait_until 20 titled "[Untitled: Stopped*]" || fail "the picture was not added: $(xdotool getwindowname "$main")"
 wait_until 10 drawn "$work/main.png" "$main" || fail "the window was not drawn"
