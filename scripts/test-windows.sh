@@ -72,4 +72,5 @@ exec 4> >(exec "$wine_run" cmd.exe /c "start /wait rundll32.exe & echo desktop r
   >"$dir/desktop.log" 2>&1)
 wait_for 60 grep -q '^desktop ready' "$dir/desktop.log" || { echo "Wine's desktop did not start" >&2; exit 1; }
 
-ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" -L 'core|windows' </dev/null 4>&-
+# Arguments go to ctest (-R NAME runs one test).
+ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" -L 'core|windows' "$@" </dev/null 4>&-
