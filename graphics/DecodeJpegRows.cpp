@@ -42,14 +42,17 @@ bool ReadRows(const QByteArray& data, const TJpegRowsHandler& handler, std::vect
         handler.Cover(QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height)));
     info.out_color_space = JCS_EXT_BGRX; // QImage's RGB32 in memory order
     info.dct_method = JDCT_ISLOW;
+    // Of the scales that cover, the smallest with a vectorised inverse DCT (1, 2, 4 or 8 eighths):
+    // measured quicker than the smallest scale of all, whose odd sizes run in plain code.
     info.scale_denom = 8;
-    for (info.scale_num = 1; info.scale_num < 8; ++info.scale_num)
+    for (info.scale_num = 1; info.scale_num < 8; info.scale_num *= 2)
     {
         jpeg_calc_output_dimensions(&info);
         if (info.output_width >= static_cast<JDIMENSION>(cover.width()) &&
             info.output_height >= static_cast<JDIMENSION>(cover.height()))
             break;
     }
+    jpeg_calc_output_dimensions(&info);
     jpeg_start_decompress(&info);
     if (!handler.Begin(QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height))))
     {

@@ -18,9 +18,9 @@ struct TJpegRowsHandler
 };
 
 // Decodes a plain colour JPEG (baseline or progressive YCbCr, not turned by its metadata) row by
-// row at the smallest DCT scale, n/8 of its size, that is still at least as large as Cover asks
-// (its own size at most), so no copy of the whole picture is ever made. The decode holds its cost
-// from the process's decode budget. False where the file is not one this path takes, or is
-// damaged or unreadable (rows may have been handed over by then): the caller then goes the
-// ordinary way, which also reports the error.
+// row at a DCT scale, 1, 2, 4 or 8 eighths of its size, the smallest that is still at least as
+// large as Cover asks (its own size at most), so no copy of the whole picture is ever made. The decode holds
+// its cost from the process's decode budget. False where the file is not one this path takes, or is damaged
+// or unreadable (rows may have been handed over by then): the caller then goes the ordinary way, which also
+// reports the error.
 bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler);

@@ -4,13 +4,15 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
 #include <optional>
 
 // Progressive JPEGs at an eighth of their size, for thumbnails. An eighth is one pixel per 8 x 8
 // block, the block's DC coefficient, and a progressive file sends every block's DC in its first
 // scans: decoding stops there instead of reading all the detail the thumbnail cannot show (the
 // DC may still lack its last refinement bit, a brightness error below one grey level at camera
-// qualities). A photo then costs a small part of a full decode.
+// qualities). A photo then costs a small part of a full decode, and its memory is one value per
+// block instead of the 128 bytes per block libjpeg keeps for a progressive file.
 class TJpegDcDecoder
 {
 public:
@@ -18,4 +20,11 @@ public:
     // covers (each side at least `size`'s); nothing otherwise or if the file is damaged, so
     // that the ordinary decoder reads it and reports its error.
     static std::optional<QImage> Decode(const QByteArray& data, QSize size);
+    // Whether the header is one Decode takes for `size` (the data may still prove damaged).
+    static bool Takes(const QByteArray& data, QSize size);
+    // What Decode holds besides the file: the DC values and the eighth-size picture.
+    static std::int64_t Cost(QSize own)
+    {
+        return std::int64_t{own.width() / 8 + 2} * (own.height() / 8 + 2) * 12;
+    }
 };

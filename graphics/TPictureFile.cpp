@@ -6,6 +6,16 @@
 
 #include <stdexcept>
 
+namespace {
+std::runtime_error TooLarge(QSize size)
+{
+    return std::runtime_error(QStringLiteral("The picture is too large to open: %1 x %2")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .toStdString());
+}
+} // namespace
+
 TPictureFile::TPictureFile(const std::string& path, TDecodeBudget& budget, const TCostOf& costOf)
 {
     const std::uint64_t size = RegularFileSize(path);
@@ -16,12 +26,7 @@ TPictureFile::TPictureFile(const std::string& path, TDecodeBudget& budget, const
     FHeld = budget.Reserve(static_cast<std::int64_t>(size));
     Read(path, size);
     TCost cost = costOf(FData);
-    const auto tooLarge = [&] {
-        return std::runtime_error(QStringLiteral("The picture is too large to open: %1 x %2")
-                                      .arg(cost.Size.width())
-                                      .arg(cost.Size.height())
-                                      .toStdString());
-    };
+    const auto tooLarge = [&] { return TooLarge(cost.Size); };
     if (!budget.Fits(FData.size() + cost.Bytes))
         throw tooLarge();
     if (budget.TryGrow(FHeld, FData.size() + cost.Bytes - FHeld.Bytes()))
@@ -44,4 +49,15 @@ void TPictureFile::Read(const std::string& path, std::uint64_t limit)
     if (FBytes.empty())
         throw std::runtime_error("The file is empty");
     FData = QByteArray::fromRawData(FBytes.data(), static_cast<qsizetype>(FBytes.size()));
+}
+
+void TPictureFile::Grow(std::int64_t bytes, TDecodeBudget& budget, QSize size)
+{
+    const std::int64_t need = FHeld.Bytes() + bytes;
+    if (!budget.Fits(need))
+        throw TooLarge(size);
+    if (budget.TryGrow(FHeld, bytes))
+        return;
+    FHeld.Release();
+    FHeld = budget.Reserve(need);
 }

@@ -31,6 +31,9 @@ public:
 
     // The file's bytes, valid as long as this object.
     const QByteArray& Data() const { return FData; }
+    // Holds `bytes` more (a decode that turned out costlier), waiting for room with nothing held;
+    // refused as the constructor refuses, naming the picture's `size`, where it can never fit.
+    void Grow(std::int64_t bytes, TDecodeBudget& budget, QSize size);
     // Gives the room back once the decoded picture is all that is left.
     void Release() { FHeld.Release(); }
     // The room held, for work that may outlive this object.

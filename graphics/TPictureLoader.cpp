@@ -121,6 +121,7 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     TPicture picture;
     picture.Kind = format.Kind;
     QSize chosen;
+    bool dcOnly = false;
     TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
         if (format.Kind == TPictureKind::Png)
             CheckPngChunks(reinterpret_cast<const unsigned char*>(data.constData()),
@@ -133,15 +134,23 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
         // A GIF costs its logical screen, which is what a refusal names.
         const QSize shown =
             format.Kind == TPictureKind::Gif ? picture.Size.expandedTo(GifScreenSize(data)) : picture.Size;
-        return TPictureFile::TCost{DecodeCost(format.Kind, data, picture.Size, chosen), shown};
+        dcOnly = chosen != picture.Size && format.Kind == TPictureKind::Jpeg &&
+                 TJpegDcDecoder::Takes(data, chosen);
+        return TPictureFile::TCost{dcOnly ? TJpegDcDecoder::Cost(picture.Size)
+                                          : DecodeCost(format.Kind, data, picture.Size, chosen),
+                                   shown};
     });
     const QByteArray& data = file.Data();
-    if (chosen != picture.Size && format.Kind == TPictureKind::Jpeg)
+    if (dcOnly)
+    {
         if (std::optional<QImage> image = TJpegDcDecoder::Decode(data, chosen))
         {
             picture.Image = std::move(*image);
             return picture;
         }
+        // Damaged: the ordinary decoder reads it, with the room it needs.
+        file.Grow(DecodeCost(format.Kind, data, picture.Size, chosen), TDecodeBudget::Shared(), picture.Size);
+    }
     QBuffer buffer;
     QImageReader reader;
     OpenReader(buffer, reader, data, format);

@@ -79,8 +79,8 @@ public:
     static QImage Compose(const QImage& picture, const TMonitorLayout& layout, QColor background,
                           bool proportional);
 
-    // Compose for a plain colour JPEG, drawn as it decodes: each row, decoded at the smallest
-    // DCT scale that still covers every fitted rectangle, goes straight to the target rows that
+    // Compose for a plain colour JPEG, drawn as it decodes: each row, decoded at a DCT scale
+    // that still covers every fitted rectangle, goes straight to the target rows that
     // take it, so each target pixel still takes one decoded pixel and no copy of the whole
     // picture is made. A null image for other files and for overlapping monitors.
     static QImage ComposeJpegByRows(const std::string& path, const TMonitorLayout& layout, QColor background,
