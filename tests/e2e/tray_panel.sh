@@ -32,6 +32,19 @@ wait_until 20 shown "$wid" || fail "the minimised window did not come back"
 close_window "$wid" || fail "the window did not take the focus"
 wait_until 20 window_hidden "$wid" || fail "closing with the panel running did not hide the window"
 wait_until 20 panel_icon_centre || fail "the panel shows no icon of the program"
+# What every StatusNotifierItem host reads: the item names its menu, whose entries are the program's.
+item=$(gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
+  --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems |
+  grep -o "':[0-9.]*/[^']*'" | head -n1 | tr -d "'")
+[ -n "$item" ] || fail "no StatusNotifierItem is registered"
+menu_path=$(gdbus call --session --dest "${item%%/*}" --object-path "/${item#*/}" \
+  --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu | grep -o "'/[^']*'" | tr -d "'")
+[ -n "$menu_path" ] && [ "$menu_path" != /NO_DBUSMENU ] || fail "the item offers no menu (Menu=$menu_path)"
+layout=$(gdbus call --session --dest "${item%%/*}" --object-path "$menu_path" \
+  --method com.canonical.dbusmenu.GetLayout 0 -- -1 '@as []')
+for entry in 'Show Program' Play Pause Stop Exit; do
+  grep -q "'label': <'$entry'>" <<<"$layout" || fail "the exported menu lacks $entry: $layout"
+done
 
 read -r x y < <(panel_icon_centre)
 move_pointer "$x" "$y" && xdotool click 1

@@ -29,6 +29,12 @@ _panel_ready() {
   panel_window && _panel_host_registered
 }
 
+# Asked without a call to the service, which would make the bus start one of its own.
+_xfconfd_named() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.xfce.Xfconf | grep -q true
+}
+
 _panel_settings() {
   local q=(xfconf-query -c xfce4-panel -n)
   "${q[@]}" -p /panels -a -t int -s 1 &&
@@ -47,7 +53,7 @@ panel_start() {
   # with the session.
   _session_daemon /usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd >/dev/null 2>&1 &
   SESSION_PIDS+=($!)
-  wait_until 20 xfconf-query -c xfce4-panel -l || { echo "session: xfconfd did not start" >&2; return 1; }
+  wait_until 20 _xfconfd_named || { echo "session: xfconfd did not start" >&2; return 1; }
   _panel_settings || { echo "session: the panel's settings were refused" >&2; return 1; }
   for attempt in 1 2 3; do
     NO_AT_BRIDGE=1 GTK_A11Y=none GIO_USE_VFS=local _session_daemon xfce4-panel --disable-wm-check >/dev/null 2>&1 &
