@@ -365,7 +365,7 @@ void TMainForm::Guarded(const std::function<void()>& work)
 void TMainForm::FormCreate()
 {
     FPlaylist = std::make_unique<TPlaylist>(FDocument, FDialogs, this, [this] { UpdateCaption(); });
-    FPlaylist->SetStopControl(btnStopIntake);
+    FPlaylist->SetIntakeControls(btnStopIntake, aClose->shortcut());
     connect(btnStopIntake, &QPushButton::clicked, FPlaylist.get(), &TPlaylist::CancelIntake);
     const TFileIntake::TProgress progress{[this](int maximum) { ShowProgress(maximum); },
                                           [this](int position) { pbProgress->setValue(position); },

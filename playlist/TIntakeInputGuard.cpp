@@ -44,8 +44,9 @@ bool IsMouse(QEvent::Type type)
 
 } // namespace
 
-TIntakeInputGuard::TIntakeInputGuard(QWidget* window, QWidget* stopControl, std::function<void()> stop)
-    : FWindow(window), FStopControl(stopControl), FStop(std::move(stop))
+TIntakeInputGuard::TIntakeInputGuard(QWidget* window, QWidget* stopControl, QKeySequence exitKeys,
+                                     std::function<void()> stop)
+    : FWindow(window), FStopControl(stopControl), FExitKeys(std::move(exitKeys)), FStop(std::move(stop))
 {
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -62,6 +63,15 @@ bool TIntakeInputGuard::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != FWindow)
         return false;
+    if (event->type() == QEvent::ShortcutOverride)
+    {
+        // Taken by the window (so no shortcut of it fires), except the one that ends the program.
+        if (!FExitKeys.isEmpty() &&
+            QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == FExitKeys)
+            return false;
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
     {
         FStop();

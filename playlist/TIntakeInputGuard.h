@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 
@@ -7,13 +8,15 @@
 
 class QWidget;
 
-// While pictures are read in, the window takes no input but the way to stop: Esc, and clicks on
-// the stop control. Other windows (message boxes, the tray's menu) work as usual, so Exit still
-// ends the program. Installed on the application for its own lifetime.
+// While pictures are read in, the window takes no input but the way to stop: Esc, clicks on the
+// stop control, and the keys that end the program. Its other shortcuts are held back too. Other
+// windows (message boxes, the tray's menu) work as usual. Installed on the application for its
+// own lifetime.
 class TIntakeInputGuard : public QObject
 {
 public:
-    TIntakeInputGuard(QWidget* window, QWidget* stopControl, std::function<void()> stop);
+    TIntakeInputGuard(QWidget* window, QWidget* stopControl, QKeySequence exitKeys,
+                      std::function<void()> stop);
     ~TIntakeInputGuard() override;
     TIntakeInputGuard(const TIntakeInputGuard&) = delete;
     TIntakeInputGuard& operator=(const TIntakeInputGuard&) = delete;
@@ -24,5 +27,6 @@ protected:
 private:
     QPointer<QWidget> FWindow;
     QPointer<QWidget> FStopControl;
+    QKeySequence FExitKeys;
     std::function<void()> FStop;
 };

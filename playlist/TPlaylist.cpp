@@ -131,7 +131,7 @@ bool TPlaylist::AddImages(const std::vector<std::string>& paths, const std::func
     FCancelled = false;
     std::optional<TIntakeInputGuard> guard;
     if (FDialogParent)
-        guard.emplace(FDialogParent->window(), FStopControl, [this] { CancelIntake(); });
+        guard.emplace(FDialogParent->window(), FStopControl, FExitKeys, [this] { CancelIntake(); });
     const int count = static_cast<int>(paths.size());
     const double dpi = TPictureLoader::ScreenDpi(), ratio = TThumbnailer::ScreenRatio();
     // The workers' freed decode buffers go back to the system however the intake ends.

@@ -2,6 +2,7 @@
 
 #include "playlist/TPlaylistModel.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QStringList>
 
@@ -47,8 +48,13 @@ public slots:
     void CancelIntake();
 
 public:
-    // The control (the progress overlay's stop button) that takes clicks while pictures are read in.
-    void SetStopControl(QWidget* control) { FStopControl = control; }
+    // What still works while pictures are read in: the progress overlay's stop button, and the
+    // keys that end the program.
+    void SetIntakeControls(QWidget* stopControl, QKeySequence exitKeys)
+    {
+        FStopControl = stopControl;
+        FExitKeys = std::move(exitKeys);
+    }
     void DeleteItem(int index) { FModel.DeleteItem(index); }
     void ClearList() { FModel.ClearList(); }
     void MarkModified();
@@ -71,6 +77,7 @@ private:
     TPlaylistModel FModel;
     int FWorkers = WorkerCount();
     QWidget* FStopControl = nullptr;
+    QKeySequence FExitKeys;
     bool FCancelled = false;
     QEventLoop* FWaiting = nullptr;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reading a long list in can be stopped from the keyboard: the real program opens a named list of
 # thousands of entries from File > Open, Esc stops it part way, the entries read so far stay and
-# the list shows as modified; Ctrl+S saves them and Exit still ends the program.
+# the list shows as modified; Ctrl+S saves them. A second load takes no shortcut but Exit's,
+# which ends the program.
 # Usage: intake_stop.sh PROGRAM
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,24 +15,30 @@ program_setup "$1"
 convert -size 2000x2000 gradient:black-white -depth 8 -colorspace Gray "PNG8:$work/grey.png" 2>/dev/null ||
   convert -size 2000x2000 gradient:black-white -colorspace Gray "$work/grey.png" || fail "no picture"
 entries=3000
-for _ in $(seq $entries); do printf '%s\r\n' "$work/grey.png"; done >"$work/Long.lst"
+write_long() { for _ in $(seq $entries); do printf '%s\r\n' "$work/grey.png"; done >"$work/Long.lst"; }
+write_long
 session_start --no-tray || fail "no virtual desktop"
 
 program_start
 focus_window "$main" || fail "the main window did not take the focus"
 # File, then Open (after New), then its first named list (after From file...).
-xdotool key alt+f
-wait_until 10 popups 1 || fail "the File menu did not open"
-xdotool key Down Right
-wait_until 10 popups 2 || fail "the Open submenu did not open"
-xdotool key Down Return
-# Once the load is well under way (a CPU second of decoding), Esc until it stops.
-busy() {
+open_long() {
+  xdotool key alt+f
+  wait_until 10 popups 1 || fail "the File menu did not open"
+  xdotool key Down Right
+  wait_until 10 popups 2 || fail "the Open submenu did not open"
+  xdotool key Down Return
+}
+# The program's CPU time in clock ticks.
+ticks() {
   local fields
   read -ra fields <"/proc/$pid/stat"
-  (( fields[13] + fields[14] >= $(getconf CLK_TCK) ))
+  echo $(( fields[13] + fields[14] ))
 }
-wait_until 30 busy || fail "the load did not start"
+# Well under way: a CPU second of decoding more than at the start.
+busy_after() { (( $(ticks) >= $1 + $(getconf CLK_TCK) )); }
+open_long
+wait_until 30 busy_after 0 || fail "the load did not start"
 stopped() {
   xdotool key Escape
   titled "[Long: Stopped*]"
@@ -41,7 +48,12 @@ xdotool key ctrl+s
 wait_until 10 titled "[Long: Stopped]" || fail "not saved: $(xdotool getwindowname "$main")"
 kept=$(grep -c . "$work/Long.lst")
 (( kept > 0 && kept < entries )) || fail "the saved list holds $kept of $entries entries"
+write_long
+open_long
+wait_until 30 busy_after "$(ticks)" || fail "the second load did not start: $(xdotool getwindowname "$main")"
+xdotool key ctrl+s
 xdotool key ctrl+q
-wait_until 10 program_ended || fail "Exit did not end the program"
+wait_until 10 program_ended || fail "Exit did not end the program while it read pictures in"
 pid=
+[ "$(grep -c . "$work/Long.lst")" = "$entries" ] || fail "a shortcut of the window worked during the load"
 echo "PASS ($kept of $entries entries read in before Esc)"
