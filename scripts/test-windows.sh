@@ -72,5 +72,6 @@ exec 4> >(exec "$wine_run" cmd.exe /c "start /wait rundll32.exe & echo desktop r
   >"$dir/desktop.log" 2>&1)
 wait_for 60 grep -q '^desktop ready' "$dir/desktop.log" || { echo "Wine's desktop did not start" >&2; exit 1; }
 
-# Arguments go to ctest (-R NAME runs one test).
-ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" -L 'core|windows' "$@" </dev/null 4>&-
+# Arguments, when given, choose the tests instead (ctest's -R NAME, -L LABEL).
+if (($#)); then selection=("$@"); else selection=(-L 'core|windows'); fi
+ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" "${selection[@]}" </dev/null 4>&-
