@@ -3,8 +3,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFrame>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +91,31 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
         << Dialogs.Messages[0].Text.toStdString();
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{picture});
     EXPECT_EQ(Caption(), "[Summer: Stopped]");
+}
+
+// The progress overlay's Stop button ends a long intake: what is in stays, and the list is
+// marked modified.
+TEST_F(MainFormListsTest, StopButtonEndsTheIntakeKeepingWhatIsIn)
+{
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    QImage grey(1500, 1500, QImage::Format_Grayscale8);
+    grey.fill(128);
+    const QString picture = Dir.filePath(QStringLiteral("grey.png"));
+    ASSERT_TRUE(grey.save(picture));
+    Dialogs.OpenFilesAnswers.push_back(QStringList(2000, picture));
+    QTimer press;
+    int shownStop = 0;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (Form->btnStopIntake->isVisible() && Form->Playlist().Model().Count() >= 3 && shownStop++ == 0)
+            QTest::mouseClick(Form->btnStopIntake, Qt::LeftButton);
+    });
+    press.start(5);
+    Form->aAddFiles->trigger();
+    press.stop();
+    const int count = Form->Playlist().Model().Count();
+    EXPECT_GE(count, 3);
+    EXPECT_LT(count, 2000);
+    EXPECT_EQ(Caption(), "[Untitled: Stopped*]");
+    EXPECT_FALSE(Form->fldProgress->isVisible());
 }

@@ -46,8 +46,10 @@ QByteArray Progressive(const TJpegKind& kind, int width, int height)
         const auto y = static_cast<int>(info.next_scanline);
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < kind.Components; ++c)
-                row[static_cast<std::size_t>(x * kind.Components + c)] = static_cast<unsigned char>(
-                    c == 0 ? x * 255 / width : c == 1 ? y * 255 / height : (x + y) * 255 / (width + height));
+                row[static_cast<std::size_t>(x * kind.Components + c)] =
+                    static_cast<unsigned char>(c == 0   ? x * 255 / width
+                                               : c == 1 ? y * 255 / height
+                                                        : (x + y) * 255 / (width + height));
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -65,8 +67,10 @@ QByteArray Progressive(const TJpegKind& kind, int width, int height)
 // a file cut inside its DC scan is left to the ordinary decoder.
 TEST(TJpegDcDecoder, EighthIsTheFullDecodesEighth)
 {
-    const TJpegKind kinds[] = {
-        {"colour 4:2:0", 3, 2, 0}, {"colour 4:4:4", 3, 1, 0}, {"grey", 1, 1, 0}, {"colour, restarts", 3, 2, 1}};
+    const TJpegKind kinds[] = {{"colour 4:2:0", 3, 2, 0},
+                               {"colour 4:4:4", 3, 1, 0},
+                               {"grey", 1, 1, 0},
+                               {"colour, restarts", 3, 2, 1}};
     for (const auto& kind : kinds)
     {
         SCOPED_TRACE(kind.Name);
