@@ -47,6 +47,18 @@ inline TGObject<GDBusConnection> SessionBus(const std::string& desktop)
     return bus;
 }
 
+// How long a desktop service may take to answer one call: a busy one answers well within it,
+// a hung one is reported while the user still waits for the change.
+constexpr int BusCallTimeoutMs = 5000;
+
+// The reason a call failed, in the user's words where the service did not answer at all.
+inline std::string BusErrorText(const GError* error)
+{
+    if (error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
+        return "the desktop did not answer within " + std::to_string(BusCallTimeoutMs / 1000) + " seconds";
+    return error != nullptr ? error->message : "unknown error";
+}
+
 // A synchronous method call on the session bus; raises with the service's own message.
 inline TGVariant CallBus(GDBusConnection* bus, const char* service, const char* object, const char* interface,
                          const char* method, GVariant* arguments, const GVariantType* replyType,
@@ -54,9 +66,9 @@ inline TGVariant CallBus(GDBusConnection* bus, const char* service, const char* 
 {
     GError* raw = nullptr;
     TGVariant reply(g_dbus_connection_call_sync(bus, service, object, interface, method, arguments, replyType,
-                                                G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &raw));
+                                                G_DBUS_CALL_FLAGS_NONE, BusCallTimeoutMs, nullptr, &raw));
     TGError error(raw);
     if (!reply)
-        throw std::runtime_error("Cannot " + what + ": " + (error ? error->message : "unknown error"));
+        throw std::runtime_error("Cannot " + what + ": " + BusErrorText(error.get()));
     return reply;
 }

@@ -36,15 +36,14 @@ TBackdrops Backdrops(GDBusConnection* bus)
     GError* raw = nullptr;
     TGVariant reply(g_dbus_connection_call_sync(
         bus, Service, Object, Interface, "GetAllProperties", g_variant_new("(ss)", Channel, "/backdrop"),
-        G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &raw));
+        G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE, BusCallTimeoutMs, nullptr, &raw));
     TGError error(raw);
     if (!reply)
     {
         TGString name(error ? g_dbus_error_get_remote_error(error.get()) : nullptr);
         if (name && std::string_view(name.get()) == "org.xfce.Xfconf.Error.PropertyNotFound")
             return backdrops;
-        throw std::runtime_error(std::string("Cannot read the XFCE desktop's backdrops: ") +
-                                 (error ? error->message : "unknown error"));
+        throw std::runtime_error("Cannot read the XFCE desktop's backdrops: " + BusErrorText(error.get()));
     }
     TGVariant all(g_variant_get_child_value(reply.get(), 0));
     GVariantIter iter;
