@@ -8,9 +8,11 @@
 #                                                 (x_monitors unless set)
 #   DESKTOP_WIDTH, DESKTOP_HEIGHT                 the screen, for the program's check
 #   expect_program_wallpaper PROGRAM RRGGBB       the real program plays a picture (see below);
-#   desktop_program_start, desktop_program_exit,  on Wayland (DESKTOP_WAYLAND=1) it runs as a
-#   desktop_keys, sway_windows                    Wayland client, driven through a virtual
-#                                                 keyboard (wtype) and sway's window tree
+#   expect_wayland_bounds                         and on Wayland keeps its stored bounds;
+#   desktop_program_start, desktop_program_exit,  with DESKTOP_WAYLAND=sway or gnome it runs as a
+#   desktop_keys, desktop_program_window,         Wayland client, driven through a virtual
+#   sway_windows, gnome_remote_start, gnome_remote keyboard (wtype) and sway's window tree, or
+#                                                 GNOME Shell's remote desktop and window list
 #
 #   desktop_x_session          an X session on Xorg's dummy driver with two outputs of different
 #                              sizes (DUMMY0 1920x1080 primary on the left, DUMMY1 1280x1024 to
@@ -18,6 +20,10 @@
 #                              $work, $width and $height (the whole screen), also for the
 #                              services the bus starts; the EXIT trap ends it all. Xorg runs
 #                              as root only: others skip (77)
+#   desktop_wayland_session    private XDG folders and the EXIT trap without an X server, for a
+#                              Wayland compositor the test starts; sets $work
+#   start_private_system_bus   a system bus of the test's own (DBUS_SYSTEM_BUS_ADDRESS)
+#   start_gnome_shell COMMAND  GNOME Shell started, showing its desktop
 #   start_desktop_daemon SECONDS READY LOG COMMAND...
 #                              starts COMMAND (output to LOG) until READY answers, three times
 #                              at most; it then ends with the session. $desktop_pid is its pid
@@ -87,7 +93,8 @@ desktop_x_session() {
     echo "Xorg with the dummy driver needs root here: skipped"; exit 77
   fi
   # session.sh's session, with Xorg in place of Xvfb.
-  unset XDG_CURRENT_DESKTOP QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM QT_STYLE_OVERRIDE WAYLAND_DISPLAY DESKTOP_SESSION
+  unset XDG_CURRENT_DESKTOP XDG_SESSION_TYPE QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM QT_STYLE_OVERRIDE WAYLAND_DISPLAY \
+    DESKTOP_SESSION
   SESSION_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR=$SESSION_RUNTIME_DIR
   trap 'set +e; end_bus_services; session_stop' EXIT
@@ -95,13 +102,70 @@ desktop_x_session() {
   _session_daemon openbox --sm-disable >/dev/null 2>&1 &
   SESSION_PIDS+=($!)
   wait_until 20 _session_wm_ready || { echo "openbox did not start"; exit 1; }
+  _desktop_folders
+  read -r width height < <(screen_size)
+}
+
+desktop_wayland_session() {
+  unset DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE QT_QPA_PLATFORMTHEME QT_QPA_PLATFORM QT_STYLE_OVERRIDE \
+    WAYLAND_DISPLAY DESKTOP_SESSION
+  SESSION_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$SESSION_RUNTIME_DIR
+  trap 'set +e; end_bus_services; session_stop' EXIT
+  _desktop_folders
+}
+
+_desktop_folders() {
   work=$SESSION_RUNTIME_DIR
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
   # Services the bus starts (dconf, xfconfd) must store into these folders too, or they write
   # the real user's settings while the test reads its private ones.
   dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
-  read -r width height < <(screen_size)
+}
+
+# GNOME Shell wants a system bus (accounts, logind, upower): a private one that answers but
+# activates nothing, so no system service is started and none outlives the test.
+start_private_system_bus() {
+  cat >"$work/system-bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <listen>unix:path=$work/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+  _session_daemon dbus-daemon --nofork --config-file="$work/system-bus.conf" >"$work/system-bus.log" 2>&1 &
+  SESSION_PIDS+=($!)
+  export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/system-bus
+  wait_until 20 gdbus call --system --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetId || { echo "the private system bus did not start"; cat "$work/system-bus.log"; return 1; }
+}
+
+# GNOME Shell, on X or Wayland (COMMAND), started and showing the desktop rather than the
+# overview it opens in once its start-up animation runs.
+start_gnome_shell() { # COMMAND...
+  start_desktop_daemon 60 _gnome_shell_in_overview "$work/gnome-shell.log" "$@" ||
+    { echo "gnome-shell did not start"; tail -n 30 "$work/gnome-shell.log"; return 1; }
+  wait_until 20 _gnome_overview_hidden || { echo "the overview did not close"; return 1; }
+}
+
+_gnome_shell() { # METHOD ARGS...
+  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method "org.freedesktop.DBus.Properties.$1" org.gnome.Shell "${@:2}"
+}
+
+_gnome_shell_in_overview() {
+  _gnome_shell Get OverviewActive 2>/dev/null | grep -q true
+}
+
+_gnome_overview_hidden() {
+  _gnome_shell Set OverviewActive '<false>' && _gnome_shell Get OverviewActive | grep -q false
 }
 
 # "NAME X Y W H" of each RandR monitor.
@@ -201,14 +265,11 @@ expect_program_wallpaper() { # PROGRAM RRGGBB
   printf '%s\r\n' "$folder/$colour.png" >"$folder/Walk.lst"
   desktop_program_start "$folder" || return 1
   # File, Open, then the first named list (after From file...); then Control, Play.
-  desktop_keys alt+f || return 1
-  _program_step 10 _program_popups 1 "the File menu did not open" || return 1
-  desktop_keys Down Right || return 1
-  _program_step 10 _program_popups 2 "the Open submenu did not open" || return 1
+  _menu_keys 1 "the File menu did not open" alt+f || return 1
+  _menu_keys 2 "the Open submenu did not open" Down Right || return 1
   desktop_keys Down Return || return 1
   _program_step 20 _program_titled "[Walk: Stopped]" "the named list did not open" || return 1
-  desktop_keys alt+c || return 1
-  _program_step 10 _program_popups 1 "the Control menu did not open" || return 1
+  _menu_keys 1 "the Control menu did not open" alt+c || return 1
   desktop_keys Return || return 1
   _program_step 20 _program_titled "[Walk: Running]" "Play did not start" || return 1
   if ! wait_until 30 _screen_shows "$colour" "$x" "$y"; then
@@ -220,11 +281,33 @@ expect_program_wallpaper() { # PROGRAM RRGGBB
   echo "ok: the program with its default settings shows $colour"
 }
 
+# After expect_program_wallpaper, on Wayland: the compositor places windows, so the program
+# applies the stored size and not the stored position, and Exit saves the position unchanged
+# for a session that can use it.
+expect_wayland_bounds() {
+  local ini=$work/program/OrvaneWallpaperChanger.ini kept
+  sed -i 's/^Left=.*/Left=50/; s/^Top=.*/Top=60/; s/^Width=.*/Width=600/; s/^Height=.*/Height=400/' "$ini"
+  desktop_program_start "$work/program" || return 1
+  if ! wait_until 10 _program_sized 600 400; then
+    echo "FAIL: the stored size 600 x 400 was not applied: $(desktop_program_window)"
+    return 1
+  fi
+  desktop_program_exit || return 1
+  for kept in Left=50 Top=60 Width=600 Height=400; do
+    tr -d '\r' <"$ini" | grep -qx "$kept" || { echo "FAIL: Exit did not save $kept:"; cat "$ini"; return 1; }
+  done
+  echo "ok: the stored size applies and the stored position is kept"
+}
+
+_program_sized() { # WIDTH HEIGHT
+  desktop_program_window | grep -q "^$1 $2 "
+}
+
 # Starts FOLDER/OrvaneWallpaperChanger (output in FOLDER/log) and waits until its main window has
 # the keyboard focus; sets $pid (and $main on X). The session ends it, if Exit does not.
 desktop_program_start() { # FOLDER
   _program_log=$1/log
-  if [ "${DESKTOP_WAYLAND:-}" = 1 ]; then
+  if [ -n "${DESKTOP_WAYLAND:-}" ]; then
     QT_QPA_PLATFORM=wayland _session_daemon "$1/OrvaneWallpaperChanger" >"$_program_log" 2>&1 &
   else
     _session_daemon "$1/OrvaneWallpaperChanger" >"$_program_log" 2>&1 &
@@ -239,20 +322,23 @@ desktop_program_exit() {
   desktop_keys ctrl+q && _program_step 10 program_ended "Exit did not end the program"
 }
 
-# xdotool's key names (alt+f, Down) through XTEST, or as keys of a virtual keyboard on Wayland.
+# xdotool's key names (alt+f, Down): through XTEST, a virtual keyboard (sway) or a remote
+# desktop session (GNOME Shell).
 desktop_keys() {
   local key args=()
-  if [ "${DESKTOP_WAYLAND:-}" != 1 ]; then
-    xdotool key "$@"
-    return
-  fi
-  for key in "$@"; do
-    case $key in
-      alt+* | ctrl+*) args+=(-M "${key%%+*}" -k "${key#*+}" -m "${key%%+*}") ;;
-      *) args+=(-k "$key") ;;
-    esac
-  done
-  wtype "${args[@]}"
+  case ${DESKTOP_WAYLAND:-} in
+    "") xdotool key "$@" ;;
+    gnome) gnome_remote keys "$@" >/dev/null ;;
+    sway)
+      for key in "$@"; do
+        case $key in
+          alt+* | ctrl+*) args+=(-M "${key%%+*}" -k "${key#*+}" -m "${key%%+*}") ;;
+          *) args+=(-k "$key") ;;
+        esac
+      done
+      wtype "${args[@]}"
+      ;;
+  esac
 }
 
 _program_step() { # SECONDS CONDITION... MESSAGE
@@ -269,11 +355,19 @@ sway_windows() {
   swaymsg -t get_tree -r | jq -r '.. | objects | select(.pid != null) | "\(.pid) \(.focused) \(.window_rect.width) \(.window_rect.height) \(.name)"'
 }
 
+# The program's focused main window as "width height title".
+desktop_program_window() {
+  case ${DESKTOP_WAYLAND:-} in
+    sway) sway_windows | grep "^$pid true " | cut -d' ' -f3- ;;
+    gnome) gnome_remote focused | grep -F "Orvane Wallpaper Changer" ;;
+  esac
+}
+
 # On X the window manager may not answer activation requests (GNOME Shell): a window that
 # already has the input focus is enough, and otherwise it is asked for again at every poll.
 _program_focused() {
-  if [ "${DESKTOP_WAYLAND:-}" = 1 ]; then
-    sway_windows | grep -q "^$pid true "
+  if [ -n "${DESKTOP_WAYLAND:-}" ]; then
+    desktop_program_window >/dev/null
     return
   fi
   main=$(window_of_pid "$pid") || return 1
@@ -283,17 +377,55 @@ _program_focused() {
 }
 
 _program_titled() {
-  if [ "${DESKTOP_WAYLAND:-}" = 1 ]; then
-    sway_windows | grep "^$pid " | grep -qF -- "$1"
+  if [ -n "${DESKTOP_WAYLAND:-}" ]; then
+    desktop_program_window | grep -qF -- "$1"
   else
     titled "$1"
   fi
 }
 
-# At least N menus of the program are open. Menus on Wayland are not in sway's window tree: the
-# program takes the keys in order, so the next keys wait only for the caption they change.
-_program_popups() {
-  [ "${DESKTOP_WAYLAND:-}" = 1 ] || popups "$1"
+# Keys that open the program's N-th level of menu, and the wait until it shows: on X until the
+# program has N menus open, on Wayland (whose menus are in no window list) until the screen
+# below its top bar changes. A submenu asked for before its parent menu is shown is a protocol
+# error on GNOME Shell, which ends the program.
+_menu_keys() { # N MESSAGE KEYS...
+  local level=$1 message=$2
+  shift 2
+  if [ -z "${DESKTOP_WAYLAND:-}" ]; then
+    desktop_keys "$@" && _program_step 10 popups "$level" "$message"
+    return
+  fi
+  _screen_below_bar "$work/before.ppm" || return 1
+  desktop_keys "$@" && _program_step 10 _screen_changed "$message"
+}
+
+_screen_below_bar() { # PPM
+  "$DESKTOP_SHOT" "$1.full" && convert "$1.full" -crop "+0+$((DESKTOP_HEIGHT / 16))" +repage "$1"
+}
+
+_screen_changed() {
+  _screen_below_bar "$work/now.ppm" || return 1
+  compare -metric AE "$work/before.ppm" "$work/now.ppm" null: 2>/dev/null
+  (($? == 1))
+}
+
+# orvane_gnome_remote, started once per session: one command, one answer (printed without its
+# "ok"; an error fails). Through FIFOs, so that command substitutions can use it too.
+gnome_remote_start() { # TOOL
+  local line
+  mkfifo "$work/remote-in" "$work/remote-out" || return 1
+  _session_daemon "$1" <"$work/remote-in" >"$work/remote-out" 2>"$work/remote.log" &
+  SESSION_PIDS+=($!)
+  exec {_remote_in}>"$work/remote-in" {_remote_out}<"$work/remote-out"
+  read -r -t 30 line <&"$_remote_out" && [ "$line" = ready ] || { cat "$work/remote.log"; return 1; }
+}
+
+gnome_remote() {
+  local answer
+  echo "$*" >&"$_remote_in" && read -r -t 30 answer <&"$_remote_out" || return 1
+  [ "${answer%% *}" = ok ] || { echo "$answer" >&2; return 1; }
+  answer=${answer#ok}
+  echo "${answer# }"
 }
 
 # Every process that holds a name on the session bus, except this shell: the helpers the

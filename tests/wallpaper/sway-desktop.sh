@@ -102,20 +102,8 @@ if [ -n "$program" ]; then
     swaymsg -t get_seats -r | jq -e '.[0].capabilities | . % 4 >= 2' >/dev/null
   }
   wait_until 10 seat_has_keyboard || { echo "no virtual keyboard on the seat"; exit 1; }
-  export DESKTOP_WAYLAND=1
+  export DESKTOP_WAYLAND=sway
   expect_program_wallpaper "$program" 8040C0
-
-  # The compositor places windows: the stored size is applied, the stored position is not, and
-  # Exit saves it unchanged for a session that can use it.
-  ini=$work/program/OrvaneWallpaperChanger.ini
-  sed -i 's/^Left=.*/Left=50/; s/^Top=.*/Top=60/; s/^Width=.*/Width=600/; s/^Height=.*/Height=400/' "$ini"
-  desktop_program_start "$work/program" || exit 1
-  sized() { sway_windows | grep -q "^$pid true 600 400 "; }
-  wait_until 10 sized || { echo "FAIL: the stored size was not applied: $(sway_windows)"; exit 1; }
-  desktop_program_exit || exit 1
-  for kept in Left=50 Top=60 Width=600 Height=400; do
-    tr -d '\r' <"$ini" | grep -qx "$kept" || { echo "FAIL: Exit did not save $kept:"; cat "$ini"; exit 1; }
-  done
-  echo "ok: the stored size applies and the stored position is kept"
+  expect_wayland_bounds
 fi
 echo "sway desktop: all passed"
