@@ -28,12 +28,6 @@ TPicturePreview::TPicturePreview(QWidget* parent) : QWidget(parent)
     connect(&FWatcher, &QFutureWatcherBase::finished, this, &TPicturePreview::Apply);
 }
 
-TPicturePreview::~TPicturePreview()
-{
-    // A decode still running finishes on its own; its result has nowhere to go.
-    FWatcher.disconnect(this);
-}
-
 QSize TPicturePreview::sizeHint() const
 {
     return QSize(220, 220);

@@ -14,8 +14,8 @@ class TPicturePreview : public QWidget
     Q_OBJECT
 
 public:
+    // A decode still running when the pane goes finishes on its own; its result goes nowhere.
     explicit TPicturePreview(QWidget* parent = nullptr);
-    ~TPicturePreview() override;
 
     // Shows the picture of `path` once it is decoded; an empty path clears the pane.
     void SetPath(const QString& path);
