@@ -81,6 +81,9 @@ void TPicturePreview::SetPath(const QString& path)
 
 void TPicturePreview::Apply()
 {
+    // The empty future set when the selection is cleared finishes too, with no result.
+    if (FWatcher.future().resultCount() == 0)
+        return;
     const TResult result = FWatcher.future().result();
     // A result for a selection already left is dropped.
     if (result.Path != FPath)
