@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/TSessionKeeper.h"
 #include "graphics/LoadWallpaperPicture.h"
 #include "graphics/TPictureLoader.h"
 #include "playlist/ListNames.h"
@@ -18,6 +19,7 @@
 #include "ui/TBlinkyForm.h"
 #include "ui/TDialogs.h"
 #include "ui/TTrayIcon.h"
+#include "utils/Autostart.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 #include "wallpaper/CurrentMonitorLayout.h"
@@ -37,6 +39,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -69,7 +72,7 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     : QMainWindow(parent), OpenPicDlg{QStringLiteral("Add image files"), TPictureLoader::DialogFilter()},
       OpenDialog{QString(), QStringLiteral("Playlists (*.lst)")},
       SaveDialog{QString(), QStringLiteral("Playlist (*.lst)")}, FDialogs(dialogs),
-      FSettingsStore(std::move(iniFileName))
+      FSettingsStore(iniFileName), FIniFileName(std::move(iniFileName))
 {
     Q_INIT_RESOURCE(orvane);
     setObjectName(QStringLiteral("MainForm"));
@@ -82,13 +85,21 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     move(288, 209);
 
     // The desktop's icon theme where it has the standard name; our own pictures otherwise.
-    static constexpr std::pair<const char*, const char*> Pictures[] = {
-        {"exit", "application-exit"},     {"window", nullptr},
-        {"play", "media-playback-start"}, {"pause", "media-playback-pause"},
-        {"stop", "media-playback-stop"},  {"add", "list-add"},
-        {"delete", "list-remove"},        {"settings", "preferences-system"},
-        {"about", "help-about"},          {"save", "document-save"},
-        {"open", "document-open"},        {"new", "document-new"}};
+    static constexpr std::pair<const char*, const char*> Pictures[] = {{"exit", "application-exit"},
+                                                                       {"window", nullptr},
+                                                                       {"play", "media-playback-start"},
+                                                                       {"pause", "media-playback-pause"},
+                                                                       {"stop", "media-playback-stop"},
+                                                                       {"add", "list-add"},
+                                                                       {"delete", "list-remove"},
+                                                                       {"settings", "preferences-system"},
+                                                                       {"about", "help-about"},
+                                                                       {"save", "document-save"},
+                                                                       {"open", "document-open"},
+                                                                       {"new", "document-new"},
+                                                                       {"next", "media-skip-forward"},
+                                                                       {"previous", "media-skip-backward"},
+                                                                       {"shuffle", "media-playlist-shuffle"}};
     for (const auto& [picture, themeName] : Pictures)
     {
         const QIcon own = CommandIcon(picture);
@@ -154,7 +165,8 @@ TMainForm::~TMainForm()
 QAction* TMainForm::NewAction(const char* name, const char* category, const QString& caption,
                               const QString& hint, int picture, void (TMainForm::*handler)())
 {
-    auto* action = new QAction(ilMainActions.at(picture), caption, this);
+    auto* action =
+        picture < 0 ? new QAction(caption, this) : new QAction(ilMainActions.at(picture), caption, this);
     action->setObjectName(QLatin1String(name));
     action->setProperty("category", QLatin1String(category));
     // The hint is the tool tip only: a status tip would overwrite the status bar's fixed text.
@@ -190,11 +202,22 @@ void TMainForm::CreateActions()
     aSaveToNewList = NewAction("aSaveToNewList", "File", S("To new list..."), S("Save new list"), 9,
                                &TMainForm::aSaveToNewListExecute);
     aNew = NewAction("aNew", "File", S("New"), S("New"), 11, &TMainForm::aNewExecute);
+    aNext = NewAction("aNext", "Control", S("Next"), S("Next picture"), 12, &TMainForm::aNextExecute);
+    aPrevious = NewAction("aPrevious", "Control", S("Previous"), S("Previous picture"), 13,
+                          &TMainForm::aPreviousExecute);
+    aShuffle = NewAction("aShuffle", "Control", S("Shuffle"), S("Shuffle the order"), 14,
+                         &TMainForm::aShuffleExecute);
+    aShuffle->setCheckable(true);
+    aAutostart = NewAction("aAutostart", "Control", S("Start with the desktop session"), S(), -1,
+                           &TMainForm::aAutostartExecute);
+    aAutostart->setCheckable(true);
 
     aClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     aAddFiles->setShortcut(QKeySequence(Qt::Key_Insert));
     aSaveToCurrentList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     aNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    aNext->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Right));
+    aPrevious->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Left));
 }
 
 void TMainForm::CreateMenus()
@@ -237,7 +260,9 @@ void TMainForm::CreateMenus()
     hmControl = newMenu(this, "hmControl", QStringLiteral("&Control"));
     hmControl->addActions({aPlay, aPause, aStop});
     hmControl->addSeparator();
-    hmControl->addAction(aSettings);
+    hmControl->addActions({aPrevious, aNext, aShuffle});
+    hmControl->addSeparator();
+    hmControl->addActions({aSettings, aAutostart});
     mmMainMenu->addMenu(hmControl);
 
     hmHelp = newMenu(this, "hmHelp", QStringLiteral("&Help"));
@@ -257,6 +282,10 @@ void TMainForm::CreateMenus()
     pmSysTray->setDefaultAction(aShowPgm); // drawn bold
     pmSysTray->addSeparator();
     pmSysTray->addActions({aPlay, aPause, aStop});
+    pmSysTray->addSeparator();
+    pmSysTray->addActions({aPrevious, aNext, aShuffle});
+    pmSysTray->addSeparator();
+    pmSysTray->addAction(aAutostart);
     pmSysTray->addSeparator();
     pmSysTray->addAction(aClose);
 }
@@ -298,6 +327,9 @@ void TMainForm::CreateToolBar()
     button("btnPlay", aPlay);
     button("btnPause", aPause);
     button("btnStop", aStop);
+    button("btnPrevious", aPrevious);
+    button("btnNext", aNext);
+    button("btnShuffle", aShuffle);
     tbToolBar->addSeparator();
     button("btnConfig", aSettings);
     button("btnHide", aHide);
@@ -385,6 +417,22 @@ void TMainForm::FormCreate()
         Guarded([this, &paths] { FIntake->HandleDropFiles(paths); });
     });
     FListCommands->SetProgramFolder(ProgramFolder());
+
+    // The play order keeps its entries on the same pictures while the list changes.
+    const TPlaylistModel& model = FPlaylist->Model();
+    TPlayOrder& order = FPlayback->Order();
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [&order](const QModelIndex&, int first, int last) { order.Inserted(first, last - first + 1); });
+    connect(&model, &QAbstractItemModel::rowsRemoved, this,
+            [&order](const QModelIndex&, int first, int last) {
+                for (int row = last; row >= first; --row)
+                    order.Removed(row);
+            });
+    connect(&model, &QAbstractItemModel::modelReset, this, [&order] { order.Cleared(); });
+    FSession = std::make_unique<TSessionKeeper>(
+        FIniFileName, *FPlaylist, FDocument, *FPlayback, [this] { UpdateCaption(); },
+        [this](const std::function<void()>& work) { Guarded(work); });
+    aAutostart->setChecked(AutostartEnabled(ExecutablePath()));
 }
 
 void TMainForm::FormDestroy()
@@ -400,11 +448,16 @@ void TMainForm::setVisible(bool visible)
     // Runs before the window is first mapped, so it appears at its stored place. Every return
     // from the tray shows the window again; the start-up work belongs to the first show only.
     if (visible && !FShown)
-    {
-        FShown = true;
-        Guarded([this] { FormShow(); });
-    }
+        FirstShow();
     QMainWindow::setVisible(visible);
+}
+
+void TMainForm::FirstShow()
+{
+    FShown = true;
+    Guarded([this] { FormShow(); });
+    // After the settings, so that a resumed countdown knows the interval.
+    Guarded([this] { RestoreSession(); });
 }
 
 void TMainForm::FormShow()
@@ -419,7 +472,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     const bool forGood = FClosing;
     Guarded([this, event] { FormClose(*event); });
     if (forGood)
+    {
+        Guarded([this] { SaveSession(); });
         emit Ended();
+    }
 }
 
 void TMainForm::FormClose(QCloseEvent& event)
@@ -495,6 +551,44 @@ void TMainForm::UpdateCaption()
                    DecodePath(ListNameFromPath(FDocument.ListFileName())) + QStringLiteral(": ") +
                    QLatin1String(StateNames[ttChange->isActive() ? 1 : 0]) +
                    QLatin1String(StateNames[FDocument.Modified() ? 3 : 2]) + QLatin1Char(']'));
+    // Every change of the document or of the running state passes here.
+    if (FSession)
+        FSession->Changed();
+}
+
+void TMainForm::RestoreSession()
+{
+    FSession->Restore();
+    aShuffle->setChecked(FPlayback->Order().Shuffle());
+}
+
+void TMainForm::SaveSession()
+{
+    FSession->Flush();
+}
+
+void TMainForm::StartInTray()
+{
+    if (!FShown)
+        FirstShow();
+    // At login the tray host may come up after the program: wait for it a while.
+    constexpr int Attempts = 40, EveryMs = 250;
+    auto* wait = new QTimer(this);
+    wait->setInterval(EveryMs);
+    connect(wait, &QTimer::timeout, this, [this, wait, left = Attempts]() mutable {
+        if (!tiSysTray->HostAvailable() && --left > 0)
+            return;
+        wait->deleteLater();
+        wait->stop();
+        Guarded([this] { tiSysTray->HostAvailable() ? HideToTray() : ShowFromTray(); });
+    });
+    if (tiSysTray->HostAvailable())
+    {
+        wait->deleteLater();
+        HideToTray();
+    }
+    else
+        wait->start();
 }
 
 // --- Settings and placement -----------------------------------------------------------------
@@ -587,6 +681,29 @@ void TMainForm::aStopExecute()
 void TMainForm::ttChangeTimer()
 {
     FPlayback->ttChangeTimer();
+}
+
+void TMainForm::aNextExecute()
+{
+    FPlayback->aNextExecute();
+}
+
+void TMainForm::aPreviousExecute()
+{
+    FPlayback->aPreviousExecute();
+}
+
+void TMainForm::aShuffleExecute()
+{
+    FPlayback->SetShuffle(aShuffle->isChecked());
+}
+
+void TMainForm::aAutostartExecute()
+{
+    const bool wanted = aAutostart->isChecked();
+    // The check mark follows what is on disk, also when writing the entry fails.
+    const auto follow = qScopeGuard([this] { aAutostart->setChecked(AutostartEnabled(ExecutablePath())); });
+    SetAutostart(wanted, ExecutablePath());
 }
 
 void TMainForm::aAddFilesExecute()

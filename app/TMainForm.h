@@ -34,6 +34,7 @@ class TFileIntake;
 class TListCommands;
 class TPlayback;
 class TPlaylist;
+class TSessionKeeper;
 class TSettingsDlg;
 class TTrayIcon;
 class TWallpaperChanger;
@@ -67,9 +68,13 @@ public:
     QAction* aSaveToCurrentList;
     QAction* aSaveToNewList;
     QAction* aNew;
+    QAction* aNext;
+    QAction* aPrevious;
+    QAction* aShuffle;   // checkable
+    QAction* aAutostart; // checkable: the program starts with the desktop session
     QList<QAction*> alActions;
     // Command pictures by role: 0 exit, 1 show/hide, 2 play, 3 pause, 4 stop, 5 add, 6 delete,
-    // 7 settings, 8 about, 9 save, 10 open, 11 new list.
+    // 7 settings, 8 about, 9 save, 10 open, 11 new list, 12 next, 13 previous, 14 shuffle.
     QList<QIcon> ilMainActions;
 
     QMenuBar* mmMainMenu;
@@ -114,6 +119,14 @@ public:
     TDocumentState& Document() { return FDocument; }
     TPlaylist& Playlist() { return *FPlaylist; }
     TPlayback& Playback() { return *FPlayback; }
+    TSessionKeeper& Session() { return *FSession; }
+    // Puts back the playlist and playback of the last run (at program start).
+    void RestoreSession();
+    // Writes the state file now: at Exit and when the desktop session ends.
+    void SaveSession();
+    // The start by the desktop session: the first-show work, then the window waits in the tray
+    // (or shows itself where no tray host comes up).
+    void StartInTray();
     // The progress overlay in the middle of the window, used by the intakes and list loading.
     void ShowProgress(int maximum);
     void HideProgress();
@@ -155,6 +168,10 @@ public slots:
     void aSaveToCurrentListExecute();
     void aSaveToNewListExecute();
     void aNewExecute();
+    void aNextExecute();
+    void aPreviousExecute();
+    void aShuffleExecute();
+    void aAutostartExecute();
     void ttChangeTimer();
 
     void setVisible(bool visible) override;
@@ -170,6 +187,8 @@ private:
     void CreateToolBar();
     void CreateClientArea();
     void FormCreate();
+    // The start-up work of the first show: FormShow, then the last run's state.
+    void FirstShow();
     void FormShow();
     void FormClose(QCloseEvent& event);
     void FormDestroy();
@@ -188,6 +207,8 @@ private:
     std::unique_ptr<TFileIntake> FIntake;
     std::unique_ptr<TListCommands> FListCommands;
     std::unique_ptr<TWallpaperChanger> FChanger;
+    std::unique_ptr<TSessionKeeper> FSession;
+    const std::string FIniFileName;
     TPlayback* FPlayback = nullptr;
     bool FClosing = false;
     bool FShown = false;

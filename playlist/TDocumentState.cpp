@@ -2,6 +2,8 @@
 
 #include "playlist/ListNames.h"
 
+#include <utility>
+
 std::string TDocumentState::ListName() const
 {
     return ListNameFromPath(FListFileName);
@@ -27,4 +29,11 @@ void TDocumentState::Reset()
     FModified = false;
     FListSaved = false;
     FListFileName = Untitled;
+}
+
+void TDocumentState::Restore(std::string listFileName, bool listSaved, bool modified)
+{
+    FListFileName = std::move(listFileName);
+    FListSaved = listSaved;
+    FModified = modified;
 }

@@ -24,6 +24,8 @@ public:
     void Loaded(const std::string& path) { Saved(path); }
     // New: an empty playlist without a file.
     void Reset();
+    // The document as an earlier run left it.
+    void Restore(std::string listFileName, bool listSaved, bool modified);
 
 private:
     std::string FListFileName = Untitled;

@@ -202,3 +202,23 @@ void TPlaylist::DeleteRows(std::vector<int> rows)
         MarkModified();
     }
 }
+
+std::vector<int> TPlaylist::Restore(const std::vector<std::string>& paths, const TCachedInfo& cached)
+{
+    // The cache holds nearly every record; the few decoded again here are decoded in turn.
+    const double dpi = TPictureLoader::ScreenDpi(), ratio = TThumbnailer::ScreenRatio();
+    std::vector<int> leftOut;
+    for (std::size_t k = 0; k < paths.size(); ++k)
+    {
+        std::optional<TItemInfo> info = cached(paths[k]);
+        if (!info)
+            info = LoadEntry(paths[k], dpi, ratio).Info;
+        if (!info)
+        {
+            leftOut.push_back(static_cast<int>(k));
+            continue;
+        }
+        FModel.Append(paths[k], std::move(*info));
+    }
+    return leftOut;
+}

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
         FStopControl = stopControl;
         FExitKeys = std::move(exitKeys);
     }
+    // Puts back the list of an earlier run: each path with the record `cached` still has for
+    // it, or decoded again where it has none. A picture that no longer loads is left out without
+    // a word; the result lists the indexes into `paths` left out.
+    using TCachedInfo = std::function<std::optional<TItemInfo>(const std::string& path)>;
+    std::vector<int> Restore(const std::vector<std::string>& paths, const TCachedInfo& cached);
     void DeleteItem(int index) { FModel.DeleteItem(index); }
     void ClearList() { FModel.ClearList(); }
     void MarkModified();

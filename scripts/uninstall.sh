@@ -29,13 +29,21 @@ fi
 if ((purge)); then
   # Only the program's own kinds of file: anything else the user put there stays.
   rm -f -- "$program_dir/OrvaneWallpaperChanger.ini" "$program_dir"/*.lst \
-    "$program_dir/OvWallpaperChanger_Tmp_Wallpaper.bmp"
+    "$program_dir/OvWallpaperChanger_Tmp_Wallpaper.bmp" "$program_dir/OrvaneWallpaperChanger.state" \
+    "$program_dir/OrvaneWallpaperChanger.thumbnails"
   # Ours even when an install over a kept folder did not create it; the folders above it, where
   # an earlier uninstall kept them for the user's files and they are empty now, go too.
   for dir in "$HOME/.local" "$(dirname "$program_dir")" "$program_dir"; do
     [[ "$program_dir" == "$dir"* ]] && dirs+=("$dir")
   done
 fi
+
+# The entry that starts the installed program with the desktop session (the program writes it).
+config_home=${XDG_CONFIG_HOME:-}
+[[ "$config_home" == /* ]] || config_home=$HOME/.config
+for entry in "$config_home"/autostart/*.desktop; do
+  [ -f "$entry" ] && grep -qxF "Exec=\"$program_dir/OrvaneWallpaperChanger\" --autostart" "$entry" && rm -f -- "$entry"
+done
 
 # The folders the install created, deepest first, where they are empty now.
 for ((i = ${#dirs[@]} - 1; i >= 0; i--)); do

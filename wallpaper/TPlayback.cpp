@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -26,7 +27,21 @@ TPlayback::TPlayback(const TSettings& settings, TDialogs& dialogs, QWidget* dial
       FFreeSpace(std::move(freeSpace)), FGuard(std::move(guard))
 {
     ttChange->setInterval(300000);
-    connect(ttChange, &QTimer::timeout, this, [this] { FGuard([this] { ttChangeTimer(); }); });
+    FResume = new QTimer(this);
+    FResume->setSingleShot(true);
+    FResume->setTimerType(Qt::PreciseTimer);
+    connect(ttChange, &QTimer::timeout, this, [this] {
+        // While the rest of a carried-over countdown runs, that one makes the change (a coarse
+        // timer may end a little early).
+        if (!FResume->isActive())
+            FGuard([this] { ttChangeTimer(); });
+    });
+    connect(FResume, &QTimer::timeout, this, [this] {
+        FGuard([this] {
+            ttChange->start(); // a full interval from this change on
+            ttChangeTimer();
+        });
+    });
     FChangeThread.setMaxThreadCount(1);
     connect(&FChangeWatcher, &QFutureWatcherBase::finished, this,
             [this] { ChangeDone(FChangeWatcher.result()); });
@@ -42,25 +57,61 @@ bool TPlayback::Running() const
     return ttChange->isActive();
 }
 
+bool TPlayback::CheckTempFolder()
+{
+    if (CanWriteTempFile())
+        return true;
+    FDialogs.Message(FDialogParent, QMessageBox::Warning, QString(),
+                     QString::fromStdString("Wallpaper changer is not allowed to access the directory \"" +
+                                            GetTempSaveDir(FSettings) +
+                                            "\". Choose another folder by clicking CONTROL | SETTINGS"),
+                     QMessageBox::Ok, QMessageBox::Ok);
+    emit StateChanged();
+    return false;
+}
+
 void TPlayback::aPlayExecute()
 {
-    if (!CanWriteTempFile())
-    {
-        FDialogs.Message(
-            FDialogParent, QMessageBox::Warning, QString(),
-            QString::fromStdString("Wallpaper changer is not allowed to access the directory \"" +
-                                   GetTempSaveDir(FSettings) +
-                                   "\". Choose another folder by clicking CONTROL | SETTINGS"),
-            QMessageBox::Ok, QMessageBox::Ok);
-        emit StateChanged();
-        return;
-    }
-    RequestChange(true);
+    if (CheckTempFolder())
+        RequestChange(true);
+}
+
+void TPlayback::aNextExecute()
+{
+    if (CheckTempFolder())
+        RequestChange(false, false, true);
+}
+
+void TPlayback::aPreviousExecute()
+{
+    if (FOrder.Previous(FPlaylist.Count()) >= 0 && CheckTempFolder())
+        RequestChange(false, true, true);
+}
+
+void TPlayback::SetShuffle(bool shuffle)
+{
+    FOrder.SetShuffle(shuffle);
+    emit PositionChanged();
+}
+
+void TPlayback::Resume(std::int64_t remainingMs)
+{
+    ttChange->start();
+    FResume->start(static_cast<int>(std::clamp<std::int64_t>(remainingMs, 0, ttChange->interval())));
+    emit StateChanged();
+}
+
+std::int64_t TPlayback::RemainingTime() const
+{
+    if (FResume->isActive())
+        return FResume->remainingTime();
+    return ttChange->isActive() ? ttChange->remainingTime() : -1;
 }
 
 void TPlayback::aPauseExecute()
 {
     ttChange->stop();
+    FResume->stop();
     FStartTimerAfter = FQueued = FQueuedStartsTimer = false;
     emit StateChanged();
 }
@@ -68,10 +119,12 @@ void TPlayback::aPauseExecute()
 void TPlayback::aStopExecute()
 {
     ttChange->stop();
-    FChangeIndex = 0;
+    FResume->stop();
+    FOrder.Restart();
     FStoppedMeanwhile = FChanging;
     FStartTimerAfter = FQueued = FQueuedStartsTimer = false;
     emit StateChanged();
+    emit PositionChanged();
 }
 
 void TPlayback::ttChangeTimer()
@@ -79,20 +132,28 @@ void TPlayback::ttChangeTimer()
     RequestChange(false);
 }
 
-void TPlayback::RequestChange(bool startTimer)
+void TPlayback::RequestChange(bool startTimer, bool back, bool restartCountdown)
 {
     if (FChanging)
     {
+        // Next and Previous while a change runs are dropped: the picture they meant is not known
+        // before it ends.
+        if (back || restartCountdown)
+            return;
         FQueued = true;
         FQueuedStartsTimer = FQueuedStartsTimer || startTimer;
         return;
     }
     const std::int32_t count = FPlaylist.Count();
-    if (FChangeIndex >= count)
-        FChangeIndex = 0;
+    const std::int32_t entry = back ? FOrder.Previous(count) : FOrder.Upcoming(count);
+    if (back && entry < 0)
+        return;
+    FChangingEntry = entry;
+    FGoingBack = back;
+    FRestartCountdown = restartCountdown;
     FStartTimerAfter = startTimer;
     FStoppedMeanwhile = false;
-    if (count == 0)
+    if (entry < 0)
     {
         ChangeDone({});
         return;
@@ -100,7 +161,7 @@ void TPlayback::RequestChange(bool startTimer)
     std::function<void()> work;
     try
     {
-        work = FChangeWallpaper(FPlaylist.PathAt(FChangeIndex));
+        work = FChangeWallpaper(FPlaylist.PathAt(entry));
     }
     catch (...)
     {
@@ -128,7 +189,18 @@ void TPlayback::ChangeDone(const std::exception_ptr& error)
     if (!error)
     {
         if (!FStoppedMeanwhile)
-            ++FChangeIndex;
+        {
+            if (FGoingBack)
+                FOrder.WentBack();
+            else
+                FOrder.Advance(FChangingEntry);
+            emit PositionChanged();
+        }
+        if (std::exchange(FRestartCountdown, false) && ttChange->isActive())
+        {
+            FResume->stop();
+            ttChange->start();
+        }
         // Enabling a running timer must not restart its countdown.
         if (startTimer && !ttChange->isActive())
             ttChange->start();

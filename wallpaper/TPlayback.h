@@ -2,6 +2,7 @@
 
 #include "settings/TSettings.h"
 #include "utils/Geometry.h"
+#include "wallpaper/TPlayOrder.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -17,12 +18,12 @@ class QTimer;
 class QWidget;
 class TDialogs;
 
-// Play, Pause and Stop over the playlist: the change timer (enabled means Running), the index of
-// the entry the next tick shows, and the pre-flight test of the temporary folder. A change runs
-// on a thread of its own, so the window answers meanwhile; its end comes back to the UI thread,
-// which alone moves the index and the timer, and a failed change goes to the guard's report.
-// A change asked for while one runs follows it; Pause and Stop let a running change finish and
-// show, but nothing comes after it.
+// Play, Pause, Stop, Next and Previous over the playlist: the change timer (enabled means
+// Running), the play order that says which entry comes next, and the pre-flight test of the
+// temporary folder. A change runs on a thread of its own, so the window answers meanwhile; its
+// end comes back to the UI thread, which alone moves the play order and the timer, and a failed
+// change goes to the guard's report. A change asked for while one runs follows it; Pause and
+// Stop let a running change finish and show, but nothing comes after it.
 class TPlayback : public QObject
 {
     Q_OBJECT
@@ -52,7 +53,17 @@ public:
     void aPlayExecute();
     void aPauseExecute();
     void aStopExecute();
+    // The following entry at once; a running countdown starts again.
+    void aNextExecute();
+    // Back to the entry shown before the current one; a running countdown starts again.
+    void aPreviousExecute();
+    void SetShuffle(bool shuffle);
     void ttChangeTimer();
+    // Playing again after a restart: the first change comes when the countdown that was running
+    // would have ended, `remainingMs` from now (0: at once).
+    void Resume(std::int64_t remainingMs);
+    // Milliseconds until the next change while running, else -1.
+    std::int64_t RemainingTime() const;
 
     // True when a probe file can be written and deleted in the temporary folder and its file
     // system has room for every bitmap a change writes. Never raises.
@@ -60,7 +71,9 @@ public:
     // The folder the warning names: TempSaveDir as stored, or the program's folder.
     static std::string GetTempSaveDir(const TSettings& settings);
 
-    std::int32_t ChangeIndex() const { return FChangeIndex; }
+    std::int32_t ChangeIndex() const { return FOrder.ChangeIndex(); }
+    TPlayOrder& Order() { return FOrder; }
+    const TPlayOrder& Order() const { return FOrder; }
     bool Running() const;
     // A change is under way off the UI thread.
     bool Changing() const { return FChanging; }
@@ -70,10 +83,12 @@ signals:
     void StateChanged();
     // A change has ended, well or not (its error already reported).
     void ChangeFinished();
+    // Another entry is on the desktop or comes next.
+    void PositionChanged();
 
 private:
     // Starts the change of the entry at the index, or queues it behind the running one.
-    void RequestChange(bool startTimer);
+    void RequestChange(bool startTimer, bool back = false, bool restartCountdown = false);
     void ChangeDone(const std::exception_ptr& error);
 
     const TSettings& FSettings;
@@ -84,12 +99,23 @@ private:
     TFileSizes FFileSizes;
     TFreeSpace FFreeSpace;
     TGuard FGuard;
-    std::int32_t FChangeIndex = 0;
     bool FChanging = false;
     bool FStartTimerAfter = false;  // Play's change: the timer starts once it has succeeded
-    bool FStoppedMeanwhile = false; // Stop during the change: the index stays at 0
+    bool FStoppedMeanwhile = false; // Stop during the change: the walk stays at its start
     bool FQueued = false;
     bool FQueuedStartsTimer = false;
     QThreadPool FChangeThread;
     QFutureWatcher<std::exception_ptr> FChangeWatcher;
+    // Run before a change by command: false, after its warning, when the folder cannot take it.
+    bool CheckTempFolder();
+
+    TPlayOrder FOrder;
+    // The change under way: its entry, whether it goes back (Previous), whether it starts the
+    // countdown again (Next, Previous).
+    std::int32_t FChangingEntry = -1;
+    bool FGoingBack = false;
+    bool FRestartCountdown = false;
+    // The rest of a countdown carried over from the previous run; ttChange runs beside it so
+    // that the program reads as Running.
+    QTimer* FResume;
 };

@@ -99,7 +99,7 @@ dark "$(ground "$work/main.png")" || fail "the main window is not dark: $(ground
 focus_window "$main" || fail "the main window did not take the focus"
 xdotool key alt+c
 wait_until 10 popups 1 || fail "the Control menu did not open"
-xdotool key Up Return
+xdotool key Up Up Return
 wait_until 10 shown_named '^Settings$' || fail "no Settings dialog"
 settings=$(shown_named '^Settings$')
 wait_until 10 drawn "$work/settings.png" "$settings" || fail "the window was not drawn"

@@ -44,17 +44,45 @@ exec_line=$(grep '^Exec=' "$apps/applications/$app_id.desktop")
 session_start --no-tray
 program_start "$HOME/.local/bin/orvane-wallpaper-changer"
 screenshot "$artefacts/main-window-xvfb.png" "$main"
+# Control > Start with the desktop session, its last entry.
+autostart=$XDG_CONFIG_HOME/autostart/$app_id.desktop
+focus_window "$main" || fail "the main window did not take the focus"
+xdotool key alt+c
+wait_until 10 popups 1 || fail "the Control menu did not open"
+xdotool key Up Return
+wait_until 10 test -s "$autostart" || fail "no autostart entry"
+desktop-file-validate "$autostart" || fail "the autostart entry does not validate"
+exec_line=$(grep '^Exec=' "$autostart")
+[ "$exec_line" = "Exec=\"$program_dir/OrvaneWallpaperChanger\" --autostart" ] || fail "the autostart entry runs $exec_line"
 # Closing saves the settings (with no tray host here it minimises the window).
 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers alt+F4
 wait_until 10 test -s "$ini" || fail "no settings file beside the installed executable"
+wait_until 10 test -s "$program_dir/OrvaneWallpaperChanger.state" || fail "no state file beside the installed executable"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 pid=
+session_stop || true
+
+# The session starts the program as its entry says: in the tray, with no window; the tray menu
+# removes the entry again.
+session_start || fail "no virtual desktop with a tray"
+eval "set -- ${exec_line#Exec=}"
+"$@" >>"$work/log" 2>&1 &
+pid=$!
+wait_until 30 tray_icon_of_pid "$pid" || fail "the autostarted program did not appear in the tray"
+! window_of_pid "$pid" || fail "the autostarted program shows its window"
+click_window "$(tray_icon_of_pid "$pid")" 3
+wait_until 10 popup_of_pid "$pid" || fail "a right press did not open the tray menu"
+xdotool key Up Up Return
+wait_until 10 test ! -e "$autostart" || fail "the tray menu did not remove the autostart entry"
+kill "$pid"; wait "$pid" 2>/dev/null || true
+pid=
+session_stop || true
 
 # The user's files survive a second install.
 printf '/pictures/a.jpg\r\n' >"$program_dir/Holiday.lst"
 printf 'BM' >"$program_dir/OvWallpaperChanger_Tmp_Wallpaper.bmp"
-sums() { (cd "$program_dir" && sha256sum OrvaneWallpaperChanger.ini Holiday.lst OvWallpaperChanger_Tmp_Wallpaper.bmp); }
+sums() { (cd "$program_dir" && sha256sum OrvaneWallpaperChanger.ini OrvaneWallpaperChanger.state Holiday.lst OvWallpaperChanger_Tmp_Wallpaper.bmp); }
 before=$(sums)
 "$root/scripts/install.sh" --build-dir "$build" >/dev/null || fail "second install"
 [ "$(sums)" = "$before" ] || fail "the second install changed the user's files"
@@ -63,6 +91,7 @@ before=$(sums)
 left=$(cd "$HOME" && find . -mindepth 1 ! -type d | sort)
 expected=$(printf '%s\n' ./.local/share/orvane-wallpaper-changer/Holiday.lst \
   ./.local/share/orvane-wallpaper-changer/OrvaneWallpaperChanger.ini \
+  ./.local/share/orvane-wallpaper-changer/OrvaneWallpaperChanger.state \
   ./.local/share/orvane-wallpaper-changer/OvWallpaperChanger_Tmp_Wallpaper.bmp)
 [ "$left" = "$expected" ] || fail "uninstall left: $left"
 [ "$(sums)" = "$before" ] || fail "uninstall changed the user's files"

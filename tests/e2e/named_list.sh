@@ -38,6 +38,8 @@ wait_until 10 program_ended || fail "Exit did not end the program"
 wait "$pid"
 pid=
 
+# Without the state of the last run the new start is a clean one.
+rm -f "$work/OrvaneWallpaperChanger.state"
 start
 titled "[Untitled: Stopped]" || fail "a new start shows $(xdotool getwindowname "$main")"
 # File, then Open (after New), then its first named list (after From file...).

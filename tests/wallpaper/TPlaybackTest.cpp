@@ -5,7 +5,9 @@
 #include "utils/FileRoutines.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -266,4 +268,42 @@ TEST(TPlayback, GetTempSaveDir)
     s.TempSaveDir.clear();
     const std::string exe = ExecutablePath();
     EXPECT_EQ(TPlayback::GetTempSaveDir(s), exe.substr(0, exe.rfind('/')));
+}
+
+// A resumed countdown changes when its rest has run out, then at every interval; Next shows the
+// following entry at once and starts the countdown again, Previous goes back.
+TEST(TPlayback, ResumeNextAndPrevious)
+{
+    TPlaybackFixture f;
+    f.Playback.ttChange->setInterval(400);
+    QElapsedTimer clock;
+    clock.start();
+    f.Playback.Resume(100);
+    EXPECT_TRUE(f.Playback.Running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Shown.size() == 1; }, 5000));
+    const qint64 first = clock.elapsed();
+    EXPECT_GE(first, 90);
+    EXPECT_LT(first, 390);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Shown.size() == 2; }, 5000));
+    EXPECT_GE(clock.elapsed() - first, 380);
+    f.Playback.aNextExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
+    EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg", "b.png", "c.gif"}));
+    EXPECT_GT(f.Playback.RemainingTime(), 300);
+    f.Playback.aPreviousExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
+    f.Playback.aPreviousExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
+    f.Playback.aPreviousExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000)); // nothing before the first
+    EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg", "b.png", "c.gif", "b.png", "a.jpg"}));
+    f.Playback.aNextExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
+    EXPECT_EQ(f.Shown.back(), "b.png");
+    f.Playback.aPauseExecute();
+    f.Playback.aNextExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); },
+                                5000)); // changes, but does not start playback
+    EXPECT_EQ(f.Shown.back(), "c.gif");
+    EXPECT_FALSE(f.Playback.Running());
 }

@@ -1,0 +1,212 @@
+#include "settings/TStateFile.h"
+
+#include "utils/AtomicFile.h"
+#include "utils/TextLines.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::string_view Magic = "Orvane Wallpaper Changer state 1";
+constexpr std::string_view EndLine = "end";
+
+std::string Escape(std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '%')
+        {
+            out += '%';
+            out += Hex[byte >> 4];
+            out += Hex[byte & 15];
+        }
+        else
+            out += c;
+    }
+    return out;
+}
+
+[[noreturn]] void Damaged(const std::string& why)
+{
+    throw std::runtime_error("The state file is damaged: " + why);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    Damaged("a bad escape");
+}
+
+std::string Unescape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k)
+    {
+        if (text[k] != '%')
+        {
+            out += text[k];
+            continue;
+        }
+        if (k + 2 >= text.size())
+            Damaged("a cut escape");
+        out += static_cast<char>(HexDigit(text[k + 1]) * 16 + HexDigit(text[k + 2]));
+        k += 2;
+    }
+    return out;
+}
+
+template <typename T> T Number(std::string_view text)
+{
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        Damaged("\"" + std::string(text) + "\" is no number");
+    return value;
+}
+
+bool Flag(std::string_view text)
+{
+    if (text == "0" || text == "1")
+        return text == "1";
+    Damaged("\"" + std::string(text) + "\" is no flag");
+}
+
+std::string Numbers(const std::vector<std::int32_t>& values)
+{
+    std::string out;
+    for (const std::int32_t v : values)
+    {
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(v);
+    }
+    return out;
+}
+
+std::vector<std::int32_t> ParseNumbers(std::string_view text)
+{
+    std::vector<std::int32_t> values;
+    while (!text.empty())
+    {
+        const std::size_t space = text.find(' ');
+        values.push_back(Number<std::int32_t>(text.substr(0, space)));
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    }
+    return values;
+}
+
+} // namespace
+
+std::string TStateFile::Format(const TSessionState& state)
+{
+    std::ostringstream out;
+    const auto line = [&out](std::string_view key, const std::string& value) {
+        out << key << ' ' << value << '\n';
+    };
+    const auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+    out << Magic << '\n';
+    line("list", Escape(state.ListFileName));
+    line("saved", flag(state.ListSaved));
+    line("modified", flag(state.Modified));
+    line("playing", flag(state.Playing));
+    line("next-change", std::to_string(state.NextChangeAt));
+    const TPlayOrder::TState& order = state.Order;
+    line("change-index", std::to_string(order.ChangeIndex));
+    line("current", std::to_string(order.Current));
+    line("shuffle", flag(order.Shuffle));
+    line("round-position", std::to_string(order.RoundPosition));
+    line("round", Numbers(order.Round));
+    line("history", Numbers(order.History));
+    line("forward", Numbers(order.Forward));
+    for (const std::string& entry : state.Entries)
+        line("entry", Escape(entry));
+    out << EndLine << '\n';
+    return out.str();
+}
+
+TSessionState TStateFile::Parse(const std::string& text)
+{
+    const std::vector<std::string> lines = SplitTextLines(text);
+    if (lines.empty() || lines.front() != Magic)
+        throw std::runtime_error("The state file is of another format or version.");
+    // An unfinished file (a copy cut short) is as good as none.
+    if (lines.back() != EndLine)
+        Damaged("it is incomplete");
+    TSessionState state;
+    TPlayOrder::TState& order = state.Order;
+    for (std::size_t k = 1; k + 1 < lines.size(); ++k)
+    {
+        const std::string_view line = lines[k];
+        const std::size_t space = line.find(' ');
+        const std::string_view key = line.substr(0, space);
+        const std::string_view value =
+            space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        if (key == "entry")
+            state.Entries.push_back(Unescape(value));
+        else if (key == "list")
+            state.ListFileName = Unescape(value);
+        else if (key == "saved")
+            state.ListSaved = Flag(value);
+        else if (key == "modified")
+            state.Modified = Flag(value);
+        else if (key == "playing")
+            state.Playing = Flag(value);
+        else if (key == "next-change")
+            state.NextChangeAt = Number<std::int64_t>(value);
+        else if (key == "change-index")
+            order.ChangeIndex = Number<std::int32_t>(value);
+        else if (key == "current")
+            order.Current = Number<std::int32_t>(value);
+        else if (key == "shuffle")
+            order.Shuffle = Flag(value);
+        else if (key == "round-position")
+            order.RoundPosition = Number<std::size_t>(value);
+        else if (key == "round")
+            order.Round = ParseNumbers(value);
+        else if (key == "history")
+            order.History = ParseNumbers(value);
+        else if (key == "forward")
+            order.Forward = ParseNumbers(value);
+        // Keys of a later version of the same format are passed over.
+    }
+    return state;
+}
+
+void TStateFile::Write(const TSessionState& state) const
+{
+    WriteFileAtomically(FPath, Format(state));
+}
+
+TSessionState TStateFile::Read() const
+{
+    std::ifstream in(FPath, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("There is no state file \"" + FPath + "\".");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw std::runtime_error("The state file \"" + FPath + "\" cannot be read.");
+    return Parse(text.str());
+}
+
+std::string StateFileNameFor(const std::string& iniFileName)
+{
+    constexpr std::string_view Ini = ".ini";
+    if (iniFileName.size() >= Ini.size() &&
+        iniFileName.compare(iniFileName.size() - Ini.size(), Ini.size(), Ini) == 0)
+        return iniFileName.substr(0, iniFileName.size() - Ini.size()) + ".state";
+    return iniFileName + ".state";
+}

@@ -1,0 +1,147 @@
+#include "app/TSessionKeeper.h"
+#include "playlist/TPlaylist.h"
+#include "tests/support/TMainFormFixture.h"
+#include "wallpaper/TPlayback.h"
+
+#include <QAction>
+#include <QFile>
+#include <QListView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+struct MainFormSessionTest : TMainFormFixture
+{
+    std::string IniName() const { return Dir.filePath("OrvaneWallpaperChanger.ini").toStdString(); }
+
+    // Exit and a new start in the same program folder.
+    void Restart()
+    {
+        Form->SaveSettings();
+        Form->SaveSession();
+        Form.reset();
+        Form = std::make_unique<TMainForm>(Dialogs, IniName(),
+                                           std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    }
+
+    QStringList AddPictures(int count)
+    {
+        QStringList paths;
+        for (int k = 0; k < count; ++k)
+            paths << SavePicture(QStringLiteral("p%1.png").arg(k), QSize(40 + k, 30),
+                                 QColor::fromHsv(k * 40, 255, 255));
+        Dialogs.OpenFilesAnswers.push_back(paths);
+        Form->aAddFiles->trigger();
+        return paths;
+    }
+
+    // A change as playback makes it, without a desktop to show it on.
+    std::int32_t Shown()
+    {
+        TPlayOrder& order = Form->Playback().Order();
+        const std::int32_t entry = order.Upcoming(Form->Playlist().Model().Count());
+        order.Advance(entry);
+        return entry;
+    }
+};
+
+} // namespace
+
+// An unsaved list and its playback survive Exit: the same entries in the same order, the
+// modified mark, the position and the running countdown. The records come from the cache: a
+// picture that could no longer be decoded (same size and time, other bytes) is still there.
+TEST_F(MainFormSessionTest, ExitKeepsTheListAndPlayback)
+{
+    Form->show();
+    const QStringList paths = AddPictures(3);
+    Form->ttChange->setInterval(60000);
+    Shown();
+    Shown();
+    Form->ttChange->start();
+    Form->UpdateCaption();
+    ASSERT_TRUE(Form->windowTitle().endsWith("[Untitled: Running*]")) << Form->windowTitle().toStdString();
+    const QImage thumbnail = Form->Playlist().Model().Info(1).Thumbnail;
+
+    Form->SaveSession();
+    const std::string picture = paths[1].toStdString();
+    const auto time = std::filesystem::last_write_time(picture);
+    {
+        QFile file(paths[1]);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(static_cast<int>(file.size()), 'x'));
+    }
+    std::filesystem::last_write_time(picture, time);
+
+    Restart();
+    ASSERT_EQ(Form->Playlist().Model().DisplayPaths(), paths);
+    EXPECT_EQ(Form->Playlist().Model().Info(1).Thumbnail, thumbnail);
+    EXPECT_TRUE(Form->windowTitle().endsWith("[Untitled: Running*]")) << Form->windowTitle().toStdString();
+    EXPECT_EQ(Form->Playback().Order().Current(), 1);
+    EXPECT_EQ(Shown(), 2);
+    // The rest of the countdown, not a change at once and not a whole interval more.
+    const std::int64_t left = Form->Playback().RemainingTime();
+    EXPECT_GT(left, 50000);
+    EXPECT_LE(left, 60000);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// A named list keeps its name; pictures gone since are left out quietly.
+TEST_F(MainFormSessionTest, NamedListAndPicturesGone)
+{
+    Form->show();
+    const QStringList paths = AddPictures(3);
+    Form->Document().Saved(Dir.filePath("Summer.lst").toStdString());
+    Form->UpdateCaption();
+    ASSERT_TRUE(QFile::remove(paths[0]));
+    Restart();
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), paths.mid(1));
+    EXPECT_TRUE(Form->windowTitle().endsWith("[Summer: Stopped]")) << Form->windowTitle().toStdString();
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// A damaged or foreign state file gives a clean start, without a word.
+TEST_F(MainFormSessionTest, DamagedStateFileGivesACleanStart)
+{
+    const std::string state = Form->Session().StateFile().Path();
+    for (const QByteArray& text : {QByteArray("Orvane Wallpaper Changer state 1\nentry /a.png\n"),
+                                   QByteArray("\x89PNG\r\n\x1a\n"), QByteArray()})
+    {
+        Form.reset();
+        {
+            QFile file(QString::fromStdString(state));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        }
+        Form = std::make_unique<TMainForm>(Dialogs, IniName(),
+                                           std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+        Form->show();
+        EXPECT_EQ(Form->Playlist().Model().Count(), 0);
+        EXPECT_TRUE(Form->windowTitle().endsWith("[Untitled: Stopped]"));
+    }
+    EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// A shuffled round goes on after a restart: the pictures still to come are those not yet shown.
+TEST_F(MainFormSessionTest, ShuffleRoundSurvivesARestart)
+{
+    Form->show();
+    AddPictures(7);
+    Form->aShuffle->trigger();
+    ASSERT_TRUE(Form->Playback().Order().Shuffle());
+    std::set<std::int32_t> round;
+    for (int k = 0; k < 3; ++k)
+        round.insert(Shown());
+    Restart();
+    EXPECT_TRUE(Form->aShuffle->isChecked());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(round.insert(Shown()).second);
+    EXPECT_EQ(round.size(), 7u);
+}

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Nothing is lost at Exit: the real program builds a list of three pictures without saving it,
+# plays and ends; the next start shows the same entries with the modified mark and goes on
+# playing, changing to the next picture when the countdown of the first run ends (the shortest
+# interval, 30 s), not at once. A run killed (SIGKILL) just after a change leaves a complete
+# state, which the next start restores.
+# Usage: continuity.sh PROGRAM
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/session.sh"
+source "$here/lib/program.sh"
+session_reexec_in_dbus "$0" "$@"
+
+program_setup "$1"
+printf '[Main]\r\nInterval=30000\r\n' >"$work/OrvaneWallpaperChanger.ini"
+state=$work/OrvaneWallpaperChanger.state
+colours=(FF0000 00C000 0000FF)
+for c in "${colours[@]}"; do
+  convert -size 64x48 "xc:#$c" "$work/$c.png" || fail "no picture"
+done
+session_start --no-tray || fail "no virtual desktop"
+read -r width height < <(screen_size)
+
+corners() {
+  import -window root -depth 8 "$work/root.ppm" &&
+    convert "$work/root.ppm" -format "%[hex:p{4,4}] %[hex:p{$((width - 5)),$((height - 5))}]" info:
+}
+shows() { [ "$(corners)" = "$1 $1" ]; }
+no_popups() { ! popups 1; }
+shown_named() { shown_window_named "$pid" "$1"; }
+start() {
+  program_start "$@"
+  focus_window "$main" || fail "the main window did not take the focus"
+}
+entries() { grep -c '^entry ' "$state"; }
+exit_program() {
+  focus_window "$main" || fail "the main window did not take the focus"
+  xdotool key ctrl+q
+  wait_until 10 program_ended || fail "Exit did not end the program"
+  wait "$pid"
+  pid=
+}
+
+start
+xdotool key Insert
+wait_until 20 shown_named '^Add image files$' || fail "no add dialog"
+focus_window "$(shown_named '^Add image files$')" || fail "the add dialog did not take the focus"
+xdotool type --delay 20 "\"$work/FF0000.png\" \"$work/00C000.png\" \"$work/0000FF.png\""
+xdotool key Return
+wait_until 20 titled "[Untitled: Stopped*]" || fail "the pictures were not added: $(xdotool getwindowname "$main")"
+focus_window "$main" || fail "the main window did not take the focus"
+xdotool key alt+c
+wait_until 10 popups 1 || fail "the Control menu did not open"
+xdotool key Return
+wait_until 10 no_popups || fail "the Control menu did not close"
+wait_until 10 shows FF0000 || fail "Play did not show the first picture: $(corners)"
+played=$(date +%s%N)
+wait_until 10 titled "[Untitled: Running*]" || fail "not running: $(xdotool getwindowname "$main")"
+exit_program
+echo "ok: Exit while playing an unsaved list"
+
+start
+titled "[Untitled: Running*]" || fail "the new start shows $(xdotool getwindowname "$main")"
+[ "$(entries)" = 3 ] || fail "the state file holds $(entries) entries"
+grep -q "^entry $work/FF0000.png\$" "$state" && [ "$(grep '^entry ' "$state" | head -1)" = "entry $work/FF0000.png" ] ||
+  fail "the entries are not in their order: $(cat "$state")"
+shows FF0000 || fail "the new start changed the wallpaper at once: $(corners)"
+wait_until 40 shows 00C000 || fail "playing did not go on with the second picture: $(corners)"
+elapsed=$((($(date +%s%N) - played) / 1000000))
+((elapsed >= 25000)) || fail "the second picture came after ${elapsed} ms, before the countdown of 30 s had ended"
+echo "ok: the restored list goes on with the next picture ${elapsed} ms after Play"
+
+exit_program
+current() { grep '^current ' "$1"; }
+[ "$(current "$state")" = "current 1" ] || fail "the state file has $(current "$state") after the second picture"
+# Stopped, so that nothing but the commands here writes the state in the next run.
+sed -i 's/^playing 1$/playing 0/' "$state"
+
+# A run killed (SIGKILL) at once after Next, while it may be replacing its state file, and a
+# half-written state beside it as a killed writer leaves it: the next start restores a complete
+# state, the one before Next or the one after it.
+start
+focus_window "$main" || fail "the main window did not take the focus"
+xdotool key alt+c
+wait_until 10 popups 1 || fail "the Control menu did not open"
+xdotool key Down Down Down Down Return # Next
+wait_until 10 shows 0000FF || fail "Next did not show the third picture: $(corners)"
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+pid=
+head -c 100 "$state" >"$state.tmp~99999-0"
+case "$(current "$state")" in
+  "current 1" | "current 2") ;;
+  *) fail "the killed run left the state: $(cat "$state")" ;;
+esac
+[ "$(entries)" = 3 ] || fail "the killed run left $(entries) entries"
+
+start
+titled "[Untitled: Stopped*]" || fail "after the kill the new start shows $(xdotool getwindowname "$main")"
+[ "$(entries)" = 3 ] || fail "the restored state holds $(entries) entries"
+case "$(current "$state")" in
+  "current 1" | "current 2") ;;
+  *) fail "the restored state is not a complete one: $(cat "$state")" ;;
+esac
+exit_program
+echo "PASS"

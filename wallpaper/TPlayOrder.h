@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+// Which playlist entry the playback shows next. In list order it is the change index, which
+// wraps at the end; while shuffling it is the next of a round, a fresh random order of all
+// entries. It also keeps the entries shown (for Previous) and those gone back over (so that
+// Next returns to them first). Asking and committing are separate steps, so a change that
+// fails moves nothing.
+class TPlayOrder
+{
+public:
+    static constexpr std::size_t HistoryLength = 100;
+
+    // Everything that makes the position, as the state file keeps it.
+    struct TState
+    {
+        std::int32_t ChangeIndex = 0;
+        std::int32_t Current = -1; // the entry on the desktop now, -1 for none
+        bool Shuffle = false;
+        std::vector<std::int32_t> Round; // the round's whole order
+        std::size_t RoundPosition = 0;   // how many of it have been shown
+        std::vector<std::int32_t> History;
+        std::vector<std::int32_t> Forward; // last element first
+    };
+
+    explicit TPlayOrder(std::uint32_t seed = std::random_device{}());
+
+    // The entry the next change shows among `count` entries, -1 when there is none. Brings the
+    // change index into range and begins a new round when the last one is through.
+    std::int32_t Upcoming(std::int32_t count);
+    // `entry`, given by Upcoming (or -1 from it), is on the desktop now.
+    void Advance(std::int32_t entry);
+    // The entry shown before the current one, -1 when the history holds no other.
+    std::int32_t Previous(std::int32_t count);
+    // The entry Previous gave is on the desktop now.
+    void WentBack();
+    // Stop: the next walk starts from the beginning (list order) or with a new round.
+    void Restart();
+    void SetShuffle(bool shuffle);
+
+    // Keeping the stored entries on the same pictures when the list changes. Rows
+    // [index, index + count) were inserted; they join the round being shown.
+    void Inserted(std::int32_t index, std::int32_t count);
+    void Removed(std::int32_t index);
+    void Cleared();
+
+    bool Shuffle() const { return FState.Shuffle; }
+    std::int32_t ChangeIndex() const { return FState.ChangeIndex; }
+    std::int32_t Current() const { return FState.Current; }
+    // The entry the next change would show, without starting a round: -1 when not known yet.
+    std::int32_t Peek(std::int32_t count) const;
+
+    const TState& State() const { return FState; }
+    // Takes a stored state for a list of `count` entries; what does not fit it is dropped and
+    // the round completed, so any stored text gives a sound position.
+    void Restore(TState state, std::int32_t count);
+
+private:
+    void NewRound(std::int32_t count);
+    // The round holds every entry once: repairs one that does not (a state of another list).
+    void FitRound(std::int32_t count);
+    void Remember(std::int32_t entry);
+
+    TState FState;
+    std::mt19937 FRandom;
+};
