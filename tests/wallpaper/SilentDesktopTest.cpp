@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-
 // A desktop service that holds its name on the bus but has hung (here: stopped) gets a clear
 // error within the call's time limit instead of holding the change for ever.
 TEST(SilentDesktop, AHungShellIsReportedWithinFiveSeconds)
@@ -34,7 +33,8 @@ TEST(SilentDesktop, AHungShellIsReportedWithinFiveSeconds)
     ASSERT_STREQ(owned, "owned");
 
     std::vector<std::uint8_t> pixels(16 * 16 * 4);
-    const TWallpaper wallpaper = TWallpaper::SingleFile("/tmp/orvane-silent.bmp", {pixels.data(), 16, 16, 64});
+    const TWallpaper wallpaper =
+        TWallpaper::SingleFile("/tmp/orvane-silent.bmp", {pixels.data(), 16, 16, 64});
     const auto start = std::chrono::steady_clock::now();
     std::string message;
     try
