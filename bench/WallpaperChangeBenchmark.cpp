@@ -9,7 +9,7 @@
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/TWallpaperChanger.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
-#include "wallpaper/desktop/TRootPixmapApplier.h"
+#include "wallpaper/desktop/posix/TRootPixmapApplier.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "graphics/TEmfDecoder.h"
+#include "graphics/posix/TEmfDecoder.h"
 
 #include "tests/graphics/MetafileFixtures.h"
 

@@ -1,5 +1,5 @@
-#include "wallpaper/desktop/TPlasmaApplier.h"
-#include "wallpaper/desktop/TSwayApplier.h"
+#include "wallpaper/desktop/posix/TPlasmaApplier.h"
+#include "wallpaper/desktop/posix/TSwayApplier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "wallpaper/desktop/FindDesktopWindow.h"
+#include "wallpaper/desktop/posix/FindDesktopWindow.h"
 
-#include "wallpaper/desktop/XcbReply.h"
+#include "wallpaper/desktop/posix/XcbReply.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>

@@ -1,6 +1,6 @@
 #include "DesktopTestSupport.h"
 
-#include "wallpaper/desktop/TGSettingsApplier.h"
+#include "wallpaper/desktop/posix/TGSettingsApplier.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

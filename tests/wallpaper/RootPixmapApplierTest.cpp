@@ -1,6 +1,6 @@
 #include "DesktopTestSupport.h"
 
-#include "wallpaper/desktop/TRootPixmapApplier.h"
+#include "wallpaper/desktop/posix/TRootPixmapApplier.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>

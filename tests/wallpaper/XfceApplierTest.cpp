@@ -1,6 +1,6 @@
 #include "DesktopTestSupport.h"
 
-#include "wallpaper/desktop/TXfceApplier.h"
+#include "wallpaper/desktop/posix/TXfceApplier.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/TNotifyIconWin32.h"
+#include "ui/win32/TNotifyIconWin32.h"
 
 #include "tests/windows/WineHost.h"
 

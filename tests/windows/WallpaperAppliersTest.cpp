@@ -1,6 +1,6 @@
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
-#include "wallpaper/desktop/TActiveDesktopApplier.h"
-#include "wallpaper/desktop/TSystemParametersApplier.h"
+#include "wallpaper/desktop/win32/TActiveDesktopApplier.h"
+#include "wallpaper/desktop/win32/TSystemParametersApplier.h"
 
 #include "tests/windows/WineHost.h"
 

@@ -1,7 +1,7 @@
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 
-#include "wallpaper/desktop/TActiveDesktopApplier.h"
-#include "wallpaper/desktop/TSystemParametersApplier.h"
+#include "wallpaper/desktop/win32/TActiveDesktopApplier.h"
+#include "wallpaper/desktop/win32/TSystemParametersApplier.h"
 
 std::unique_ptr<TWallpaperApplier> CreateWallpaperApplier(bool changeOldFashioned)
 {

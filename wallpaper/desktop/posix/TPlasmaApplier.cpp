@@ -1,6 +1,6 @@
-#include "wallpaper/desktop/TPlasmaApplier.h"
+#include "wallpaper/desktop/posix/TPlasmaApplier.h"
 
-#include "wallpaper/desktop/GLibHandles.h"
+#include "wallpaper/desktop/posix/GLibHandles.h"
 
 #include <cstdio>
 #include <stdexcept>

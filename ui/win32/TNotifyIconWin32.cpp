@@ -1,4 +1,4 @@
-#include "ui/TNotifyIconWin32.h"
+#include "ui/win32/TNotifyIconWin32.h"
 
 #include <commctrl.h>
 #include <shellapi.h>

@@ -1,7 +1,7 @@
-#include "wallpaper/desktop/TXfceApplier.h"
+#include "wallpaper/desktop/posix/TXfceApplier.h"
 
-#include "wallpaper/desktop/GLibHandles.h"
-#include "wallpaper/desktop/WallpaperAlias.h"
+#include "wallpaper/desktop/posix/GLibHandles.h"
+#include "wallpaper/desktop/posix/WallpaperAlias.h"
 
 #include <map>
 #include <stdexcept>

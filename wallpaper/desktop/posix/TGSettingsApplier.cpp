@@ -1,7 +1,7 @@
-#include "wallpaper/desktop/TGSettingsApplier.h"
+#include "wallpaper/desktop/posix/TGSettingsApplier.h"
 
-#include "wallpaper/desktop/GLibHandles.h"
-#include "wallpaper/desktop/WallpaperAlias.h"
+#include "wallpaper/desktop/posix/GLibHandles.h"
+#include "wallpaper/desktop/posix/WallpaperAlias.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "ui/TWin32NotifyArea.h"
+#include "ui/win32/TWin32NotifyArea.h"
 
 std::unique_ptr<TNotifyArea> CreateNotifyArea()
 {

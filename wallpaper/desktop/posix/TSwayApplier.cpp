@@ -1,6 +1,6 @@
-#include "wallpaper/desktop/TSwayApplier.h"
+#include "wallpaper/desktop/posix/TSwayApplier.h"
 
-#include "wallpaper/desktop/WallpaperAlias.h"
+#include "wallpaper/desktop/posix/WallpaperAlias.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -1,4 +1,4 @@
-#include "wallpaper/desktop/WallpaperAlias.h"
+#include "wallpaper/desktop/posix/WallpaperAlias.h"
 
 #include <unistd.h>
 

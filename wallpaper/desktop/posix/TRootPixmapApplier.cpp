@@ -1,4 +1,4 @@
-#include "wallpaper/desktop/TRootPixmapApplier.h"
+#include "wallpaper/desktop/posix/TRootPixmapApplier.h"
 
 #include <xcb/xcb.h>
 

@@ -1,6 +1,6 @@
-#include "wallpaper/desktop/TActiveDesktopApplier.h"
+#include "wallpaper/desktop/win32/TActiveDesktopApplier.h"
 
-#include "wallpaper/desktop/Win32ErrorText.h"
+#include "wallpaper/desktop/win32/Win32ErrorText.h"
 
 // The shell headers need this order.
 // clang-format off

@@ -1,4 +1,4 @@
-#include "ui/TQtNotifyArea.h"
+#include "ui/posix/TQtNotifyArea.h"
 
 std::unique_ptr<TNotifyArea> CreateNotifyArea()
 {

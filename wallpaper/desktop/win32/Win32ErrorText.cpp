@@ -1,4 +1,4 @@
-#include "wallpaper/desktop/Win32ErrorText.h"
+#include "wallpaper/desktop/win32/Win32ErrorText.h"
 
 #include <windows.h>
 

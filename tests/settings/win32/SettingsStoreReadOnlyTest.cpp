@@ -1,5 +1,5 @@
-#include "SettingsTestFolder.h"
 #include "settings/TSettingsStore.h"
+#include "tests/settings/SettingsTestFolder.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "graphics/TWmfDecoder.h"
+#include "graphics/posix/TWmfDecoder.h"
 
 #include "graphics/MetafileHeader.h"
 

@@ -1,6 +1,6 @@
-#include "wallpaper/desktop/TSystemParametersApplier.h"
+#include "wallpaper/desktop/win32/TSystemParametersApplier.h"
 
-#include "wallpaper/desktop/Win32ErrorText.h"
+#include "wallpaper/desktop/win32/Win32ErrorText.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 #include "graphics/RenderMetafile.h"
 
-#include "graphics/TEmfDecoder.h"
 #include "graphics/TMetafileDrawing.h"
-#include "graphics/TWmfDecoder.h"
+#include "graphics/posix/TEmfDecoder.h"
+#include "graphics/posix/TWmfDecoder.h"
 
 // Both formats are translated to SVG and drawn by the toolkit's SVG renderer.
 TPicture RenderMetafile(const QByteArray& data, TPictureKind kind, double dpi,

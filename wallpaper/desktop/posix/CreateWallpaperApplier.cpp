@@ -1,12 +1,12 @@
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 
 #include "wallpaper/desktop/DetectDesktop.h"
-#include "wallpaper/desktop/FindDesktopWindow.h"
-#include "wallpaper/desktop/TGSettingsApplier.h"
-#include "wallpaper/desktop/TPlasmaApplier.h"
-#include "wallpaper/desktop/TRootPixmapApplier.h"
-#include "wallpaper/desktop/TSwayApplier.h"
-#include "wallpaper/desktop/TXfceApplier.h"
+#include "wallpaper/desktop/posix/FindDesktopWindow.h"
+#include "wallpaper/desktop/posix/TGSettingsApplier.h"
+#include "wallpaper/desktop/posix/TPlasmaApplier.h"
+#include "wallpaper/desktop/posix/TRootPixmapApplier.h"
+#include "wallpaper/desktop/posix/TSwayApplier.h"
+#include "wallpaper/desktop/posix/TXfceApplier.h"
 
 #include <cstdlib>
 #include <stdexcept>
