@@ -1,4 +1,4 @@
-#include "wallpaper/desktop/TPlasmaApplier.h"
+#include "wallpaper/desktop/posix/TPlasmaApplier.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
