@@ -84,7 +84,8 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     resize(714, 478);
     move(288, 209);
 
-    // The desktop's icon theme where it has the standard name; our own pictures otherwise.
+    // The desktop's icon theme where it has the standard name; our own pictures otherwise. In the
+    // order of TCommandPicture.
     static constexpr std::pair<const char*, const char*> Pictures[] = {{"exit", "application-exit"},
                                                                        {"window", nullptr},
                                                                        {"play", "media-playback-start"},
@@ -163,10 +164,10 @@ TMainForm::~TMainForm()
 }
 
 QAction* TMainForm::NewAction(const char* name, const char* category, const QString& caption,
-                              const QString& hint, int picture, void (TMainForm::*handler)())
+                              const QString& hint, TCommandPicture picture, void (TMainForm::*handler)())
 {
-    auto* action =
-        picture < 0 ? new QAction(caption, this) : new QAction(ilMainActions.at(picture), caption, this);
+    auto* action = picture == TCommandPicture::None ? new QAction(caption, this)
+                                                    : new QAction(CommandPicture(picture), caption, this);
     action->setObjectName(QLatin1String(name));
     action->setProperty("category", QLatin1String(category));
     // The hint is the tool tip only: a status tip would overwrite the status bar's fixed text.
@@ -181,34 +182,36 @@ QAction* TMainForm::NewAction(const char* name, const char* category, const QStr
 void TMainForm::CreateActions()
 {
     using S = QString;
-    aClose = NewAction("aClose", "File", S("Exit"), S("Exit"), 0, &TMainForm::aCloseExecute);
-    aShowPgm = NewAction("aShowPgm", "File", S("Show Program"), S(), 1, &TMainForm::tiSysTrayClick);
-    aStop = NewAction("aStop", "Control", S("Stop"), S("Stop"), 4, &TMainForm::aStopExecute);
-    aPlay = NewAction("aPlay", "Control", S("Play"), S("Play"), 2, &TMainForm::aPlayExecute);
-    aPause = NewAction("aPause", "Control", S("Pause"), S("Pause"), 3, &TMainForm::aPauseExecute);
-    aHide = NewAction("aHide", "File", S("Hide"), S("Hide"), 1, &TMainForm::aHideExecute);
-    aAddFiles =
-        NewAction("aAddFiles", "List", S("Add files..."), S("Add files"), 5, &TMainForm::aAddFilesExecute);
-    aDelete = NewAction("aDelete", "List", S("Delete"), S("Delete selected"), 6, &TMainForm::aDeleteExecute);
-    aSettings =
-        NewAction("aSettings", "Control", S("Settings"), S("Settings"), 7, &TMainForm::aSettingsExecute);
-    aAbout = NewAction("aAbout", "", S("About..."), S(), 8, &TMainForm::aAboutExecute);
-    aSaveToFile = NewAction("aSaveToFile", "File", S("To file..."), S("Save list to file"), 9,
+    using P = TCommandPicture;
+    aClose = NewAction("aClose", "File", S("Exit"), S("Exit"), P::Exit, &TMainForm::aCloseExecute);
+    aShowPgm = NewAction("aShowPgm", "File", S("Show Program"), S(), P::Window, &TMainForm::tiSysTrayClick);
+    aStop = NewAction("aStop", "Control", S("Stop"), S("Stop"), P::Stop, &TMainForm::aStopExecute);
+    aPlay = NewAction("aPlay", "Control", S("Play"), S("Play"), P::Play, &TMainForm::aPlayExecute);
+    aPause = NewAction("aPause", "Control", S("Pause"), S("Pause"), P::Pause, &TMainForm::aPauseExecute);
+    aHide = NewAction("aHide", "File", S("Hide"), S("Hide"), P::Window, &TMainForm::aHideExecute);
+    aAddFiles = NewAction("aAddFiles", "List", S("Add files..."), S("Add files"), P::Add,
+                          &TMainForm::aAddFilesExecute);
+    aDelete = NewAction("aDelete", "List", S("Delete"), S("Delete selected"), P::Delete,
+                        &TMainForm::aDeleteExecute);
+    aSettings = NewAction("aSettings", "Control", S("Settings"), S("Settings"), P::Settings,
+                          &TMainForm::aSettingsExecute);
+    aAbout = NewAction("aAbout", "", S("About..."), S(), P::About, &TMainForm::aAboutExecute);
+    aSaveToFile = NewAction("aSaveToFile", "File", S("To file..."), S("Save list to file"), P::Save,
                             &TMainForm::aSaveToFileExecute);
-    aOpenFromFile = NewAction("aOpenFromFile", "File", S("From file..."), S("Open list from file"), 10,
+    aOpenFromFile = NewAction("aOpenFromFile", "File", S("From file..."), S("Open list from file"), P::Open,
                               &TMainForm::aOpenFromFileExecute);
     aSaveToCurrentList = NewAction("aSaveToCurrentList", "File", S("To current list"), S("Save current list"),
-                                   9, &TMainForm::aSaveToCurrentListExecute);
-    aSaveToNewList = NewAction("aSaveToNewList", "File", S("To new list..."), S("Save new list"), 9,
+                                   P::Save, &TMainForm::aSaveToCurrentListExecute);
+    aSaveToNewList = NewAction("aSaveToNewList", "File", S("To new list..."), S("Save new list"), P::Save,
                                &TMainForm::aSaveToNewListExecute);
-    aNew = NewAction("aNew", "File", S("New"), S("New"), 11, &TMainForm::aNewExecute);
-    aNext = NewAction("aNext", "Control", S("Next"), S("Next picture"), 12, &TMainForm::aNextExecute);
-    aPrevious = NewAction("aPrevious", "Control", S("Previous"), S("Previous picture"), 13,
+    aNew = NewAction("aNew", "File", S("New"), S("New"), P::New, &TMainForm::aNewExecute);
+    aNext = NewAction("aNext", "Control", S("Next"), S("Next picture"), P::Next, &TMainForm::aNextExecute);
+    aPrevious = NewAction("aPrevious", "Control", S("Previous"), S("Previous picture"), P::Previous,
                           &TMainForm::aPreviousExecute);
-    aShuffle = NewAction("aShuffle", "Control", S("Shuffle"), S("Shuffle the order"), 14,
+    aShuffle = NewAction("aShuffle", "Control", S("Shuffle"), S("Shuffle the order"), P::Shuffle,
                          &TMainForm::aShuffleExecute);
     aShuffle->setCheckable(true);
-    aAutostart = NewAction("aAutostart", "Control", S("Start with the desktop session"), S(), -1,
+    aAutostart = NewAction("aAutostart", "Control", S("Start with the desktop session"), S(), P::None,
                            &TMainForm::aAutostartExecute);
     aAutostart->setCheckable(true);
 
@@ -240,12 +243,12 @@ void TMainForm::CreateMenus()
     hmFile->addAction(aNew);
     hmFile->addSeparator();
     miOpen = newMenu(hmFile, "miOpen", QStringLiteral("Open"));
-    miOpen->setIcon(ilMainActions.at(10));
+    miOpen->setIcon(CommandPicture(TCommandPicture::Open));
     miOpen->addAction(aOpenFromFile);
     mbOpen = separator(miOpen, "mbOpen");
     hmFile->addMenu(miOpen);
     miSave = newMenu(hmFile, "miSave", QStringLiteral("Save"));
-    miSave->setIcon(ilMainActions.at(9));
+    miSave->setIcon(CommandPicture(TCommandPicture::Save));
     miSave->addActions({aSaveToCurrentList, aSaveToNewList, aSaveToFile});
     mbSave = separator(miSave, "mbSave");
     hmFile->addMenu(miSave);
@@ -676,11 +679,6 @@ void TMainForm::aPauseExecute()
 void TMainForm::aStopExecute()
 {
     FPlayback->aStopExecute();
-}
-
-void TMainForm::ttChangeTimer()
-{
-    FPlayback->ttChangeTimer();
 }
 
 void TMainForm::aNextExecute()

@@ -73,9 +73,31 @@ public:
     QAction* aShuffle;   // checkable
     QAction* aAutostart; // checkable: the program starts with the desktop session
     QList<QAction*> alActions;
-    // Command pictures by role: 0 exit, 1 show/hide, 2 play, 3 pause, 4 stop, 5 add, 6 delete,
-    // 7 settings, 8 about, 9 save, 10 open, 11 new list, 12 next, 13 previous, 14 shuffle.
+    // The pictures of the commands, indexed by TCommandPicture.
+    enum class TCommandPicture
+    {
+        None = -1,
+        Exit,
+        Window, // show and hide
+        Play,
+        Pause,
+        Stop,
+        Add,
+        Delete,
+        Settings,
+        About,
+        Save,
+        Open,
+        New,
+        Next,
+        Previous,
+        Shuffle
+    };
     QList<QIcon> ilMainActions;
+    const QIcon& CommandPicture(TCommandPicture picture) const
+    {
+        return ilMainActions.at(static_cast<qsizetype>(picture));
+    }
 
     QMenuBar* mmMainMenu;
     QMenu* hmFile;
@@ -172,7 +194,6 @@ public slots:
     void aPreviousExecute();
     void aShuffleExecute();
     void aAutostartExecute();
-    void ttChangeTimer();
 
     void setVisible(bool visible) override;
 
@@ -195,7 +216,7 @@ private:
     void ApplyBounds(const TWindowBounds& bounds);
     void FitPendingOuterSize();
     QAction* NewAction(const char* name, const char* category, const QString& caption, const QString& hint,
-                       int picture, void (TMainForm::*handler)());
+                       TCommandPicture picture, void (TMainForm::*handler)());
 
     static constexpr std::array<const char*, 4> StateNames{"Stopped", "Running", "", "*"};
 

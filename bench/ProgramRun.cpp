@@ -92,7 +92,7 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
     Mark("first");
     for (int k = 1; k < changes; ++k)
     {
-        form.ttChangeTimer();
+        form.Playback().ttChangeTimer();
         waitForChange();
     }
     Mark("last");

@@ -89,12 +89,12 @@ bool DecodeRows(const QByteArray& data, bool headerOnly, TJpegHeader* header, QI
 // a decoded one (its entropy decoding only).
 std::vector<unsigned> BandStarts(unsigned height, unsigned bands)
 {
-    constexpr double skipCost = 0.25;
+    constexpr double SkipCost = 0.25;
     std::vector<double> lengths;
     double start = 0, total = 0;
     for (unsigned k = 0; k < bands; ++k)
     {
-        const double length = 1.0 - skipCost * start;
+        const double length = 1.0 - SkipCost * start;
         lengths.push_back(length);
         start += length;
         total += length;

@@ -7,14 +7,14 @@ namespace {
 
 // What ends a folder part: on Windows also the ":" after a drive letter.
 #ifdef _WIN32
-constexpr const char* KFolderDelimiters = "\\:";
+constexpr const char* FolderDelimiters = "\\:";
 #else
-constexpr const char* KFolderDelimiters = "/";
+constexpr const char* FolderDelimiters = "/";
 #endif
 
 std::string::size_type LastSeparator(const std::string& path)
 {
-    return path.find_last_of(KFolderDelimiters);
+    return path.find_last_of(FolderDelimiters);
 }
 
 } // namespace

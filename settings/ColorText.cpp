@@ -13,7 +13,7 @@ constexpr TColor SystemColor(std::uint32_t index)
     return static_cast<TColor>(0x80000000u | index);
 }
 
-constexpr std::array<TColorName, 49> KColorNames{{
+constexpr std::array<TColorName, 49> NamedColors{{
     {"clBlack", 0x000000},
     {"clMaroon", 0x000080},
     {"clGreen", 0x008000},
@@ -69,12 +69,12 @@ constexpr std::array<TColorName, 49> KColorNames{{
 
 std::span<const TColorName> ColorNames()
 {
-    return KColorNames;
+    return NamedColors;
 }
 
 std::optional<TColor> IdentToColor(std::string_view ident)
 {
-    for (const TColorName& entry : KColorNames)
+    for (const TColorName& entry : NamedColors)
         if (SameText(entry.Name, ident))
             return entry.Value;
     return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<TColor> IdentToColor(std::string_view ident)
 
 std::optional<std::string> ColorToIdent(TColor color)
 {
-    for (const TColorName& entry : KColorNames)
+    for (const TColorName& entry : NamedColors)
         if (entry.Value == color)
             return std::string(entry.Name);
     return std::nullopt;

@@ -85,10 +85,10 @@ TIniFile::TIniFile(std::string_view text)
 TIniFile TIniFile::FromFile(const std::string& path)
 {
     // A file that cannot be read, or is not a regular file, reads as an empty one.
-    constexpr std::uint64_t maxIniSize = std::uint64_t{16} << 20;
+    constexpr std::uint64_t MaxIniSize = std::uint64_t{16} << 20;
     try
     {
-        return TIniFile(ReadRegularFile(path, maxIniSize));
+        return TIniFile(ReadRegularFile(path, MaxIniSize));
     }
     catch (const std::runtime_error&)
     {

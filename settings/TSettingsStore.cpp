@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr std::int32_t KMinInterval = 30000;    // 30 seconds
-constexpr std::int32_t KMaxInterval = 21600000; // 6 hours
+constexpr std::int32_t MinInterval = 30000;    // 30 seconds
+constexpr std::int32_t MaxInterval = 21600000; // 6 hours
 
 #ifdef _WIN32
-constexpr std::string_view KPathSeparators = "\\/:";
+constexpr std::string_view PathSeparators = "\\/:";
 #else
-constexpr std::string_view KPathSeparators = "/";
+constexpr std::string_view PathSeparators = "/";
 #endif
 
 } // namespace
@@ -32,7 +32,7 @@ void TSettingsStore::Load(TSettings& settings, TWindowBounds& bounds, int screen
         ini.ReadBool("Main", "StretchProportionally", settings.StretchProportionally);
     const std::int32_t interval =
         ini.ReadInteger("Main", "Interval", static_cast<std::int32_t>(settings.Interval));
-    settings.Interval = static_cast<std::uint32_t>(Clamp(interval, KMinInterval, KMaxInterval));
+    settings.Interval = static_cast<std::uint32_t>(Clamp(interval, MinInterval, MaxInterval));
     // A bad colour raises here, so the keys after it keep their values.
     settings.BGColor = StringToColor(ini.ReadString("Main", "BGColor", ColorToString(settings.BGColor)));
     settings.ChangeOldFashioned = ini.ReadBool("Main", "ChangeOldFashioned", settings.ChangeOldFashioned);
@@ -68,7 +68,7 @@ void TSettingsStore::Save(const TSettings& settings, const TWindowBounds& bounds
 
 std::string IniFileNameFor(const std::string& exePath)
 {
-    const std::size_t separator = exePath.find_last_of(KPathSeparators);
+    const std::size_t separator = exePath.find_last_of(PathSeparators);
     const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
     const std::size_t dot = exePath.rfind('.');
     if (dot == std::string::npos || dot < nameStart)

@@ -6,15 +6,13 @@
 #include <vector>
 
 // The platform's path separator: the one the folder routines add and look for.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
-
 constexpr char PathSeparator()
 {
-    return kPathSeparator;
+#ifdef _WIN32
+    return '\\';
+#else
+    return '/';
+#endif
 }
 
 // Replaces list with the full paths (folder + separator + name) of the folder's plain files,

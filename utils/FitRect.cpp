@@ -11,11 +11,11 @@ namespace {
 // targets can reach.
 std::int32_t Trunc(long double v)
 {
-    constexpr auto lo = static_cast<long double>(std::numeric_limits<std::int32_t>::min());
-    constexpr auto hi = static_cast<long double>(std::numeric_limits<std::int32_t>::max());
-    if (v < lo)
+    constexpr auto Lowest = static_cast<long double>(std::numeric_limits<std::int32_t>::min());
+    constexpr auto Highest = static_cast<long double>(std::numeric_limits<std::int32_t>::max());
+    if (v < Lowest)
         return std::numeric_limits<std::int32_t>::min();
-    if (v > hi)
+    if (v > Highest)
         return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(v);
 }

@@ -70,10 +70,10 @@ bool MatchesElement(std::string_view mask, std::size_t m, unsigned char c, std::
 // it take one more character is enough (linear in the mask times the name).
 bool MatchesMask(std::string_view name, std::string_view mask)
 {
-    constexpr auto none = std::string_view::npos;
+    constexpr auto NoStar = std::string_view::npos;
     std::size_t n = 0;
     std::size_t m = 0;
-    std::size_t starMask = none;
+    std::size_t starMask = NoStar;
     std::size_t starName = 0;
     while (n < name.size())
     {
@@ -93,7 +93,7 @@ bool MatchesMask(std::string_view name, std::string_view mask)
                 continue;
             }
         }
-        if (starMask == none)
+        if (starMask == NoStar)
             return false;
         m = starMask;
         n = ++starName;

@@ -23,17 +23,17 @@ std::string BitmapFileHeader(const TBitmapView& pixels)
         throw std::runtime_error("Cannot save an empty bitmap.");
     const std::size_t rowBytes = static_cast<std::size_t>(pixels.Width) * 4;
     const std::size_t imageBytes = rowBytes * static_cast<std::size_t>(pixels.Height);
-    constexpr std::size_t headerBytes = 14 + 40;
-    if (imageBytes > 0xFFFFFFFFu - headerBytes)
+    constexpr std::size_t HeaderBytes = 14 + 40;
+    if (imageBytes > 0xFFFFFFFFu - HeaderBytes)
         throw std::runtime_error("The bitmap is too large for a BMP file.");
 
-    std::string header(headerBytes, '\0');
+    std::string header(HeaderBytes, '\0');
     char* at = header.data();
     *at++ = 'B';
     *at++ = 'M';
-    Put32(at, static_cast<std::uint32_t>(headerBytes + imageBytes));
+    Put32(at, static_cast<std::uint32_t>(HeaderBytes + imageBytes));
     Put32(at, 0);
-    Put32(at, headerBytes);
+    Put32(at, HeaderBytes);
     Put32(at, 40);
     Put32(at, static_cast<std::uint32_t>(pixels.Width));
     Put32(at, static_cast<std::uint32_t>(pixels.Height)); // positive: bottom-up, read by every reader

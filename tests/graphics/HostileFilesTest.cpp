@@ -212,10 +212,10 @@ TEST(HostileFiles, EachEndsQuicklyWithinTheBudget)
     };
 #ifdef ORVANE_SANITIZED
     // The sanitizer's shadow memory and slower code: outcomes only, and a looser time.
-    constexpr long maxMs = 20000, maxPeakMb = -1;
+    constexpr long MaxMs = 20000, MaxPeakMb = -1;
 #else
     // The budget's 256 MB, the program's libraries and what a decoder keeps beside its pixels.
-    constexpr long maxMs = 2000, maxPeakMb = 360;
+    constexpr long MaxMs = 2000, MaxPeakMb = 360;
 #endif
     for (const auto& c : cases)
         for (const auto& [mode, expected] : {std::pair{"thumbnail", c.Thumbnail}, {"wallpaper", c.Wallpaper}})
@@ -224,10 +224,10 @@ TEST(HostileFiles, EachEndsQuicklyWithinTheBudget)
             const TOutcome outcome = LoadInItsOwnProcess(mode, folder + c.Name);
             EXPECT_EQ(outcome.Result.rfind(expected, 0), 0u) << outcome.Result;
             EXPECT_GE(outcome.Ms, 0);
-            EXPECT_LE(outcome.Ms, maxMs);
-            if (maxPeakMb > 0)
+            EXPECT_LE(outcome.Ms, MaxMs);
+            if (MaxPeakMb > 0)
             {
-                EXPECT_LE(outcome.PeakMb, maxPeakMb);
+                EXPECT_LE(outcome.PeakMb, MaxPeakMb);
             }
             std::printf("%-26s %-9s %5ld ms %4ld MB  %s\n", c.Name, mode, outcome.Ms, outcome.PeakMb,
                         outcome.Result.c_str());

@@ -79,17 +79,17 @@ namespace {
 QByteArray Emf(const QByteArray& records, unsigned recordCount, unsigned frameWidth = 2646,
                unsigned frameHeight = 1323, unsigned boundsRight = 99, unsigned boundsBottom = 49)
 {
-    constexpr unsigned headerSize = 88;
+    constexpr unsigned HeaderSize = 88;
     QByteArray header;
     Put32(header, 1);
-    Put32(header, headerSize);
+    Put32(header, HeaderSize);
     for (unsigned v : {0u, 0u, boundsRight, boundsBottom}) // bounds in device pixels
         Put32(header, v);
     for (unsigned v : {0u, 0u, frameWidth, frameHeight})
         Put32(header, v);
     Put32(header, 0x464D4520);
     Put32(header, 0x10000);
-    Put32(header, headerSize + static_cast<unsigned>(records.size()));
+    Put32(header, HeaderSize + static_cast<unsigned>(records.size()));
     Put32(header, recordCount + 1); // records including the header
     Put16(header, 2);               // handles
     Put16(header, 0);
@@ -145,8 +145,8 @@ QByteArray AbsurdEllipseEmf()
     QByteArray records;
     EmfRecord(records, 39, {1, 0, 0x000000FF, 0}); // solid brush into handle 1
     EmfRecord(records, 37, {1});
-    constexpr unsigned radius = 934721947;
-    EmfRecord(records, 42, {0u - radius, 0u - radius, radius, radius}); // ellipse
+    constexpr unsigned Radius = 934721947;
+    EmfRecord(records, 42, {0u - Radius, 0u - Radius, Radius, Radius}); // ellipse
     EmfRecord(records, 14, {0, 16, 20});
     return Emf(records, 4, 2646, 15731000, 99, 594567); // 100 x 594,568 pixels
 }

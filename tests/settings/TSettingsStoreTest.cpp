@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string KDefaultName = "OvWallpaperChanger_Tmp_Wallpaper.bmp";
+const std::string DefaultName = "OvWallpaperChanger_Tmp_Wallpaper.bmp";
 
 std::string IniText(const std::string& mainKeys, const std::string& windowKeys = "")
 {
@@ -40,7 +40,7 @@ void ExpectStartValues(const TSettings& s)
     EXPECT_EQ(s.BGColor, 0);
     EXPECT_TRUE(s.ChangeOldFashioned);
     EXPECT_EQ(s.TempSaveDir, "");
-    EXPECT_EQ(s.TempSaveName, KDefaultName);
+    EXPECT_EQ(s.TempSaveName, DefaultName);
 }
 
 } // namespace
@@ -140,7 +140,7 @@ TEST_F(TSettingsStoreTest, BadColourStopsTheLoadAfterTheKeysBeforeIt)
         EXPECT_EQ(settings.BGColor, 0x00C08040);
         EXPECT_TRUE(settings.ChangeOldFashioned);
         EXPECT_EQ(settings.TempSaveDir, "");
-        EXPECT_EQ(settings.TempSaveName, KDefaultName);
+        EXPECT_EQ(settings.TempSaveName, DefaultName);
         EXPECT_EQ(bounds.Left, TWindowBounds{}.Left);
         EXPECT_EQ(bounds.Width, 714);
 
@@ -215,7 +215,7 @@ TEST_F(TSettingsStoreTest, PresentEmptyStringsAndOverlongStrings)
     const std::string longDir = "/" + std::string(2100, 'd');
     LoadText(IniText("TempSaveDir=" + longDir + "\r\n"));
     EXPECT_EQ(Settings.TempSaveDir, longDir.substr(0, 2047));
-    EXPECT_EQ(Settings.TempSaveName, KDefaultName);
+    EXPECT_EQ(Settings.TempSaveName, DefaultName);
 }
 
 TEST_F(TSettingsStoreTest, FileWrittenOnWindowsReadsTheSame)

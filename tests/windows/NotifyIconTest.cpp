@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr UINT kOwnMessage = WM_APP + 7;
-constexpr LRESULT kOwnResult = 42;
+constexpr UINT OwnMessage = WM_APP + 7;
+constexpr LRESULT OwnResult = 42;
 
 // What reached the owner's own window procedure, to tell passed-on messages from eaten ones.
 std::vector<UINT> gOwnerMessages;
@@ -22,8 +22,8 @@ std::vector<UINT> gOwnerMessages;
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     gOwnerMessages.push_back(message);
-    if (message == kOwnMessage || message == WM_USER + 2)
-        return kOwnResult;
+    if (message == OwnMessage || message == WM_USER + 2)
+        return OwnResult;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -117,8 +117,8 @@ TEST_F(NotifyIcon, OtherMessagesAndOtherIconsPassToTheOwnerUnchanged)
 {
     TNotifyIconWin32 first(FOwner, 1);
     Record(first, false);
-    EXPECT_EQ(SendMessageA(FOwner, kOwnMessage, 0, 0), kOwnResult);
-    EXPECT_EQ(Callback(2, WM_LBUTTONDOWN), kOwnResult) << "icon 1 took icon 2's message";
+    EXPECT_EQ(SendMessageA(FOwner, OwnMessage, 0, 0), OwnResult);
+    EXPECT_EQ(Callback(2, WM_LBUTTONDOWN), OwnResult) << "icon 1 took icon 2's message";
     {
         TNotifyIconWin32 second(FOwner, 2);
         int secondClicks = 0;
@@ -128,7 +128,7 @@ TEST_F(NotifyIcon, OtherMessagesAndOtherIconsPassToTheOwnerUnchanged)
         EXPECT_TRUE(FEvents.empty());
     }
     // The second hook is gone and the first still works.
-    EXPECT_EQ(Callback(2, WM_LBUTTONDOWN), kOwnResult);
+    EXPECT_EQ(Callback(2, WM_LBUTTONDOWN), OwnResult);
     Callback(1, WM_LBUTTONDOWN);
     EXPECT_EQ(FEvents, std::vector<std::string>{"Click"});
 }

@@ -67,11 +67,11 @@ TBackdrops Backdrops(GDBusConnection* bus)
 
 std::string TXfceApplier::MonitorOf(const std::string& property)
 {
-    constexpr std::string_view monitor = "/monitor";
-    const auto start = property.find(monitor);
+    constexpr std::string_view MonitorPart = "/MonitorPart";
+    const auto start = property.find(MonitorPart);
     if (start == std::string::npos)
         return {};
-    const auto from = start + monitor.size();
+    const auto from = start + MonitorPart.size();
     const auto end = property.find('/', from);
     return property.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
