@@ -5,12 +5,13 @@
 # comes from the kernel (orvane_measure): wall and CPU time of the whole processes, the memory
 # the program keeps once the list is in (VmRSS) and its peak while adding (VmHWM).
 # Prints the README's benchmark tables in Markdown, with the machine's load before and after.
-# Usage: compare-intake-peers.sh PHOTODIR [BUILDDIR]   (photos: bench/make-photo-set.sh)
+# Usage: compare-intake-peers.sh PHOTODIR [BUILDDIR] [ROUNDS]   (photos: bench/make-photo-set.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-lib.sh"
 photos=$(realpath "${1:?photo folder}")
 build=$(realpath "${2:-build/release}")
+ROUNDS=${3:-3}
 measure=$build/bench/orvane_measure
 run=$build/bench/orvane_program_run
 install_peers libvips-tools libgdk-pixbuf2.0-bin imagemagick
@@ -65,18 +66,36 @@ peer() {
   echo "$(field wall_ms "$line") $(field cpu_ms "$line") $(field maxrss_kb "$line")"
 }
 
-echo "### Adding photos (same files, same parallelism; speed ratio = fastest peer's time / ours)"
+echo "### Adding photos (same files, same parallelism, median of $ROUNDS rounds; speed ratio = fastest peer's time / ours)"
 echo
 echo "| set | files | program: wall / CPU | fastest peer: wall / CPU | speed ratio (wall) | CPU ratio |"
 echo "|---|---|---|---|---|---|"
+# median FILE COLUMN: the median of one column of numbers.
+median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+peers=("vipsthumbnail vips_batch" "ImageMagick magick_batch" "gdk-pixbuf-thumbnailer pixbuf_one")
 for set in baseline mixed; do
   n=$(wc -l <"$tmp/$set.txt")
-  read -r our_wall our_cpu _ _ workers _ <<<"$(ours "$set" "$n")"
+  read -r _ _ _ _ workers _ <<<"$(ours "$set" "$n")"
   batch=$(((n + workers - 1) / workers))
+  # Rounds of the program and every peer in turn, so that a change of the machine's load falls
+  # on all of them; each figure is the median of its rounds.
+  rm -f "$tmp"/round-*
+  for ((round = 0; round < ROUNDS; round++)); do
+    read -r wall cpu _ <<<"$(ours "$set" "$n")"
+    echo "$wall $cpu" >>"$tmp/round-ours"
+    for k in "${!peers[@]}"; do
+      read -r name fn <<<"${peers[$k]}"
+      per=$batch
+      [ "$fn" = pixbuf_one ] && per=1
+      peer "$set" "$workers" "$per" "$fn" >>"$tmp/round-$k"
+    done
+  done
+  our_wall=$(median "$tmp/round-ours" 1) our_cpu=$(median "$tmp/round-ours" 2)
   best_name= best_wall= best_cpu=
-  for p in "vipsthumbnail vips_batch $batch" "ImageMagick magick_batch $batch" "gdk-pixbuf-thumbnailer pixbuf_one 1"; do
-    read -r name fn per <<<"$p"
-    read -r wall cpu _ <<<"$(peer "$set" "$workers" "$per" "$fn")"
+  for k in "${!peers[@]}"; do
+    read -r name _ <<<"${peers[$k]}"
+    wall=$(median "$tmp/round-$k" 1) cpu=$(median "$tmp/round-$k" 2)
     echo "  $name on $set: wall $wall ms, CPU $cpu ms" >&2
     if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN {exit !(a < b)}'; then
       best_name=$name best_wall=$wall best_cpu=$cpu

@@ -3,8 +3,10 @@
 # set the X root) beside feh --bg-fill and hsetroot -fill on the same photo, each against a
 # private Xvfb of the screen's size: 1920x1080 and 3840x2160, a baseline and a progressive JPEG.
 # Wall and CPU time (user + system) come from the kernel (orvane_measure), the median of RUNS.
-# Prints the README's benchmark table in Markdown with the machine's load before and after.
-# Usage: compare-wallpaper-peers.sh BASELINE.jpg PROGRESSIVE.jpg [BUILDDIR] [RUNS]
+# Then playback: the main window plays CHANGES changes of the two photos in turn onto a
+# 1920x1080 root, and the memory it keeps (VmRSS) after the first and after the last is read.
+# Prints the README's benchmark tables in Markdown with the machine's load before and after.
+# Usage: compare-wallpaper-peers.sh BASELINE.jpg PROGRESSIVE.jpg [BUILDDIR] [RUNS] [CHANGES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-lib.sh"
@@ -12,6 +14,7 @@ baseline=$(realpath "${1:?baseline photo}")
 progressive=$(realpath "${2:?progressive photo}")
 build=$(realpath "${3:-build/release}")
 runs=${4:-7}
+changes=${5:-300}
 measure=$build/bench/orvane_measure
 install_peers feh hsetroot
 tmp=$(mktemp -d)
@@ -54,6 +57,21 @@ for size in 1920x1080 3840x2160; do
   done
   stop_xvfb
 done
+start_xvfb 1920 1080 "$tmp"
+printf '%s\r\n' "$baseline" "$progressive" >"$tmp/two.lst"
+out=$(QT_QPA_PLATFORM=xcb "$measure" --marks "$build/bench/orvane_program_run" changes "$tmp/two.lst" "$changes" 2>/dev/null)
+first=$(grep '^mark first' <<<"$out")
+last=$(grep '^mark last' <<<"$out")
+[ -n "$last" ] || { echo "playback failed" >&2; exit 1; }
+stop_xvfb
+echo
+echo "### Playback: $changes changes in a row at 1920x1080 (VmRSS of the program)"
+echo
+echo "| after the first | after the last | growth | peak |"
+echo "|---|---|---|---|"
+printf '| %.1f MB | %.1f MB | %.1f MB | %.1f MB |\n' "$(ratio "$(field rss_kb "$first")" 1024 1)" \
+  "$(ratio "$(field rss_kb "$last")" 1024 1)" \
+  "$(ratio "$(($(field rss_kb "$last") - $(field rss_kb "$first")))" 1024 1)" "$(ratio "$(field hwm_kb "$last")" 1024 1)"
 echo
 echo "Photos: $(identify -ping -format '%wx%h %[interlace] ' "$baseline" "$progressive")"
 echo "Load (1, 5, 15 min): $load_before before, $(load_avg) after; $(nproc) CPUs."
