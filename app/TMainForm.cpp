@@ -414,7 +414,8 @@ void TMainForm::FormCreate()
                                OpenDialog, SaveDialog},
         std::string());
     lbItems->setModel(&FPlaylist->Model());
-    lbItems->setItemDelegate(new TPlaylistDelegate(lbItems));
+    FDelegate = new TPlaylistDelegate(lbItems);
+    lbItems->setItemDelegate(FDelegate);
     lbItems->installEventFilter(this);
     new TDropTarget(*lbItems, [this](const std::vector<std::string>& paths) {
         Guarded([this, &paths] { FIntake->HandleDropFiles(paths); });
@@ -432,6 +433,11 @@ void TMainForm::FormCreate()
                     order.Removed(row);
             });
     connect(&model, &QAbstractItemModel::modelReset, this, [&order] { order.Cleared(); });
+    // After the play order has followed the change.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&model, signal, this, &TMainForm::UpdateMarks);
+    connect(&model, &QAbstractItemModel::modelReset, this, &TMainForm::UpdateMarks);
+    connect(FPlayback, &TPlayback::PositionChanged, this, &TMainForm::UpdateMarks);
     FSession = std::make_unique<TSessionKeeper>(
         FIniFileName, *FPlaylist, FDocument, *FPlayback, [this] { UpdateCaption(); },
         [this](const std::function<void()>& work) { Guarded(work); });
@@ -559,6 +565,15 @@ void TMainForm::UpdateCaption()
         FSession->Changed();
 }
 
+void TMainForm::UpdateMarks()
+{
+    const int count = FPlaylist->Model().Count();
+    TPlayOrder& order = FPlayback->Order();
+    order.PrepareRound(count);
+    FDelegate->SetMarks(order.Current(), order.Peek(count));
+    lbItems->viewport()->update();
+}
+
 void TMainForm::RestoreSession()
 {
     FSession->Restore();
@@ -568,6 +583,16 @@ void TMainForm::RestoreSession()
 void TMainForm::SaveSession()
 {
     FSession->Flush();
+}
+
+void TMainForm::RemoteCommand(const QString& command)
+{
+    const std::pair<const char*, QAction*> commands[] = {{"next", aNext}, {"previous", aPrevious},
+                                                         {"play", aPlay}, {"pause", aPause},
+                                                         {"stop", aStop}, {"show", aShowPgm}};
+    for (const auto& [name, action] : commands)
+        if (command == QLatin1String(name))
+            action->trigger(); // as the menu would, with its error report
 }
 
 void TMainForm::StartInTray()

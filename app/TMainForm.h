@@ -34,6 +34,7 @@ class TFileIntake;
 class TListCommands;
 class TPlayback;
 class TPlaylist;
+class TPlaylistDelegate;
 class TSessionKeeper;
 class TSettingsDlg;
 class TTrayIcon;
@@ -149,6 +150,11 @@ public:
     // The start by the desktop session: the first-show work, then the window waits in the tray
     // (or shows itself where no tray host comes up).
     void StartInTray();
+    // A command sent by a later start from the command line: next, previous, play, pause, stop,
+    // show.
+    void RemoteCommand(const QString& command);
+    // Marks the rows of the picture on the desktop and of the next one.
+    void UpdateMarks();
     // The progress overlay in the middle of the window, used by the intakes and list loading.
     void ShowProgress(int maximum);
     void HideProgress();
@@ -229,6 +235,7 @@ private:
     std::unique_ptr<TListCommands> FListCommands;
     std::unique_ptr<TWallpaperChanger> FChanger;
     std::unique_ptr<TSessionKeeper> FSession;
+    TPlaylistDelegate* FDelegate = nullptr;
     const std::string FIniFileName;
     TPlayback* FPlayback = nullptr;
     bool FClosing = false;

@@ -1,16 +1,63 @@
+#include "app/CommandLine.h"
+#include "app/RemoteControl.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
 #include "settings/TSettingsStore.h"
 #include "ui/TQtDialogs.h"
-#include "utils/Autostart.h"
+#include "utils/ExecutablePath.h"
 #include "utils/ProcessMemory.h"
+#include "utils/Version.h"
 
 #include <QApplication>
 
-#include <string_view>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The name the program was started by, for its messages.
+std::string ProgramName(const char* argv0)
+{
+    const std::string path = argv0 != nullptr ? argv0 : "orvane-wallpaper-changer";
+    return path.substr(path.find_last_of("/\\") + 1);
+}
+
+// Sends the command line's command to the program running from this folder.
+int SendCommand(int argc, char* argv[], const std::string& command)
+{
+    QCoreApplication app(argc, argv);
+    QString error;
+    if (TRemoteControl::Send(ProgramFolder(), QString::fromStdString(command), error))
+        return 0;
+    std::fprintf(stderr, "%s: %s\n", ProgramName(argv[0]).c_str(), error.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.Command)
+    {
+    case TStartCommand::Help:
+        std::fputs(CommandLineHelp(ProgramName(argv[0])).c_str(), stdout);
+        return 0;
+    case TStartCommand::Version:
+        std::printf("%s %s\n", TMainForm::Title, ProgramVersion());
+        return 0;
+    case TStartCommand::Invalid:
+        std::fprintf(stderr, "%s: %s\nTry \"%s --help\" for the options.\n", ProgramName(argv[0]).c_str(),
+                     line.Error.c_str(), ProgramName(argv[0]).c_str());
+        return 2;
+    case TStartCommand::Remote:
+        return SendCommand(argc, argv, line.Remote);
+    case TStartCommand::Run:
+    case TStartCommand::Autostart:
+        break;
+    }
+
     ConfigureProcessMemory();
     TApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(TMainForm::Title));
@@ -30,7 +77,10 @@ int main(int argc, char* argv[])
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &MainForm,
                      [&MainForm] { MainForm.Guarded([&MainForm] { MainForm.SaveSession(); }); });
-    if (argc > 1 && std::string_view(argv[1]) == AutostartArgument)
+    // Commands from the command line of a later start in the same folder.
+    const std::unique_ptr<TRemoteControl> remote = TRemoteControl::Listen(
+        ProgramFolder(), [&MainForm](const QString& command) { MainForm.RemoteCommand(command); });
+    if (line.Command == TStartCommand::Autostart)
         MainForm.StartInTray();
     else
         MainForm.show();

@@ -5,6 +5,7 @@
 #include "playlist/TPlaylistModel.h"
 #include "playlist/TRowColors.h"
 #include "ui/PathText.h"
+#include "ui/TextContrast.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -80,13 +81,37 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int x = L + 100 + 3 * M;
     int y = T + row.height() / 2 - FItemTextHeight / 2;
     const std::string path = EncodePath(index.data(Qt::DisplayRole).toString());
+    int textRight = row.right(); // the file name leaves room for a mark
     const auto write = [&](const QFont& font, const QColor& color, int height, const QString& text) {
         painter->setFont(font);
         painter->setPen(color);
-        painter->drawText(QRect(x, y, std::max(0, row.right() - x), height),
+        painter->drawText(QRect(x, y, std::max(0, textRight - x), height),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     };
+    const bool current = index.row() == FCurrent, next = index.row() == FNext && !current;
+    if (current || next)
+    {
+        // The accent is the palette's highlight, brought to contrast with the row's fill; on the
+        // next entry it is drawn as an outline only.
+        const QColor accent =
+            selected ? colors.Title : ReadableColor(option.palette.color(QPalette::Highlight), colors.Fill);
+        const QRect bar(L, T + M, M - 1, row.height() - 2 * M);
+        if (current)
+            painter->fillRect(bar, accent);
+        else
+        {
+            painter->setPen(accent);
+            painter->drawRect(bar.adjusted(0, 0, -1, -1));
+        }
+        const QString mark = current ? CurrentMark() : NextMark();
+        painter->setFont(FDetailFont);
+        painter->setPen(current ? accent : colors.Detail);
+        painter->drawText(QRect(x, y, std::max(0, row.right() - x - M), FTitleHeight),
+                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, mark);
+        textRight = row.right() - 3 * M - QFontMetrics(FDetailFont).horizontalAdvance(mark);
+    }
     write(FTitleFont, colors.Title, FTitleHeight, DecodePath(FileNamePart(path)));
+    textRight = row.right();
     y += FTitleHeight + 2 * M;
     write(FDetailFont, colors.Detail, FDetailHeight, DecodePath(FolderPart(path)));
     y += FDetailHeight + M;

@@ -4,7 +4,9 @@
 #include <QStyledItemDelegate>
 
 // Draws a playlist row, 108 pixels high: the framed thumbnail at the left and four lines beside
-// it (file name, folder, pixel size, kilobytes). Rows are drawn from the stored records only.
+// it (file name, folder, pixel size, kilobytes). Rows are drawn from the stored records only. The
+// picture on the desktop and the next one are marked: a bar in the left margin and a word at the
+// right of the file name.
 class TPlaylistDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -22,10 +24,20 @@ public:
     static void SetTitleFont(QFont& font);
     static void SetDetailFont(QFont& font);
     int ItemTextHeight() const { return FItemTextHeight; }
+    // The rows of the picture on the desktop now and of the one that comes next (-1: none);
+    // they carry a mark.
+    void SetMarks(int current, int next)
+    {
+        FCurrent = current;
+        FNext = next;
+    }
+    static QString CurrentMark() { return QStringLiteral("On the desktop"); }
+    static QString NextMark() { return QStringLiteral("Next"); }
 
 private:
     QFont FTitleFont, FDetailFont;
     int FTitleHeight = 0, FDetailHeight = 0;
     // Measured once: the block of four lines.
     int FItemTextHeight = 70;
+    int FCurrent = -1, FNext = -1;
 };

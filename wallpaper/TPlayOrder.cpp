@@ -67,6 +67,15 @@ std::int32_t TPlayOrder::Peek(std::int32_t count) const
     return FState.ChangeIndex >= count || FState.ChangeIndex < 0 ? 0 : FState.ChangeIndex;
 }
 
+void TPlayOrder::PrepareRound(std::int32_t count)
+{
+    if (!FState.Shuffle || count <= 0)
+        return;
+    FitRound(count);
+    if (FState.RoundPosition >= FState.Round.size())
+        NewRound(count);
+}
+
 void TPlayOrder::Advance(std::int32_t entry)
 {
     if (entry < 0)

@@ -52,8 +52,10 @@ public:
     bool Shuffle() const { return FState.Shuffle; }
     std::int32_t ChangeIndex() const { return FState.ChangeIndex; }
     std::int32_t Current() const { return FState.Current; }
-    // The entry the next change would show, without starting a round: -1 when not known yet.
+    // The entry the next change would show, -1 when not known yet (a round not drawn).
     std::int32_t Peek(std::int32_t count) const;
+    // While shuffling: draws the round to come now, so that its first entry is known.
+    void PrepareRound(std::int32_t count);
 
     const TState& State() const { return FState; }
     // Takes a stored state for a list of `count` entries; what does not fit it is dropped and

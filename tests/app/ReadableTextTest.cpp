@@ -7,6 +7,7 @@
 #include "tests/support/TMainFormFixture.h"
 #include "ui/TAboutDlg.h"
 #include "ui/TextContrast.h"
+#include "wallpaper/TPlayback.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -279,6 +280,46 @@ TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
     measures.push_back(
         Measure(QStringLiteral("status bar"), shot, Inside(Form.get(), status, status->rect())));
     ExpectReadable(measures);
+}
+
+// The marks of the picture on the desktop and of the next one: the word beside the file name and
+// the bar in the row's margin stand out on the row, selected or not.
+TEST_P(ReadableTextTest, CurrentAndNextMarks)
+{
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Dialogs.OpenFilesAnswers.push_back(
+        {SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
+         SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
+    Form->aAddFiles->trigger();
+    TPlayOrder& order = Form->Playback().Order();
+    order.Advance(order.Upcoming(2)); // the first on the desktop, the second next
+    Form->UpdateMarks();
+    Form->lbItems->selectionModel()->select(Form->lbItems->model()->index(1, 0), QItemSelectionModel::Select);
+
+    const QImage shot = Form->grab().toImage();
+    Keep(shot, QStringLiteral("marks"));
+    QFont titleFont, detailFont;
+    TPlaylistDelegate::SetTitleFont(titleFont);
+    TPlaylistDelegate::SetDetailFont(detailFont);
+    const int titleHeight = QFontMetrics(titleFont).height();
+    const int block = titleHeight + 16 + 3 * QFontMetrics(detailFont).height();
+    std::vector<TMeasure> words, bars;
+    for (int row = 0; row < 2; ++row)
+    {
+        const QRect r = Form->lbItems->visualRect(Form->lbItems->model()->index(row, 0));
+        const QString mark = row == 0 ? TPlaylistDelegate::CurrentMark() : TPlaylistDelegate::NextMark();
+        const int width = QFontMetrics(detailFont).horizontalAdvance(mark) + 8;
+        const QRect word(r.right() - width, r.top() + r.height() / 2 - block / 2, width, titleHeight);
+        words.push_back(Measure(mark, shot, Inside(Form.get(), Form->lbItems->viewport(), word)));
+        const QRect bar(r.left(), r.top() + 4, 6, r.height() - 8); // with the fill beside it
+        bars.push_back(
+            Measure(mark + QStringLiteral(" bar"), shot, Inside(Form.get(), Form->lbItems->viewport(), bar)));
+    }
+    ExpectReadable(words);
+    for (const TMeasure& m : bars)
+        EXPECT_GE(m.Ratio, 3.0) << m.Name.toStdString() << ": " << m.Ink.name().toStdString() << " on "
+                                << m.Ground.name().toStdString();
 }
 
 TEST_P(ReadableTextTest, SettingsDialog)
