@@ -2,8 +2,8 @@
 # Nothing is lost at Exit: the real program builds a list of three pictures without saving it,
 # plays and ends; the next start shows the same entries with the modified mark and goes on
 # playing, changing to the next picture when the countdown of the first run ends (the shortest
-# interval, 30 s), not at once. A run killed (SIGKILL) just after a change leaves a complete
-# state, which the next start restores.
+# interval, 30 s), not at once. A run killed (SIGKILL) just after a change, or while it replaces
+# its state file, leaves a complete state, which the next start restores.
 # Usage: continuity.sh PROGRAM
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -95,12 +95,38 @@ case "$(current "$state")" in
 esac
 [ "$(entries)" = 3 ] || fail "the killed run left $(entries) entries"
 
+# A run killed while it replaces its state file, between writing the new state beside it and
+# renaming it into place: strace kills it at the second rename of its UI thread, the first being
+# the write at the start (the thumbnails are cached already) and the second the one after Next.
+printf '%s\n' "$(current "$state")" >"$work/before"
+rm -f "$work"/OrvaneWallpaperChanger.state.tmp~*
+strace -f -qq -o /dev/null -e trace=rename -e inject=rename:signal=KILL:when=2 \
+  "$work/OrvaneWallpaperChanger" >>"$work/log" 2>&1 &
+tracer=$!
+PROGRAM_PIDS+=("$tracer")
+wait_until 20 pgrep -P "$tracer" || fail "strace did not start the program"
+pid=$(pgrep -P "$tracer")
+wait_until 30 window_of_pid "$pid" || fail "the traced program did not show its window"
+main=$(window_of_pid "$pid")
+inode=$(stat -c %i "$state")
+replaced() { [ "$(stat -c %i "$state")" != "$inode" ]; }
+wait_until 20 replaced || fail "the traced program did not write its state at the start"
+focus_window "$main" || fail "the main window did not take the focus"
+xdotool key alt+c
+wait_until 10 popups 1 || fail "the Control menu did not open"
+xdotool key Down Down Down Down Return # Next
+wait_until 20 program_ended || fail "the program was not killed while replacing its state"
+wait "$tracer" 2>/dev/null
+pid=
+written=$(ls "$work"/OrvaneWallpaperChanger.state.tmp~* 2>/dev/null)
+[ -n "$written" ] && [ "$(tail -1 "$written")" = end ] || fail "no complete new state beside the state file"
+[ "$(current "$state")" = "$(cat "$work/before")" ] || fail "the state file changed with the kill: $(cat "$state")"
+[ "$(current "$written")" != "$(cat "$work/before")" ] || fail "the new state does not hold Next's picture"
+echo "ok: killed while replacing its state"
+
 start
 titled "[Untitled: Stopped*]" || fail "after the kill the new start shows $(xdotool getwindowname "$main")"
 [ "$(entries)" = 3 ] || fail "the restored state holds $(entries) entries"
-case "$(current "$state")" in
-  "current 1" | "current 2") ;;
-  *) fail "the restored state is not a complete one: $(cat "$state")" ;;
-esac
+[ "$(current "$state")" = "$(cat "$work/before")" ] || fail "the restored state is not the last complete one: $(cat "$state")"
 exit_program
 echo "PASS"

@@ -275,35 +275,39 @@ TEST(TPlayback, GetTempSaveDir)
 TEST(TPlayback, ResumeNextAndPrevious)
 {
     TPlaybackFixture f;
-    f.Playback.ttChange->setInterval(400);
+    // An interval far longer than the test: only the carried-over rest can bring a change.
+    f.Playback.ttChange->setInterval(600000);
     QElapsedTimer clock;
     clock.start();
-    f.Playback.Resume(100);
+    f.Playback.Resume(200);
     EXPECT_TRUE(f.Playback.Running());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Shown.size() == 1; }, 5000));
-    const qint64 first = clock.elapsed();
-    EXPECT_GE(first, 90);
-    EXPECT_LT(first, 390);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Shown.size() == 2; }, 5000));
-    EXPECT_GE(clock.elapsed() - first, 380);
+    EXPECT_GT(f.Playback.RemainingTime(), 100);
+    EXPECT_LE(f.Playback.RemainingTime(), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Shown.size() == 1 && !f.Playback.Changing(); }, 30000));
+    EXPECT_GE(clock.elapsed(), 190);
+    // From that change on, a whole interval.
+    EXPECT_GT(f.Playback.RemainingTime(), 500000);
+    f.Playback.aNextExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
+    EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg", "b.png"}));
     f.Playback.aNextExecute();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
     EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg", "b.png", "c.gif"}));
-    EXPECT_GT(f.Playback.RemainingTime(), 300);
     f.Playback.aPreviousExecute();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
     f.Playback.aPreviousExecute();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
+    // Nothing before the first: no change.
     f.Playback.aPreviousExecute();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000)); // nothing before the first
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
     EXPECT_EQ(f.Shown, (std::vector<std::string>{"a.jpg", "b.png", "c.gif", "b.png", "a.jpg"}));
     f.Playback.aNextExecute();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
     EXPECT_EQ(f.Shown.back(), "b.png");
+    // Paused, Next changes but does not start playback.
     f.Playback.aPauseExecute();
     f.Playback.aNextExecute();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); },
-                                5000)); // changes, but does not start playback
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing(); }, 5000));
     EXPECT_EQ(f.Shown.back(), "c.gif");
     EXPECT_FALSE(f.Playback.Running());
 }
