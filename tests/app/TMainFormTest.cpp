@@ -113,6 +113,15 @@ TEST_F(MainFormTest, ShortcutsReachTheirActions)
     Show();
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    // Next and Previous also while the list, which moves with the arrow keys, has the focus.
+    Form->lbItems->setFocus();
+    for (const auto& [keys, action] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Right), Form->aNext},
+                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_Left), Form->aPrevious}})
+    {
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keySequence(Form->lbItems, keys);
+        EXPECT_EQ(triggered.count(), 1) << action->objectName().toStdString();
+    }
     const std::pair<QKeySequence, QAction*> cases[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_N), Form->aNew},
         {QKeySequence(Qt::CTRL | Qt::Key_S), Form->aSaveToCurrentList},
