@@ -1,5 +1,6 @@
 // One whole wallpaper change of a large photo (decode, compose, write the BMP, set the X root
-// window) at two screen sizes, and each step on its own. The photo comes from
+// window) at two screen sizes, and each step on its own, in one process (the whole process
+// beside its peers: bench/compare-wallpaper-peers.sh). The photo comes from
 // ORVANE_BENCH_PICTURE; the X server is $DISPLAY (bench/compare-wallpaper-peers.sh starts one of
 // the screen's size and times the peer root setters beside it).
 #include "graphics/LoadWallpaperPicture.h"
@@ -51,8 +52,9 @@ void BM_WallpaperChange(benchmark::State& state)
     TSettings settings;
     settings.TempSaveDir = QDir::toNativeSeparators(folder.path()).toStdString();
     const TPoint screen = Screen(state);
-    TWallpaperChanger changer(settings, LoadWallpaperPicture, CreateWallpaperApplier,
-                              [screen] { return TMonitorLayout(screen); });
+    TWallpaperChanger changer(
+        settings, LoadWallpaperPicture, CreateWallpaperApplier, [screen] { return TMonitorLayout(screen); },
+        TWallpaperChanger::ComposeJpegByRows);
     const std::string path = Picture().toStdString();
     for (auto _ : state)
         changer.ChangeWallpaper(path);
@@ -97,8 +99,10 @@ void BM_WriteBitmap(benchmark::State& state)
     const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image,
                                                      TMonitorLayout(Screen(state)), Qt::black, false);
     const std::string file = folder.filePath("wall.bmp").toStdString();
+    // As a change writes it: from the bitmap's rows, not waiting for the disk.
+    const std::string header = BitmapFileHeader(View(screen));
     for (auto _ : state)
-        WriteFileAtomically(file, EncodeBitmapFile(View(screen)));
+        WriteFileAtomically(file, BitmapFileParts(header, View(screen)), false);
 }
 
 void BM_ApplyRoot(benchmark::State& state)
