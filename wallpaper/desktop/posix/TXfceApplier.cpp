@@ -67,7 +67,7 @@ TBackdrops Backdrops(GDBusConnection* bus)
 
 std::string TXfceApplier::MonitorOf(const std::string& property)
 {
-    constexpr std::string_view MonitorPart = "/MonitorPart";
+    constexpr std::string_view MonitorPart = "/monitor";
     const auto start = property.find(MonitorPart);
     if (start == std::string::npos)
         return {};
