@@ -69,10 +69,9 @@ bool CompositorPlacesWindows()
 
 TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr<TNotifyArea> notifyArea,
                      QWidget* parent)
-    : QMainWindow(parent), OpenPicDlg{QStringLiteral("Add image files"), TPictureLoader::DialogFilter()},
-      OpenDialog{QString(), QStringLiteral("Playlists (*.lst)")},
-      SaveDialog{QString(), QStringLiteral("Playlist (*.lst)")}, FDialogs(dialogs),
-      FSettingsStore(iniFileName), FIniFileName(std::move(iniFileName))
+    : QMainWindow(parent), OpenPicDlg{tr("Add image files"), TPictureLoader::DialogFilter()},
+      OpenDialog{QString(), tr("Playlists (*.lst)")}, SaveDialog{QString(), tr("Playlist (*.lst)")},
+      FDialogs(dialogs), FSettingsStore(iniFileName), FIniFileName(std::move(iniFileName))
 {
     Q_INIT_RESOURCE(orvane);
     setObjectName(QStringLiteral("MainForm"));
@@ -138,7 +137,7 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     tiSysTray = new TTrayIcon(this, std::move(notifyArea));
     tiSysTray->setObjectName(QStringLiteral("tiSysTray"));
     tiSysTray->SetIcon(ProgramIcon());
-    tiSysTray->SetTip(QStringLiteral("Click to show Orvane Wallpaper Changer"));
+    tiSysTray->SetTip(tr("Click to show Orvane Wallpaper Changer"));
     tiSysTray->SetPopupMenu(pmSysTray);
     tiSysTray->OnClick = [this](QObject*) { Guarded([this] { tiSysTrayClick(); }); };
     FTrayHostWatch = new QTimer(this);
@@ -181,37 +180,37 @@ QAction* TMainForm::NewAction(const char* name, const char* category, const QStr
 
 void TMainForm::CreateActions()
 {
-    using S = QString;
     using P = TCommandPicture;
-    aClose = NewAction("aClose", "File", S("Exit"), S("Exit"), P::Exit, &TMainForm::aCloseExecute);
-    aShowPgm = NewAction("aShowPgm", "File", S("Show Program"), S(), P::Window, &TMainForm::tiSysTrayClick);
-    aStop = NewAction("aStop", "Control", S("Stop"), S("Stop"), P::Stop, &TMainForm::aStopExecute);
-    aPlay = NewAction("aPlay", "Control", S("Play"), S("Play"), P::Play, &TMainForm::aPlayExecute);
-    aPause = NewAction("aPause", "Control", S("Pause"), S("Pause"), P::Pause, &TMainForm::aPauseExecute);
-    aHide = NewAction("aHide", "File", S("Hide"), S("Hide"), P::Window, &TMainForm::aHideExecute);
-    aAddFiles = NewAction("aAddFiles", "List", S("Add files..."), S("Add files"), P::Add,
+    aClose = NewAction("aClose", "File", tr("Exit"), tr("Exit"), P::Exit, &TMainForm::aCloseExecute);
+    aShowPgm =
+        NewAction("aShowPgm", "File", tr("Show Program"), QString(), P::Window, &TMainForm::tiSysTrayClick);
+    aStop = NewAction("aStop", "Control", tr("Stop"), tr("Stop"), P::Stop, &TMainForm::aStopExecute);
+    aPlay = NewAction("aPlay", "Control", tr("Play"), tr("Play"), P::Play, &TMainForm::aPlayExecute);
+    aPause = NewAction("aPause", "Control", tr("Pause"), tr("Pause"), P::Pause, &TMainForm::aPauseExecute);
+    aHide = NewAction("aHide", "File", tr("Hide"), tr("Hide"), P::Window, &TMainForm::aHideExecute);
+    aAddFiles = NewAction("aAddFiles", "List", tr("Add files..."), tr("Add files"), P::Add,
                           &TMainForm::aAddFilesExecute);
-    aDelete = NewAction("aDelete", "List", S("Delete"), S("Delete selected"), P::Delete,
+    aDelete = NewAction("aDelete", "List", tr("Delete"), tr("Delete selected"), P::Delete,
                         &TMainForm::aDeleteExecute);
-    aSettings = NewAction("aSettings", "Control", S("Settings"), S("Settings"), P::Settings,
+    aSettings = NewAction("aSettings", "Control", tr("Settings"), tr("Settings"), P::Settings,
                           &TMainForm::aSettingsExecute);
-    aAbout = NewAction("aAbout", "", S("About..."), S(), P::About, &TMainForm::aAboutExecute);
-    aSaveToFile = NewAction("aSaveToFile", "File", S("To file..."), S("Save list to file"), P::Save,
+    aAbout = NewAction("aAbout", "", tr("About..."), QString(), P::About, &TMainForm::aAboutExecute);
+    aSaveToFile = NewAction("aSaveToFile", "File", tr("To file..."), tr("Save list to file"), P::Save,
                             &TMainForm::aSaveToFileExecute);
-    aOpenFromFile = NewAction("aOpenFromFile", "File", S("From file..."), S("Open list from file"), P::Open,
+    aOpenFromFile = NewAction("aOpenFromFile", "File", tr("From file..."), tr("Open list from file"), P::Open,
                               &TMainForm::aOpenFromFileExecute);
-    aSaveToCurrentList = NewAction("aSaveToCurrentList", "File", S("To current list"), S("Save current list"),
-                                   P::Save, &TMainForm::aSaveToCurrentListExecute);
-    aSaveToNewList = NewAction("aSaveToNewList", "File", S("To new list..."), S("Save new list"), P::Save,
+    aSaveToCurrentList = NewAction("aSaveToCurrentList", "File", tr("To current list"),
+                                   tr("Save current list"), P::Save, &TMainForm::aSaveToCurrentListExecute);
+    aSaveToNewList = NewAction("aSaveToNewList", "File", tr("To new list..."), tr("Save new list"), P::Save,
                                &TMainForm::aSaveToNewListExecute);
-    aNew = NewAction("aNew", "File", S("New"), S("New"), P::New, &TMainForm::aNewExecute);
-    aNext = NewAction("aNext", "Control", S("Next"), S("Next picture"), P::Next, &TMainForm::aNextExecute);
-    aPrevious = NewAction("aPrevious", "Control", S("Previous"), S("Previous picture"), P::Previous,
+    aNew = NewAction("aNew", "File", tr("New"), tr("New"), P::New, &TMainForm::aNewExecute);
+    aNext = NewAction("aNext", "Control", tr("Next"), tr("Next picture"), P::Next, &TMainForm::aNextExecute);
+    aPrevious = NewAction("aPrevious", "Control", tr("Previous"), tr("Previous picture"), P::Previous,
                           &TMainForm::aPreviousExecute);
-    aShuffle = NewAction("aShuffle", "Control", S("Shuffle"), S("Shuffle the order"), P::Shuffle,
+    aShuffle = NewAction("aShuffle", "Control", tr("Shuffle"), tr("Shuffle the order"), P::Shuffle,
                          &TMainForm::aShuffleExecute);
     aShuffle->setCheckable(true);
-    aAutostart = NewAction("aAutostart", "Control", S("Start with the desktop session"), S(), P::None,
+    aAutostart = NewAction("aAutostart", "Control", tr("Start with the desktop session"), QString(), P::None,
                            &TMainForm::aAutostartExecute);
     aAutostart->setCheckable(true);
 
@@ -239,15 +238,15 @@ void TMainForm::CreateMenus()
     mmMainMenu = menuBar();
     mmMainMenu->setObjectName(QStringLiteral("mmMainMenu"));
 
-    hmFile = newMenu(this, "hmFile", QStringLiteral("&File"));
+    hmFile = newMenu(this, "hmFile", tr("&File"));
     hmFile->addAction(aNew);
     hmFile->addSeparator();
-    miOpen = newMenu(hmFile, "miOpen", QStringLiteral("Open"));
+    miOpen = newMenu(hmFile, "miOpen", tr("Open"));
     miOpen->setIcon(CommandPicture(TCommandPicture::Open));
     miOpen->addAction(aOpenFromFile);
     mbOpen = separator(miOpen, "mbOpen");
     hmFile->addMenu(miOpen);
-    miSave = newMenu(hmFile, "miSave", QStringLiteral("Save"));
+    miSave = newMenu(hmFile, "miSave", tr("Save"));
     miSave->setIcon(CommandPicture(TCommandPicture::Save));
     miSave->addActions({aSaveToCurrentList, aSaveToNewList, aSaveToFile});
     mbSave = separator(miSave, "mbSave");
@@ -256,11 +255,11 @@ void TMainForm::CreateMenus()
     hmFile->addActions({aHide, aClose});
     mmMainMenu->addMenu(hmFile);
 
-    hmList = newMenu(this, "hmList", QStringLiteral("&List"));
+    hmList = newMenu(this, "hmList", tr("&List"));
     hmList->addActions({aAddFiles, aDelete});
     mmMainMenu->addMenu(hmList);
 
-    hmControl = newMenu(this, "hmControl", QStringLiteral("&Control"));
+    hmControl = newMenu(this, "hmControl", tr("&Control"));
     hmControl->addActions({aPlay, aPause, aStop});
     hmControl->addSeparator();
     hmControl->addActions({aPrevious, aNext, aShuffle});
@@ -268,7 +267,7 @@ void TMainForm::CreateMenus()
     hmControl->addActions({aSettings, aAutostart});
     mmMainMenu->addMenu(hmControl);
 
-    hmHelp = newMenu(this, "hmHelp", QStringLiteral("&Help"));
+    hmHelp = newMenu(this, "hmHelp", tr("&Help"));
     hmHelp->addAction(aAbout);
     mmMainMenu->addMenu(hmHelp);
 
@@ -376,16 +375,16 @@ void TMainForm::CreateClientArea()
     pbProgress->setGeometry(24, 0, 289, 25);
     pbProgress->setRange(0, 100);
     // Reading pictures in may take long: this and Esc stop it, keeping what is in so far.
-    btnStopIntake = new QPushButton(QStringLiteral("Stop"), fldProgress);
+    btnStopIntake = new QPushButton(tr("Stop"), fldProgress);
     btnStopIntake->setObjectName(QStringLiteral("btnStopIntake"));
-    btnStopIntake->setToolTip(QStringLiteral("Stop adding pictures (Esc)"));
+    btnStopIntake->setToolTip(tr("Stop adding pictures (Esc)"));
     btnStopIntake->setFocusPolicy(Qt::NoFocus);
     fldProgress->hide();
 
     sbState = statusBar();
     sbState->setObjectName(QStringLiteral("sbState"));
-    auto* text = new QLabel(
-        QStringLiteral("Drag files into the list or use the add-dialog in LIST | ADD FILES"), sbState);
+    auto* text =
+        new QLabel(tr("Drag files into the list or use the add-dialog in LIST | ADD FILES"), sbState);
     text->setObjectName(QStringLiteral("sbStateText"));
     sbState->addWidget(text, 1);
 }
@@ -558,7 +557,7 @@ void TMainForm::UpdateCaption()
 {
     setWindowTitle(QString::fromLatin1(Title) + QStringLiteral("  -  [") +
                    DecodePath(ListNameFromPath(FDocument.ListFileName())) + QStringLiteral(": ") +
-                   QLatin1String(StateNames[ttChange->isActive() ? 1 : 0]) +
+                   tr(StateNames[ttChange->isActive() ? 1 : 0]) +
                    QLatin1String(StateNames[FDocument.Modified() ? 3 : 2]) + QLatin1Char(']'));
     // Every change of the document or of the running state passes here.
     if (FSession)
@@ -784,20 +783,18 @@ void TMainForm::aSettingsExecute()
     if (interval != ttChange->interval())
         ttChange->setInterval(interval);
     if (ttChange->isActive())
-        FDialogs.Message(
-            this, QMessageBox::Information, QString(),
-            QStringLiteral("Currently Wallpaper Changer is enabled. The new interval will be valid "
-                           "after the next change."),
-            QMessageBox::Ok, QMessageBox::Ok);
+        FDialogs.Message(this, QMessageBox::Information, QString(),
+                         tr("Currently Wallpaper Changer is enabled. The new interval will be valid "
+                            "after the next change."),
+                         QMessageBox::Ok, QMessageBox::Ok);
     SettingsDlg->StoreTo(FSettings);
     SaveSettings();
 }
 
 void TMainForm::ShowInfoText(const QString& name, const QString& title)
 {
-    ShowResourceText(
-        FDialogs, this, name, QStringLiteral("TEXT"), title,
-        QStringLiteral("You actually should see an information text, but I did not find the topic!..."));
+    ShowResourceText(FDialogs, this, name, QStringLiteral("TEXT"), title,
+                     tr("You actually should see an information text, but I did not find the topic!..."));
 }
 
 void TMainForm::aAboutExecute()

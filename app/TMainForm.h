@@ -224,7 +224,8 @@ private:
     QAction* NewAction(const char* name, const char* category, const QString& caption, const QString& hint,
                        TCommandPicture picture, void (TMainForm::*handler)());
 
-    static constexpr std::array<const char*, 4> StateNames{"Stopped", "Running", "", "*"};
+    static constexpr std::array<const char*, 4> StateNames{QT_TR_NOOP("Stopped"), QT_TR_NOOP("Running"), "",
+                                                           "*"};
 
     TDialogs& FDialogs;
     TSettingsStore FSettingsStore;

@@ -25,6 +25,8 @@
 #include <exception>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Tells the measuring process where we are and waits until it has taken its sample.
@@ -66,7 +68,7 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     TScriptedDialogs dialogs;
-    TMainForm form(dialogs, folder.filePath("OrvaneWallpaperChanger.ini").toStdString());
+    TMainForm form(dialogs, folder.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString());
     form.show();
     QCoreApplication::processEvents();
     Mark("started");

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString Picture()
@@ -98,7 +100,7 @@ void BM_WriteBitmap(benchmark::State& state)
     QTemporaryDir folder;
     const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image,
                                                      TMonitorLayout(Screen(state)), Qt::black, false);
-    const std::string file = folder.filePath("wall.bmp").toStdString();
+    const std::string file = folder.filePath(u"wall.bmp"_s).toStdString();
     // As a change writes it: from the bitmap's rows, not waiting for the disk.
     const std::string header = BitmapFileHeader(View(screen));
     for (auto _ : state)

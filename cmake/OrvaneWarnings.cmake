@@ -12,3 +12,7 @@ if(ORVANE_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(orvane_warnings INTERFACE -fsanitize=address,undefined)
 endif()
+# Text crosses between bytes and QString only where the code says how, and every connection has
+# a receiver whose lifetime ends it.
+target_compile_definitions(orvane_warnings INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+  QT_NO_CONTEXTLESS_CONNECT QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)

@@ -2,6 +2,7 @@
 
 #include "utils/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <stdexcept>
@@ -9,10 +10,11 @@
 namespace {
 std::runtime_error TooLarge(QSize size)
 {
-    return std::runtime_error(QStringLiteral("The picture is too large to open: %1 x %2")
-                                  .arg(size.width())
-                                  .arg(size.height())
-                                  .toStdString());
+    return std::runtime_error(
+        QCoreApplication::translate("TPictureFile", "The picture is too large to open: %1 x %2")
+            .arg(size.width())
+            .arg(size.height())
+            .toStdString());
 }
 } // namespace
 
@@ -20,9 +22,11 @@ TPictureFile::TPictureFile(const std::string& path, TDecodeBudget& budget, const
 {
     const std::uint64_t size = RegularFileSize(path);
     if (size == 0)
-        throw std::runtime_error("The file is empty");
+        throw std::runtime_error(
+            QCoreApplication::translate("TPictureFile", "The file is empty").toStdString());
     if (!budget.Fits(static_cast<std::int64_t>(std::min<std::uint64_t>(size, INT64_MAX))))
-        throw std::runtime_error("The file is too large for a picture");
+        throw std::runtime_error(
+            QCoreApplication::translate("TPictureFile", "The file is too large for a picture").toStdString());
     FHeld = budget.Reserve(static_cast<std::int64_t>(size));
     Read(path, size);
     TCost cost = costOf(FData);
@@ -40,14 +44,16 @@ TPictureFile::TPictureFile(const std::string& path, TDecodeBudget& budget, const
     Read(path, static_cast<std::uint64_t>(need));
     cost = costOf(FData);
     if (FData.size() + cost.Bytes > FHeld.Bytes())
-        throw std::runtime_error("The file changed while it was read");
+        throw std::runtime_error(
+            QCoreApplication::translate("TPictureFile", "The file changed while it was read").toStdString());
 }
 
 void TPictureFile::Read(const std::string& path, std::uint64_t limit)
 {
     FBytes = ReadRegularFile(path, limit);
     if (FBytes.empty())
-        throw std::runtime_error("The file is empty");
+        throw std::runtime_error(
+            QCoreApplication::translate("TPictureFile", "The file is empty").toStdString());
     FData = QByteArray::fromRawData(FBytes.data(), static_cast<qsizetype>(FBytes.size()));
 }
 

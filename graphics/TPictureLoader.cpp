@@ -8,6 +8,7 @@
 #include "ui/PathText.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -27,14 +28,14 @@
 namespace {
 
 constexpr std::array<TPictureFormat, 8> FormatTable{{
-    {"wmf", "Windows metafiles", TPictureKind::Wmf, nullptr},
-    {"emf", "Enhanced metafiles", TPictureKind::Emf, nullptr},
-    {"ico", "Icons", TPictureKind::Icon, "ico"},
-    {"bmp", "Bitmaps", TPictureKind::Bitmap, "bmp"},
-    {"jpeg", "JPEG images", TPictureKind::Jpeg, "jpeg"},
-    {"jpg", "JPEG images", TPictureKind::Jpeg, "jpeg"},
-    {"png", "PNG images", TPictureKind::Png, "png"},
-    {"gif", "GIF images", TPictureKind::Gif, "gif"},
+    {"wmf", QT_TRANSLATE_NOOP("TPictureLoader", "Windows metafiles"), TPictureKind::Wmf, nullptr},
+    {"emf", QT_TRANSLATE_NOOP("TPictureLoader", "Enhanced metafiles"), TPictureKind::Emf, nullptr},
+    {"ico", QT_TRANSLATE_NOOP("TPictureLoader", "Icons"), TPictureKind::Icon, "ico"},
+    {"bmp", QT_TRANSLATE_NOOP("TPictureLoader", "Bitmaps"), TPictureKind::Bitmap, "bmp"},
+    {"jpeg", QT_TRANSLATE_NOOP("TPictureLoader", "JPEG images"), TPictureKind::Jpeg, "jpeg"},
+    {"jpg", QT_TRANSLATE_NOOP("TPictureLoader", "JPEG images"), TPictureKind::Jpeg, "jpeg"},
+    {"png", QT_TRANSLATE_NOOP("TPictureLoader", "PNG images"), TPictureKind::Png, "png"},
+    {"gif", QT_TRANSLATE_NOOP("TPictureLoader", "GIF images"), TPictureKind::Gif, "gif"},
 }};
 
 // Above MaxPixels at four bytes each, so that our own bound is the one that refuses.
@@ -48,11 +49,12 @@ std::runtime_error Error(const QString& text)
 void CheckOwnSize(QSize size)
 {
     if (!size.isValid() || size.isEmpty())
-        throw Error(QStringLiteral("The picture has no valid size"));
+        throw Error(QCoreApplication::translate("TPictureLoader", "The picture has no valid size"));
     if (size.width() > TPictureLoader::MaxSide || size.height() > TPictureLoader::MaxSide ||
         qint64{size.width()} * size.height() > TPictureLoader::MaxPixels)
-        throw Error(
-            QStringLiteral("The picture is too large (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
+        throw Error(QCoreApplication::translate("TPictureLoader", "The picture is too large (%1 x %2 pixels)")
+                        .arg(size.width())
+                        .arg(size.height()));
 }
 
 QSize ChosenSize(const TPictureLoader::TSizeChooser& decodeSize, QSize own)
@@ -106,7 +108,7 @@ QSize OwnSize(QImageReader& reader, const TPictureFormat& format)
     // Top-down bitmaps report a negative height.
     const QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
     if (size.isEmpty())
-        throw Error(QStringLiteral("The file is not a valid %1 file")
+        throw Error(QCoreApplication::translate("TPictureLoader", "The file is not a valid %1 file")
                         .arg(QString::fromLatin1(format.Extension).toUpper()));
     CheckOwnSize(size);
     return size;
@@ -163,7 +165,8 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     if (chosen != picture.Size && decoderScales)
         reader.setScaledSize(chosen);
     if (!reader.read(&picture.Image) || picture.Image.isNull())
-        throw Error(QStringLiteral("The picture could not be decoded: %1").arg(reader.errorString()));
+        throw Error(QCoreApplication::translate("TPictureLoader", "The picture could not be decoded: %1")
+                        .arg(reader.errorString()));
     if (picture.Image.size() != chosen)
         picture.Image = Downscaled(picture.Image, chosen);
     return picture;
@@ -199,7 +202,7 @@ TPicture LoadAs(const std::string& path, const TPictureLoader::TSizeChooser& dec
         const std::size_t slash = path.rfind('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         const std::size_t dot = name.rfind('.');
-        throw Error(QStringLiteral("Unknown picture file extension \"%1\"")
+        throw Error(QCoreApplication::translate("TPictureLoader", "Unknown picture file extension \"%1\"")
                         .arg(dot == std::string::npos ? QString() : DecodePath(name.substr(dot + 1))));
     }
     if (!format->ReaderFormat)
@@ -229,9 +232,10 @@ QString TPictureLoader::DialogFilter()
     {
         const QString mask = QStringLiteral("*.") + QLatin1String(it->Extension);
         all << mask;
-        entries << QStringLiteral("%1 (%2)").arg(QLatin1String(it->Description), mask);
+        entries << QStringLiteral("%1 (%2)").arg(
+            QCoreApplication::translate("TPictureLoader", it->Description), mask);
     }
-    entries.prepend(QStringLiteral("All pictures (%1)").arg(all.join(u' ')));
+    entries.prepend(QCoreApplication::translate("TPictureLoader", "All pictures (%1)").arg(all.join(u' ')));
     return entries.join(QStringLiteral(";;"));
 }
 

@@ -145,8 +145,8 @@ bool TListCommands::SaveChangesFirst(const QString& question)
 
 void TListCommands::OpenListWithPrompt(const std::string& path)
 {
-    if (!SaveChangesFirst(QStringLiteral("The list \"") + DecodePath(FDocument.ListName()) +
-                          QStringLiteral("\" has changed. Do you want to save the changes?")))
+    if (!SaveChangesFirst(tr("The list \"%1\" has changed. Do you want to save the changes?")
+                              .arg(DecodePath(FDocument.ListName()))))
         return;
     LoadListFromFile(path);
 }
@@ -218,8 +218,7 @@ void TListCommands::SaveListMenuClick(QObject* sender)
 
 void TListCommands::aNewExecute()
 {
-    if (!SaveChangesFirst(
-            QStringLiteral("The list was changed since last saving. Do you want to save those changes?")))
+    if (!SaveChangesFirst(tr("The list was changed since last saving. Do you want to save those changes?")))
         return;
     FWindow.aStopExecute();
     FDocument.Reset();
@@ -247,25 +246,23 @@ void TListCommands::aSaveToFileExecute()
 
 void TListCommands::aSaveToNewListExecute()
 {
-    const std::optional<QString> answer =
-        FDialogs.InputText(FWindow.DialogParent, QStringLiteral("Save to new list"),
-                           QStringLiteral("Enter the new list's name:"), QStringLiteral("Untitled"), 255);
+    const std::optional<QString> answer = FDialogs.InputText(
+        FWindow.DialogParent, tr("Save to new list"), tr("Enter the new list's name:"), tr("Untitled"), 255);
     if (!answer)
         return;
     const std::string name = EncodePath(*answer);
     if (!IsValidListName(name))
     {
         // Message boxes show "&" as it is; only menus and buttons take it as a marker.
-        FDialogs.Message(
-            FWindow.DialogParent, QMessageBox::Critical, QString(),
-            QStringLiteral("The name must not contain the following characters:\r\\ / : * ? \" < > | &"),
-            QMessageBox::Ok, QMessageBox::Ok);
+        FDialogs.Message(FWindow.DialogParent, QMessageBox::Critical, QString(),
+                         tr("The name must not contain the following characters:\r\\ / : * ? \" < > | &"),
+                         QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     const std::string path = ListPathFromName(name);
     if (PathExists(path) &&
         FDialogs.Message(FWindow.DialogParent, QMessageBox::Question, QString(),
-                         QStringLiteral("A list with that name already exists. Do you want to overwrite it?"),
+                         tr("A list with that name already exists. Do you want to overwrite it?"),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     SaveListToFile(path);

@@ -3,6 +3,7 @@
 #include "playlist/TFileIntake.h"
 #include "ui/TFileDialogInfo.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <functional>
@@ -21,6 +22,8 @@ class TPlaylist;
 // entries of the Open and Save menus. Paths are 8-bit strings, as the list files hold them.
 class TListCommands
 {
+    Q_DECLARE_TR_FUNCTIONS(TListCommands)
+
 public:
     // A menu whose entries after `Separator` are the named lists.
     struct TListMenu

@@ -79,10 +79,10 @@ void TPlaylist::Apply(const std::string& path, const TItemInfo* info, bool lineB
     if (lineBreak)
     {
         // A list file keeps one name a line: this one could not be saved and read back.
-        FDialogs.Message(FDialogParent, QMessageBox::Critical, QString(),
-                         QStringLiteral("The file name holds a line break, which a list cannot keep: \r") +
-                             DecodePath(path),
-                         QMessageBox::Ok, QMessageBox::Ok);
+        FDialogs.Message(
+            FDialogParent, QMessageBox::Critical, QString(),
+            tr("The file name holds a line break, which a list cannot keep: \r%1").arg(DecodePath(path)),
+            QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     if (info)
@@ -101,8 +101,7 @@ void TPlaylist::Apply(const std::string& path, const TItemInfo* info, bool lineB
     }
     if (!added)
         FDialogs.Message(FDialogParent, QMessageBox::Critical, QString(),
-                         QStringLiteral("Invalid Image: \r") + DecodePath(path), QMessageBox::Ok,
-                         QMessageBox::Ok);
+                         tr("Invalid Image: \r%1").arg(DecodePath(path)), QMessageBox::Ok, QMessageBox::Ok);
     if (!FDocument.Loading())
         MarkModified();
 }

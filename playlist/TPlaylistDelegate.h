@@ -31,7 +31,7 @@ public:
         FCurrent = current;
         FNext = next;
     }
-    static QString CurrentMark() { return QStringLiteral("On the desktop"); }
+    static QString CurrentMark() { return tr("On the desktop"); }
     static QString NextMark() { return QStringLiteral("Next"); }
 
 private:

@@ -11,7 +11,7 @@
 
 void LoadResourceLines(const QString& name, const QString& resourceType, QStringList& lines)
 {
-    QFile resource(":/" + resourceType + "/" + name);
+    QFile resource(QLatin1String(":/") + resourceType + QLatin1Char('/') + name);
     if (name.isEmpty() || !resource.open(QIODevice::ReadOnly))
         throw std::runtime_error("Resource " + name.toStdString() + " not found");
     const QByteArray data = resource.readAll();

@@ -40,7 +40,7 @@ QString Caption(const char* name)
     for (const QChar c : ident)
     {
         if (c.isUpper() && !caption.isEmpty())
-            caption += ' ';
+            caption += QLatin1Char(' ');
         caption += c;
     }
     return caption;

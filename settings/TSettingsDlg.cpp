@@ -36,7 +36,7 @@ template <typename T, typename... Args>
 T* Make(QWidget* parent, const char* name, const QRect& bounds, Args&&... args)
 {
     auto* widget = new T(std::forward<Args>(args)..., parent);
-    widget->setObjectName(name);
+    widget->setObjectName(QLatin1String(name));
     widget->setGeometry(bounds);
     return widget;
 }
@@ -45,7 +45,7 @@ T* Make(QWidget* parent, const char* name, const QRect& bounds, Args&&... args)
 QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text)
 {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+    label->setObjectName(QLatin1String(name));
     label->adjustSize();
     label->move(at);
     return label;
@@ -64,30 +64,32 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       FDialogs(dialogs)
 {
-    setObjectName("SettingsDlg");
-    setWindowTitle("Settings");
+    setObjectName(QStringLiteral("SettingsDlg"));
+    setWindowTitle(tr("Settings"));
     // Where the designed font is missing, a font with Arial's metrics keeps the captions in place.
     QFont dialogFont;
-    dialogFont.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial"});
+    dialogFont.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     dialogFont.setPointSize(8);
     dialogFont.setStyleHint(QFont::SansSerif);
     setFont(dialogFont);
     setFixedSize(337, 441);
 
-    grpDisplay = Make<QGroupBox>(this, "grpDisplay", {8, 8, 321, 193}, "Display settings");
-    Label2 = MakeLabel(grpDisplay, "Label2", {16, 24}, "Change interval:");
-    lblTime = Make<QLabel>(grpDisplay, "lblTime", {160, 24, 140, 13}, "0h");
+    grpDisplay = Make<QGroupBox>(this, "grpDisplay", {8, 8, 321, 193}, tr("Display settings"));
+    Label2 = MakeLabel(grpDisplay, "Label2", {16, 24}, tr("Change interval:"));
+    lblTime = Make<QLabel>(grpDisplay, "lblTime", {160, 24, 140, 13}, tr("0h"));
     lblTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     static constexpr const char* TimeNames[] = {"sbTime1", "sbTime2", "sbTime3",
                                                 "sbTime4", "sbTime5", "sbTime6"};
-    static constexpr const char* TimeCaptions[] = {"1'", "5'", "30'", "1h", "2h", "3h"};
+    static constexpr const char* TimeCaptions[] = {QT_TR_NOOP("1'"), QT_TR_NOOP("5'"), QT_TR_NOOP("30'"),
+                                                   QT_TR_NOOP("1h"), QT_TR_NOOP("2h"), QT_TR_NOOP("3h")};
     static constexpr int TimeTags[] = {10, 90, 591, 1192, 2394, 3595};
     for (std::size_t i = 0; i < sbTime.size(); ++i)
     {
         QToolButton* button =
             Make<QToolButton>(grpDisplay, TimeNames[i], {104 + 23 * static_cast<int>(i), 16, 23, 22});
-        button->setText(TimeCaptions[i]);
+        button->setText(tr(TimeCaptions[i]));
         button->setProperty(TagProperty, TimeTags[i]);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -103,44 +105,46 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
     tbInterval->setPageStep(2);
     connect(tbInterval, &QSlider::valueChanged, this, &TSettingsDlg::tbIntervalChange);
 
-    Label4 = MakeLabel(grpDisplay, "Label4", {16, 80}, "Background color:");
+    Label4 = MakeLabel(grpDisplay, "Label4", {16, 80}, tr("Background color:"));
     cbBg = Make<TColorBox>(grpDisplay, "cbBg", {16, 96, 145, 22}, FDialogs);
-    cbStretch = Make<QCheckBox>(grpDisplay, "cbStretch", {176, 98, 137, 17}, "Stretch proportionally");
-    lblInfoBG =
-        MakeLink(grpDisplay, "lblInfoBG", {16, 120}, "What background? Why stretch?", "BG|Background color");
+    cbStretch = Make<QCheckBox>(grpDisplay, "cbStretch", {176, 98, 137, 17}, tr("Stretch proportionally"));
+    lblInfoBG = MakeLink(grpDisplay, "lblInfoBG", {16, 120}, tr("What background? Why stretch?"),
+                         QStringLiteral("BG|") + tr("Background color"));
     cbUseActiveDesktop =
-        Make<QCheckBox>(grpDisplay, "cbUseActiveDesktop", {16, 152, 137, 17}, "Use Active Desktop");
-    lblInfoAD = MakeLink(grpDisplay, "lblInfoAD", {32, 168}, "What about it?", "AD|Active Desktop check box");
+        Make<QCheckBox>(grpDisplay, "cbUseActiveDesktop", {16, 152, 137, 17}, tr("Use Active Desktop"));
+    lblInfoAD = MakeLink(grpDisplay, "lblInfoAD", {32, 168}, tr("What about it?"),
+                         QStringLiteral("AD|") + tr("Active Desktop check box"));
     lblInfoAD->setCursor(Qt::PointingHandCursor);
     for (QLabel* link : {lblInfoBG, lblInfoAD})
         link->installEventFilter(this);
 
-    grpTemp = Make<QGroupBox>(this, "grpTemp", {8, 208, 321, 193}, "Temporary file");
-    Label1 =
-        Make<QLabel>(grpTemp, "Label1", {16, 24, 289, 41},
-                     "Because of the display options and Windows that supports only BMP files as wallpapers "
-                     "the program has to save the image to the temporary file...");
+    grpTemp = Make<QGroupBox>(this, "grpTemp", {8, 208, 321, 193}, tr("Temporary file"));
+    Label1 = Make<QLabel>(
+        grpTemp, "Label1", {16, 24, 289, 41},
+        tr("Because of the display options and Windows that supports only BMP files as wallpapers "
+           "the program has to save the image to the temporary file..."));
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     rbTmpApp = Make<QRadioButton>(grpTemp, "rbTmpApp", {16, 72, 241, 17},
-                                  "...in the application directory (recommended)");
+                                  tr("...in the application directory (recommended)"));
     rbTmpApp->setChecked(true);
-    rbTempDir = Make<QRadioButton>(grpTemp, "rbTempDir", {16, 88, 225, 17}, "...in the following folder:");
+    rbTempDir =
+        Make<QRadioButton>(grpTemp, "rbTempDir", {16, 88, 225, 17}, tr("...in the following folder:"));
     ebTmpDir = Make<QLineEdit>(grpTemp, "ebTmpDir", {56, 104, 177, 21});
     ebTmpDir->setReadOnly(true);
-    btnBrowseTmp = Make<QPushButton>(grpTemp, "btnBrowseTmp", {232, 103, 75, 25}, "Browse...");
+    btnBrowseTmp = Make<QPushButton>(grpTemp, "btnBrowseTmp", {232, 103, 75, 25}, tr("Browse..."));
     btnBrowseTmp->setAutoDefault(false);
     ebTmpName = Make<QLineEdit>(grpTemp, "ebTmpName", {16, 160, 289, 21});
-    lblTmpName = MakeLabel(grpTemp, "lblTmpName", {16, 0}, "with the following file name:");
+    lblTmpName = MakeLabel(grpTemp, "lblTmpName", {16, 0}, tr("with the following file name:"));
     lblTmpName->move(16, ebTmpName->y() - 3 - lblTmpName->height());
     lblTmpName->setBuddy(ebTmpName);
     for (QRadioButton* radio : {rbTmpApp, rbTempDir})
         connect(radio, &QRadioButton::toggled, this, &TSettingsDlg::rbTmpAppClick);
     connect(btnBrowseTmp, &QPushButton::clicked, this, &TSettingsDlg::btnBrowseTmpClick);
 
-    btnOk = Make<QPushButton>(this, "btnOk", {176, 408, 75, 25}, "OK");
+    btnOk = Make<QPushButton>(this, "btnOk", {176, 408, 75, 25}, tr("OK"));
     btnOk->setDefault(true);
-    btnCancel = Make<QPushButton>(this, "btnCancel", {256, 408, 75, 25}, "Cancel");
+    btnCancel = Make<QPushButton>(this, "btnCancel", {256, 408, 75, 25}, tr("Cancel"));
     btnCancel->setAutoDefault(false);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -257,7 +261,7 @@ void TSettingsDlg::rbTmpAppClick()
 void TSettingsDlg::btnBrowseTmpClick()
 {
     const QString start = ebTmpDir->text().isEmpty() ? QDir::homePath() : ebTmpDir->text();
-    const QString folder = FDialogs.ChooseFolder(this, "Folder of the temporary file", start);
+    const QString folder = FDialogs.ChooseFolder(this, tr("Folder of the temporary file"), start);
     if (!folder.isEmpty())
         ebTmpDir->setText(QDir::toNativeSeparators(folder));
 }
@@ -288,7 +292,7 @@ void TSettingsDlg::lblInfoADClick(QObject* sender)
     {
         // "name|title"; without "|" the whole hint is the title.
         const QString hint = label->property(HintProperty).toString();
-        const qsizetype bar = hint.indexOf('|');
+        const qsizetype bar = hint.indexOf(QLatin1Char('|'));
         emit InfoTextRequested(bar < 0 ? QString() : hint.left(bar), bar < 0 ? hint : hint.mid(bar + 1));
     }
 }

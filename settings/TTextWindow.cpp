@@ -30,13 +30,13 @@ TTextWindow::TTextWindow(const QStringList& lines, const QString& title, QWidget
                   Qt::WindowCloseButtonHint),
       FMemo(new QPlainTextEdit(this))
 {
-    setObjectName("TextWindow");
+    setObjectName(QStringLiteral("TextWindow"));
     setWindowTitle(title);
     setSizeGripEnabled(true);
 
-    QFont font("Courier New", 10);
+    QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::TypeWriter); // falls back to the system's monospaced font
-    FMemo->setObjectName("Memo");
+    FMemo->setObjectName(QStringLiteral("Memo"));
     FMemo->setFont(font);
     FMemo->setReadOnly(true);
     FMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -2,6 +2,7 @@
 
 #include "ui/TDialogs.h"
 
+#include <QCoreApplication>
 #include <exception>
 
 QString ErrorReportText(const QString& message)
@@ -31,7 +32,7 @@ void RunGuarded(TDialogs& dialogs, QWidget* parent, const std::function<void()>&
     }
     catch (...)
     {
-        message = QStringLiteral("Unknown error");
+        message = QCoreApplication::translate("ErrorReport", "Unknown error");
     }
     // Reported outside the handler so that a failing report cannot rethrow into the toolkit.
     try

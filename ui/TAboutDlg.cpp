@@ -60,7 +60,7 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
                        : TUrlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }))
 {
     setObjectName(QStringLiteral("AboutDlg"));
-    setWindowTitle(QStringLiteral("Info"));
+    setWindowTitle(tr("Info"));
     setFixedSize(298, 220);
     setFont(ArialFont(13, false, false));
     setAutoFillBackground(true);
@@ -88,18 +88,17 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
     ProductName->setFont(ArialFont(16, true, true));
     ProductName->adjustSize();
 
-    Version = new QLabel(QStringLiteral("Version 1.1"), Panel1);
+    Version = new QLabel(tr("Version 1.1"), Panel1);
     Version->setObjectName(QStringLiteral("Version"));
     Version->setGeometry(88, 36, 185, 16);
     Version->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Version->setFont(ArialFont(13, false, true));
 
-    Copyright =
-        MakeLabel(Panel1, "Copyright", QStringLiteral("\u00A9 The Orvane developers. MIT licence."), {8, 80});
+    Copyright = MakeLabel(Panel1, "Copyright", tr("\u00A9 The Orvane developers. MIT licence."), {8, 80});
 
-    Comments = MakeLabel(Panel1, "Comments", QStringLiteral("Homepage:"), {8, 112});
+    Comments = MakeLabel(Panel1, "Comments", tr("Homepage:"), {8, 112});
     Label1 = MakeLabel(Panel1, "Label1", HomepageAddress(), {88, 112});
-    Label2 = MakeLabel(Panel1, "Label2", QStringLiteral("Feedback:"), {8, 136});
+    Label2 = MakeLabel(Panel1, "Label2", tr("Feedback:"), {8, 136});
     Label3 = MakeLabel(Panel1, "Label3", FeedbackAddress(), {88, 136});
     for (QLabel* link : {Label1, Label3})
     {
@@ -111,7 +110,7 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
         link->installEventFilter(this);
     }
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(111, 186, 75, 25);
     btnOK->setDefault(true);

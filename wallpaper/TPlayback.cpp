@@ -61,11 +61,12 @@ bool TPlayback::CheckTempFolder()
 {
     if (CanWriteTempFile())
         return true;
-    FDialogs.Message(FDialogParent, QMessageBox::Warning, QString(),
-                     QString::fromStdString("Wallpaper changer is not allowed to access the directory \"" +
-                                            GetTempSaveDir(FSettings) +
-                                            "\". Choose another folder by clicking CONTROL | SETTINGS"),
-                     QMessageBox::Ok, QMessageBox::Ok);
+    FDialogs.Message(
+        FDialogParent, QMessageBox::Warning, QString(),
+        tr("Wallpaper changer is not allowed to access the directory \"%1\". Choose another folder by "
+           "clicking CONTROL | SETTINGS")
+            .arg(QString::fromStdString(GetTempSaveDir(FSettings))),
+        QMessageBox::Ok, QMessageBox::Ok);
     emit StateChanged();
     return false;
 }

@@ -10,6 +10,7 @@
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/ResolveColor.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -213,17 +214,22 @@ QImage TWallpaperChanger::Compose(const QImage& picture, const TMonitorLayout& l
                                   bool proportional)
 {
     if (picture.isNull())
-        throw std::runtime_error("The picture is empty.");
+        throw std::runtime_error(
+            QCoreApplication::translate("TWallpaperChanger", "The picture is empty.").toStdString());
     const TRect bounds = layout.Bounds();
     if (bounds.Right <= bounds.Left || bounds.Bottom <= bounds.Top)
-        throw std::runtime_error("The screen has no size to make a wallpaper for.");
+        throw std::runtime_error(QCoreApplication::translate(
+                                     "TWallpaperChanger", "The screen has no size to make a wallpaper for.")
+                                     .toStdString());
 
     QImage pictureBitmap;
     if (picture.hasAlphaChannel())
     {
         pictureBitmap = QImage(picture.size(), QImage::Format_RGB32);
         if (pictureBitmap.isNull())
-            throw std::runtime_error("Not enough memory for the picture bitmap.");
+            throw std::runtime_error(
+                QCoreApplication::translate("TWallpaperChanger", "Not enough memory for the picture bitmap.")
+                    .toStdString());
         pictureBitmap.fill(background);
         QPainter painter(&pictureBitmap);
         painter.drawImage(0, 0, picture);
@@ -233,7 +239,9 @@ QImage TWallpaperChanger::Compose(const QImage& picture, const TMonitorLayout& l
 
     QImage desktopBitmap(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top, QImage::Format_RGB32);
     if (desktopBitmap.isNull() || pictureBitmap.isNull())
-        throw std::runtime_error("Not enough memory for the wallpaper bitmap.");
+        throw std::runtime_error(
+            QCoreApplication::translate("TWallpaperChanger", "Not enough memory for the wallpaper bitmap.")
+                .toStdString());
     const std::vector<TPlacement> placements =
         Placements({pictureBitmap.width(), pictureBitmap.height()}, layout, proportional);
     if (!PicturesCover(placements, bounds))

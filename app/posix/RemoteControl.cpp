@@ -1,5 +1,6 @@
 #include "app/RemoteControl.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -48,7 +49,8 @@ public slots:
         if (!uid.isValid() || uid.value() != ::getuid())
         {
             sendErrorReply(QDBusError::AccessDenied,
-                           QStringLiteral("Only the user's own programs may send commands."));
+                           QCoreApplication::translate("RemoteControl",
+                                                       "Only the user's own programs may send commands."));
             return;
         }
         FHandler(command);
@@ -82,7 +84,7 @@ bool TRemoteControl::Send(const std::string& programFolder, const QString& comma
     const QString service = ServiceName(programFolder);
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(service).value())
     {
-        error = QStringLiteral("The program is not running.");
+        error = QCoreApplication::translate("RemoteControl", "The program is not running.");
         return false;
     }
     const QDBusMessage reply =
@@ -91,7 +93,9 @@ bool TRemoteControl::Send(const std::string& programFolder, const QString& comma
                  QDBus::Block, AnswerWithinMs);
     if (reply.type() == QDBusMessage::ErrorMessage)
     {
-        error = QStringLiteral("The running program did not take the command: ") + reply.errorMessage();
+        error =
+            QCoreApplication::translate("RemoteControl", "The running program did not take the command: %1")
+                .arg(reply.errorMessage());
         return false;
     }
     return true;

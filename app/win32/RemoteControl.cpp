@@ -1,5 +1,7 @@
 #include "app/RemoteControl.h"
 
+#include <QCoreApplication>
+
 // No session bus here: nothing listens, and nothing can be sent.
 std::unique_ptr<TRemoteControl> TRemoteControl::Listen(const std::string&, THandler)
 {
@@ -8,6 +10,7 @@ std::unique_ptr<TRemoteControl> TRemoteControl::Listen(const std::string&, THand
 
 bool TRemoteControl::Send(const std::string&, const QString&, QString& error)
 {
-    error = QStringLiteral("The program is not running (commands for a running program need a session bus).");
+    error = QCoreApplication::translate(
+        "RemoteControl", "The program is not running (commands for a running program need a session bus).");
     return false;
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct MainFormListsTest : TMainFormFixture
@@ -42,7 +44,7 @@ struct MainFormListsTest : TMainFormFixture
         return first;
     }
 
-    QString Caption() const { return Form->windowTitle().mid(Form->windowTitle().indexOf('[')); }
+    QString Caption() const { return Form->windowTitle().mid(Form->windowTitle().indexOf(u'[')); }
 };
 
 } // namespace
@@ -51,46 +53,46 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
 {
     for (const char* name : {"Autumn", "Spring", "Winter"})
     {
-        QFile file(Dir.filePath(QLatin1String(name) + ".lst"));
+        QFile file(Dir.filePath(QLatin1String(name) + u".lst"_s));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     Form->SetProgramFolder(Dir.path().toStdString());
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-    EXPECT_EQ(Listed(), (QStringList{"Autumn", "Spring", "Winter"}));
+    EXPECT_EQ(Listed(), (QStringList{u"Autumn"_s, u"Spring"_s, u"Winter"_s}));
 
     const QString picture = SavePicture(QStringLiteral("green.png"), QSize(8, 6), Qt::green);
     Dialogs.OpenFilesAnswers.push_back({picture});
     Form->aAddFiles->trigger();
-    EXPECT_EQ(Caption(), "[Untitled: Stopped*]");
+    EXPECT_EQ(Caption(), u"[Untitled: Stopped*]"_s);
     Dialogs.InputAnswers = {QStringLiteral("Summer")};
     Form->aSaveToCurrentList->trigger();
-    EXPECT_EQ(Caption(), "[Summer: Stopped]");
-    EXPECT_EQ(Listed(), (QStringList{"Autumn", "Spring", "Summer", "Winter"}));
+    EXPECT_EQ(Caption(), u"[Summer: Stopped]"_s);
+    EXPECT_EQ(Listed(), (QStringList{u"Autumn"_s, u"Spring"_s, u"Summer"_s, u"Winter"_s}));
 
     Form->aNew->trigger();
-    EXPECT_EQ(Caption(), "[Untitled: Stopped]");
+    EXPECT_EQ(Caption(), u"[Untitled: Stopped]"_s);
     EXPECT_EQ(Form->Playlist().Model().Count(), 0);
 
     // The tool bar's drop-down opens the saved list.
     for (QAction* entry : Entries(Form->pmOpen, Form->mbOpen2))
-        if (entry->text() == "Summer")
+        if (entry->text() == u"Summer"_s)
             entry->trigger();
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{picture});
-    EXPECT_EQ(Caption(), "[Summer: Stopped]");
+    EXPECT_EQ(Caption(), u"[Summer: Stopped]"_s);
     EXPECT_TRUE(Dialogs.Messages.empty());
 
     // A named list whose file has gone: the error box names it, the playlist and document stay.
-    ASSERT_TRUE(QFile::remove(Dir.filePath("Winter.lst")));
+    ASSERT_TRUE(QFile::remove(Dir.filePath(u"Winter.lst"_s)));
     for (QAction* entry : Entries(Form->miOpen, Form->mbOpen))
-        if (entry->text() == "Winter")
+        if (entry->text() == u"Winter"_s)
             entry->trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
-    EXPECT_TRUE(Dialogs.Messages[0].Text.contains(Dir.filePath("Winter.lst")))
+    EXPECT_TRUE(Dialogs.Messages[0].Text.contains(Dir.filePath(u"Winter.lst"_s)))
         << Dialogs.Messages[0].Text.toStdString();
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{picture});
-    EXPECT_EQ(Caption(), "[Summer: Stopped]");
+    EXPECT_EQ(Caption(), u"[Summer: Stopped]"_s);
 }
 
 // The progress overlay's Stop button ends a long intake: what is in stays, and the list is
@@ -116,6 +118,6 @@ TEST_F(MainFormListsTest, StopButtonEndsTheIntakeKeepingWhatIsIn)
     const int count = Form->Playlist().Model().Count();
     EXPECT_GE(count, 3);
     EXPECT_LT(count, 2000);
-    EXPECT_EQ(Caption(), "[Untitled: Stopped*]");
+    EXPECT_EQ(Caption(), u"[Untitled: Stopped*]"_s);
     EXPECT_FALSE(Form->fldProgress->isVisible());
 }

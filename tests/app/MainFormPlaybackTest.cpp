@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct MainFormPlaybackTest : TMainFormFixture
@@ -22,7 +24,7 @@ struct MainFormPlaybackTest : TMainFormFixture
 // cannot be written warns with its name and does not start.
 TEST_F(MainFormPlaybackTest, PlayReportsAFailedChangeAndAnUnwritableFolder)
 {
-    const QString picture = Dir.filePath("gone.png");
+    const QString picture = Dir.filePath(u"gone.png"_s);
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(picture));
@@ -40,14 +42,14 @@ TEST_F(MainFormPlaybackTest, PlayReportsAFailedChangeAndAnUnwritableFolder)
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
     EXPECT_FALSE(Form->ttChange->isActive());
-    EXPECT_TRUE(Form->windowTitle().contains(": Stopped")) << Form->windowTitle().toStdString();
+    EXPECT_TRUE(Form->windowTitle().contains(u": Stopped"_s)) << Form->windowTitle().toStdString();
 
-    Form->Settings().TempSaveDir = Dir.filePath("missing").toStdString();
+    Form->Settings().TempSaveDir = Dir.filePath(u"missing"_s).toStdString();
     Dialogs.Messages.clear();
     Form->aPlay->trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0].Text, "Wallpaper changer is not allowed to access the directory \"" +
-                                            Dir.filePath("missing") +
-                                            "\". Choose another folder by clicking CONTROL | SETTINGS");
+    EXPECT_EQ(Dialogs.Messages[0].Text, u"Wallpaper changer is not allowed to access the directory \""_s +
+                                            Dir.filePath(u"missing"_s) +
+                                            u"\". Choose another folder by clicking CONTROL | SETTINGS"_s);
     EXPECT_FALSE(Form->ttChange->isActive());
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct MainFormPlaylistTest : TMainFormFixture
@@ -34,13 +36,13 @@ TEST_F(MainFormPlaylistTest, AddedFilesAppearAndTheDeleteKeyRemovesTheSelection)
     Dialogs.OpenFilesAnswers.push_back(paths);
     Form->aAddFiles->trigger();
     ASSERT_EQ(Dialogs.FileCalls.size(), 1u);
-    EXPECT_EQ(Dialogs.FileCalls[0].Title, "Add image files");
+    EXPECT_EQ(Dialogs.FileCalls[0].Title, u"Add image files"_s);
     EXPECT_EQ(Dialogs.FileCalls[0].FilterOrStart, TPictureLoader::DialogFilter());
     ASSERT_EQ(Form->lbItems->model()->rowCount(), 4);
-    EXPECT_TRUE(Form->windowTitle().endsWith("*]"));
+    EXPECT_TRUE(Form->windowTitle().endsWith(u"*]"_s));
     EXPECT_FALSE(Form->fldProgress->isVisible());
 
-    Form->Document().Saved(Dir.filePath("a.lst").toStdString());
+    Form->Document().Saved(Dir.filePath(u"a.lst"_s).toStdString());
     Form->UpdateCaption();
     Form->lbItems->setFocus();
     QTest::keyClick(Form->lbItems, Qt::Key_Delete); // nothing selected
@@ -53,7 +55,7 @@ TEST_F(MainFormPlaylistTest, AddedFilesAppearAndTheDeleteKeyRemovesTheSelection)
     QTest::keyClick(Form->lbItems, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{paths[1]});
     EXPECT_TRUE(Form->Document().Modified());
-    EXPECT_TRUE(Form->windowTitle().endsWith("*]"));
+    EXPECT_TRUE(Form->windowTitle().endsWith(u"*]"_s));
 }
 
 TEST_F(MainFormPlaylistTest, ProgressOverlaySitsInTheMiddleWithTheDesignSizes)

@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct MainFormSessionTest : TMainFormFixture
 {
-    std::string IniName() const { return Dir.filePath("OrvaneWallpaperChanger.ini").toStdString(); }
+    std::string IniName() const { return Dir.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString(); }
 
     // Exit and a new start in the same program folder.
     void Restart()
@@ -67,7 +69,7 @@ TEST_F(MainFormSessionTest, ExitKeepsTheListAndPlayback)
     Shown();
     Form->ttChange->start();
     Form->UpdateCaption();
-    ASSERT_TRUE(Form->windowTitle().endsWith("[Untitled: Running*]")) << Form->windowTitle().toStdString();
+    ASSERT_TRUE(Form->windowTitle().endsWith(u"[Untitled: Running*]"_s)) << Form->windowTitle().toStdString();
     const QImage thumbnail = Form->Playlist().Model().Info(1).Thumbnail;
 
     Form->SaveSession();
@@ -83,7 +85,7 @@ TEST_F(MainFormSessionTest, ExitKeepsTheListAndPlayback)
     Restart();
     ASSERT_EQ(Form->Playlist().Model().DisplayPaths(), paths);
     EXPECT_EQ(Form->Playlist().Model().Info(1).Thumbnail, thumbnail);
-    EXPECT_TRUE(Form->windowTitle().endsWith("[Untitled: Running*]")) << Form->windowTitle().toStdString();
+    EXPECT_TRUE(Form->windowTitle().endsWith(u"[Untitled: Running*]"_s)) << Form->windowTitle().toStdString();
     EXPECT_EQ(Form->Playback().Order().Current(), 1);
     EXPECT_EQ(Shown(), 2);
     // The rest of the countdown, not a change at once and not a whole interval more.
@@ -98,12 +100,12 @@ TEST_F(MainFormSessionTest, NamedListAndPicturesGone)
 {
     Form->show();
     const QStringList paths = AddPictures(3);
-    Form->Document().Saved(Dir.filePath("Summer.lst").toStdString());
+    Form->Document().Saved(Dir.filePath(u"Summer.lst"_s).toStdString());
     Form->UpdateCaption();
     ASSERT_TRUE(QFile::remove(paths[0]));
     Restart();
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), paths.mid(1));
-    EXPECT_TRUE(Form->windowTitle().endsWith("[Summer: Stopped]")) << Form->windowTitle().toStdString();
+    EXPECT_TRUE(Form->windowTitle().endsWith(u"[Summer: Stopped]"_s)) << Form->windowTitle().toStdString();
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
@@ -124,7 +126,7 @@ TEST_F(MainFormSessionTest, DamagedStateFileGivesACleanStart)
                                            std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
         Form->show();
         EXPECT_EQ(Form->Playlist().Model().Count(), 0);
-        EXPECT_TRUE(Form->windowTitle().endsWith("[Untitled: Stopped]"));
+        EXPECT_TRUE(Form->windowTitle().endsWith(u"[Untitled: Stopped]"_s));
     }
     EXPECT_TRUE(Dialogs.Messages.empty());
 }

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TCorpusFile
@@ -27,7 +29,7 @@ QString CorpusDir()
 std::vector<TCorpusFile> Manifest()
 {
     std::vector<TCorpusFile> files;
-    QFile file(CorpusDir() + "/manifest.tsv");
+    QFile file(CorpusDir() + u"/manifest.tsv"_s);
     if (!file.open(QIODevice::ReadOnly))
         return files;
     QTextStream in(&file);
@@ -45,24 +47,24 @@ std::vector<TCorpusFile> Manifest()
 // OS/2 v2 header, an icon whose directory disagrees with its image, and 12-bit JPEGs, which
 // libjpeg-turbo's 8-bit decoder refuses. They are refused with an error like any bad file.
 const QSet<QString> QtCannotDecode = {
-    "bmp/good/bmpsuite/pal8os2v2-16.bmp",
-    "bmp/good/bmpsuite/rgb32h52.bmp",
-    "bmp/good/bmpsuite/rgba32h56.bmp",
-    "bmp/good/image-rs/V3_A1_R5_G5_B5.bmp",
-    "bmp/good/image-rs/V3_A1_R5_G5_B5_Top_Down.bmp",
-    "bmp/good/image-rs/V3_A4_R4_G4_B4.bmp",
-    "bmp/good/image-rs/V3_A4_R4_G4_B4_Top_Down.bmp",
-    "bmp/good/image-rs/V3_R5_G6_B5.bmp",
-    "bmp/good/image-rs/V3_R5_G6_B5_Top_Down.bmp",
-    "bmp/good/image-rs/V3_X4_R4_G4_B4.bmp",
-    "bmp/good/image-rs/V3_X4_R4_G4_B4_Top_Down.bmp",
-    "bmp/good/image-rs/V3_X8_R8_G8_B8.bmp",
-    "bmp/good/image-rs/V3_X8_R8_G8_B8_Top_Down.bmp",
-    "ico/good/pillow/hopper_unexpected.ico",
-    "jpeg/good/libjpeg-turbo/monkey12.jpg",
-    "jpeg/good/libjpeg-turbo/testorig12.jpg",
+    u"bmp/good/bmpsuite/pal8os2v2-16.bmp"_s,
+    u"bmp/good/bmpsuite/rgb32h52.bmp"_s,
+    u"bmp/good/bmpsuite/rgba32h56.bmp"_s,
+    u"bmp/good/image-rs/V3_A1_R5_G5_B5.bmp"_s,
+    u"bmp/good/image-rs/V3_A1_R5_G5_B5_Top_Down.bmp"_s,
+    u"bmp/good/image-rs/V3_A4_R4_G4_B4.bmp"_s,
+    u"bmp/good/image-rs/V3_A4_R4_G4_B4_Top_Down.bmp"_s,
+    u"bmp/good/image-rs/V3_R5_G6_B5.bmp"_s,
+    u"bmp/good/image-rs/V3_R5_G6_B5_Top_Down.bmp"_s,
+    u"bmp/good/image-rs/V3_X4_R4_G4_B4.bmp"_s,
+    u"bmp/good/image-rs/V3_X4_R4_G4_B4_Top_Down.bmp"_s,
+    u"bmp/good/image-rs/V3_X8_R8_G8_B8.bmp"_s,
+    u"bmp/good/image-rs/V3_X8_R8_G8_B8_Top_Down.bmp"_s,
+    u"ico/good/pillow/hopper_unexpected.ico"_s,
+    u"jpeg/good/libjpeg-turbo/monkey12.jpg"_s,
+    u"jpeg/good/libjpeg-turbo/testorig12.jpg"_s,
     // The metafile library stops at a record it considers too short.
-    "wmf/good/libuemf/test_libuemf_ref.wmf",
+    u"wmf/good/libuemf/test_libuemf_ref.wmf"_s,
 };
 
 bool Placeable(const QString& path)
@@ -109,10 +111,10 @@ TEST(PictureCorpus, GoodRasterFilesLoadWithTheirSize)
     REQUIRE_CORPUS();
     for (const TCorpusFile& f : Manifest())
     {
-        if (f.Class != "good" || f.Format == "wmf" || f.Format == "emf")
+        if (f.Class != u"good"_s || f.Format == u"wmf"_s || f.Format == u"emf"_s)
             continue;
         SCOPED_TRACE(f.Path.toStdString());
-        const QString path = CorpusDir() + '/' + f.Path;
+        const QString path = CorpusDir() + u'/' + f.Path;
         if (QtCannotDecode.contains(f.Path))
         {
             EXPECT_THROW(TPictureLoader::Load(path, 96), std::runtime_error);
@@ -136,10 +138,10 @@ TEST(PictureCorpus, GoodMetafilesRender)
     REQUIRE_CORPUS();
     for (const TCorpusFile& f : Manifest())
     {
-        if (f.Class != "good" || (f.Format != "wmf" && f.Format != "emf"))
+        if (f.Class != u"good"_s || (f.Format != u"wmf"_s && f.Format != u"emf"_s))
             continue;
         SCOPED_TRACE(f.Path.toStdString());
-        const QString path = CorpusDir() + '/' + f.Path;
+        const QString path = CorpusDir() + u'/' + f.Path;
         if (QtCannotDecode.contains(f.Path))
         {
             EXPECT_THROW(TPictureLoader::Load(path, 96), std::runtime_error);
@@ -171,7 +173,7 @@ TEST(PictureCorpus, BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)
     REQUIRE_CORPUS();
     for (const TCorpusFile& f : Manifest())
     {
-        if (f.Class != "bad")
+        if (f.Class != u"bad"_s)
             continue;
         SCOPED_TRACE(f.Path.toStdString());
         ResetPeak();
@@ -183,16 +185,16 @@ TEST(PictureCorpus, BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)
         {
             try
             {
-                const TPicture p = TPictureLoader::LoadScaled(CorpusDir() + '/' + f.Path, size, 96);
+                const TPicture p = TPictureLoader::LoadScaled(CorpusDir() + u'/' + f.Path, size, 96);
                 EXPECT_FALSE(p.Image.isNull());
             }
             catch (const std::runtime_error&)
             {}
         }
         EXPECT_LT(PeakKb() - before, PeakBoundKb);
-        if (f.Path.contains("libpng-crashers/huge_"))
+        if (f.Path.contains(u"libpng-crashers/huge_"_s))
         {
-            EXPECT_THROW(TPictureLoader::Load(CorpusDir() + '/' + f.Path, 96), std::runtime_error);
+            EXPECT_THROW(TPictureLoader::Load(CorpusDir() + u'/' + f.Path, 96), std::runtime_error);
         }
     }
 }

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
@@ -62,10 +64,10 @@ std::string ErrorOf(const QString& path)
 
 TEST(PictureLoader, FormatTableGivesMaskListAndDialogFilter)
 {
-    EXPECT_EQ(TPictureLoader::MaskList(), "*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf");
+    EXPECT_EQ(TPictureLoader::MaskList(), u"*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf"_s);
     const QStringList filter = TPictureLoader::DialogFilter().split(QStringLiteral(";;"));
     ASSERT_EQ(filter.size(), 9);
-    EXPECT_EQ(filter[0], "All pictures (*.gif *.png *.jpg *.jpeg *.bmp *.ico *.emf *.wmf)");
+    EXPECT_EQ(filter[0], u"All pictures (*.gif *.png *.jpg *.jpeg *.bmp *.ico *.emf *.wmf)"_s);
     const char* order[] = {"*.gif", "*.png", "*.jpg", "*.jpeg", "*.bmp", "*.ico", "*.emf", "*.wmf"};
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(filter[i + 1].endsWith(QStringLiteral("(%1)").arg(QLatin1String(order[i]))))
@@ -101,21 +103,21 @@ TEST(PictureLoader, DecoderFollowsTheExtensionNotTheContents)
 {
     QTemporaryDir dir;
     const QByteArray jpeg = Encoded(Gradient(40, 30), "JPEG");
-    EXPECT_EQ(TPictureLoader::Load(WriteFile(dir, "photo.JPG", jpeg), 96).Size, QSize(40, 30));
-    EXPECT_NE(ErrorOf(WriteFile(dir, "photo.bmp", jpeg)), "");
-    EXPECT_NE(ErrorOf(WriteFile(dir, "photo.png", jpeg)), "");
-    EXPECT_NE(ErrorOf(WriteFile(dir, "photo.emf", jpeg)), "");
-    EXPECT_NE(ErrorOf(WriteFile(dir, "photo.wmf", jpeg)), "");
-    EXPECT_EQ(ErrorOf(WriteFile(dir, "notes.txt", "hello")), "Unknown picture file extension \"txt\"");
+    EXPECT_EQ(TPictureLoader::Load(WriteFile(dir, u"photo.JPG"_s, jpeg), 96).Size, QSize(40, 30));
+    EXPECT_NE(ErrorOf(WriteFile(dir, u"photo.bmp"_s, jpeg)), "");
+    EXPECT_NE(ErrorOf(WriteFile(dir, u"photo.png"_s, jpeg)), "");
+    EXPECT_NE(ErrorOf(WriteFile(dir, u"photo.emf"_s, jpeg)), "");
+    EXPECT_NE(ErrorOf(WriteFile(dir, u"photo.wmf"_s, jpeg)), "");
+    EXPECT_EQ(ErrorOf(WriteFile(dir, u"notes.txt"_s, "hello")), "Unknown picture file extension \"txt\"");
 }
 
 TEST(PictureLoader, UnreadableFilesGiveClearErrors)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(ErrorOf(WriteFile(dir, "empty.png", {})), "The file is empty");
-    EXPECT_NE(ErrorOf(dir.filePath("missing.png")).find("Cannot open the file"), std::string::npos);
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.jpg"));
-    EXPECT_NE(ErrorOf(dir.filePath("folder.jpg")).find("Cannot open the file"), std::string::npos);
+    EXPECT_EQ(ErrorOf(WriteFile(dir, u"empty.png"_s, {})), "The file is empty");
+    EXPECT_NE(ErrorOf(dir.filePath(u"missing.png"_s)).find("Cannot open the file"), std::string::npos);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.jpg"_s));
+    EXPECT_NE(ErrorOf(dir.filePath(u"folder.jpg"_s)).find("Cannot open the file"), std::string::npos);
 }
 
 TEST(PictureLoader, OversizedDimensionsAreRefusedBeforeDecoding)
@@ -141,13 +143,13 @@ TEST(PictureLoader, OversizedDimensionsAreRefusedBeforeDecoding)
     for (int i = 0; i < 4; ++i)
         png[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
     QTemporaryDir dir;
-    EXPECT_EQ(ErrorOf(WriteFile(dir, "huge.png", png)), "The picture is too large (40000 x 40000 pixels)");
+    EXPECT_EQ(ErrorOf(WriteFile(dir, u"huge.png"_s, png)), "The picture is too large (40000 x 40000 pixels)");
 }
 
 TEST(PictureLoader, ScaledLoadKeepsTheOwnSize)
 {
     QTemporaryDir dir;
-    const QString path = WriteFile(dir, "big.jpg", Encoded(Gradient(1600, 900), "JPEG"));
+    const QString path = WriteFile(dir, u"big.jpg"_s, Encoded(Gradient(1600, 900), "JPEG"));
     QSize asked;
     const TPicture p = TPictureLoader::LoadScaled(
         path,
@@ -165,8 +167,8 @@ TEST(PictureLoader, ScaledLoadKeepsTheOwnSize)
 TEST(PictureLoader, OwnMetafilesRenderAtTheirSizeWithTheirColours)
 {
     QTemporaryDir dir;
-    const QString wmf = WriteFile(dir, "halves.wmf", TwoColourWmf(0x000000FF, 0x0000FF00));
-    const QString emf = WriteFile(dir, "blue.EMF", HalfFilledEmf(0x00FF0000));
+    const QString wmf = WriteFile(dir, u"halves.wmf"_s, TwoColourWmf(0x000000FF, 0x0000FF00));
+    const QString emf = WriteFile(dir, u"blue.EMF"_s, HalfFilledEmf(0x00FF0000));
     const struct
     {
         QString path;
@@ -205,7 +207,7 @@ TEST(PictureLoader, CutMetafilesAreRefusedOrDrawnNeverReadPastTheirEnd)
         {
             try
             {
-                TPictureLoader::Load(WriteFile(dir, name, whole.left(length)), 96);
+                TPictureLoader::Load(WriteFile(dir, QLatin1String(name), whole.left(length)), 96);
             }
             catch (const std::runtime_error&)
             {}
@@ -215,7 +217,7 @@ TEST(PictureLoader, CutMetafilesAreRefusedOrDrawnNeverReadPastTheirEnd)
 TEST(PictureLoader, EnhancedMetafilesWithGlyphIndexTextDraw)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(TPictureLoader::Load(WriteFile(dir, "glyphs.emf", GlyphIndexTextEmf()), 96).Size,
+    EXPECT_EQ(TPictureLoader::Load(WriteFile(dir, u"glyphs.emf"_s, GlyphIndexTextEmf()), 96).Size,
               QSize(100, 50));
 }
 
@@ -223,9 +225,9 @@ TEST(PictureLoader, MetafilesDecodeOnSeveralThreadsAtOnce)
 {
     // Intake decodes on worker threads; the metafile libraries must be used one call at a time.
     QTemporaryDir dir;
-    const QString files[] = {WriteFile(dir, "a.wmf", TwoColourWmf(0xFF, 0xFF00)),
-                             WriteFile(dir, "b.emf", HalfFilledEmf(0xFF0000)),
-                             WriteFile(dir, "c.emf", GlyphIndexTextEmf())};
+    const QString files[] = {WriteFile(dir, u"a.wmf"_s, TwoColourWmf(0xFF, 0xFF00)),
+                             WriteFile(dir, u"b.emf"_s, HalfFilledEmf(0xFF0000)),
+                             WriteFile(dir, u"c.emf"_s, GlyphIndexTextEmf())};
     std::atomic<int> wrong = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < 6; ++t)
@@ -268,7 +270,7 @@ TEST(PictureLoader, ProgressiveJpegThumbnailsComeFromTheFirstScans)
     EXPECT_FALSE(TJpegDcDecoder::Decode(progressive.left(progressive.size() / 50), QSize(98, 73)));
 
     QTemporaryDir dir;
-    const QString path = WriteFile(dir, "progressive.jpg", progressive);
+    const QString path = WriteFile(dir, u"progressive.jpg"_s, progressive);
     const TPicture p = TPictureLoader::LoadScaled(
         path, [](QSize) { return QSize(98, 73); }, 96);
     EXPECT_EQ(p.Size, QSize(1600, 1200));

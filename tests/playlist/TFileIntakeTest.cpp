@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class FileIntakeTest : public ::testing::Test
@@ -63,17 +65,17 @@ protected:
 
 TEST_F(FileIntakeTest, DialogFilesGoInUnfilteredWithTheBarAfterEachFile)
 {
-    const QString photo = Jpeg("a.jpg"), notes = File("notes.txt", "text");
+    const QString photo = Jpeg(u"a.jpg"_s), notes = File(u"notes.txt"_s, "text");
     Dialogs.OpenFilesAnswers = {{photo, notes}};
     Intake.AddFiles();
     ASSERT_EQ(Dialogs.FileCalls.size(), 1u);
-    EXPECT_EQ(Dialogs.FileCalls[0].Kind, "OpenFiles");
-    EXPECT_EQ(Dialogs.FileCalls[0].Title, "Add pictures");
-    EXPECT_EQ(Dialogs.FileCalls[0].FilterOrStart, "Pictures (*.jpg)");
+    EXPECT_EQ(Dialogs.FileCalls[0].Kind, u"OpenFiles"_s);
+    EXPECT_EQ(Dialogs.FileCalls[0].Title, u"Add pictures"_s);
+    EXPECT_EQ(Dialogs.FileCalls[0].FilterOrStart, u"Pictures (*.jpg)"_s);
     EXPECT_EQ(Playlist.Model().DisplayPaths(), QStringList{photo});
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0].Text, "Invalid Image: \r" + notes);
-    EXPECT_EQ(Progress, (QStringList{"show 1", "pos 0", "pos 1", "hide"}));
+    EXPECT_EQ(Dialogs.Messages[0].Text, u"Invalid Image: \r"_s + notes);
+    EXPECT_EQ(Progress, (QStringList{u"show 1"_s, u"pos 0"_s, u"pos 1"_s, u"hide"_s}));
     EXPECT_FALSE(QApplication::overrideCursor());
 
     Progress.clear();
@@ -86,15 +88,15 @@ TEST_F(FileIntakeTest, DialogFilesGoInUnfilteredWithTheBarAfterEachFile)
 // refused with a message of its own.
 TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilently)
 {
-    ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.jpg"));
-    const QString beach = Jpeg("Beach.JPG"), damaged = File("damaged.jpg", "\xFF\xD8\xFF garbage");
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"folder.jpg"_s));
+    const QString beach = Jpeg(u"Beach.JPG"_s), damaged = File(u"damaged.jpg"_s, "\xFF\xD8\xFF garbage");
     const std::string folder = Dir.path().toStdString() + "/";
     const std::string latin1 = folder + "caf\xe9.jpg", lineBreak = folder + "two\nlines.jpg";
     for (const std::string& name : {latin1, lineBreak})
         ASSERT_TRUE(std::filesystem::copy_file(beach.toStdString(), name));
     std::vector<std::string> dropped;
-    for (const QString& p : {Dir.filePath("folder.jpg"), File("readme.txt", "x"), beach, damaged,
-                             Dir.filePath("gone.png"), Jpeg("b.jpeg")})
+    for (const QString& p : {Dir.filePath(u"folder.jpg"_s), File(u"readme.txt"_s, "x"), beach, damaged,
+                             Dir.filePath(u"gone.png"_s), Jpeg(u"b.jpeg"_s)})
         dropped.push_back(p.toStdString());
     dropped.push_back(latin1);
     dropped.push_back(lineBreak);
@@ -130,11 +132,11 @@ TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilentl
     EXPECT_EQ(Playlist.Model().Paths(), (std::vector<std::string>{beach.toStdString(), dropped[5], latin1}));
     EXPECT_EQ(Playlist.Model().DisplayPaths()[2], Dir.filePath(QStringLiteral("caf\uFFFD.jpg")));
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
-    EXPECT_EQ(Dialogs.Messages[0].Text, "Invalid Image: \r" + damaged);
-    EXPECT_TRUE(Dialogs.Messages[1].Text.startsWith("The file name holds a line break"))
+    EXPECT_EQ(Dialogs.Messages[0].Text, u"Invalid Image: \r"_s + damaged);
+    EXPECT_TRUE(Dialogs.Messages[1].Text.startsWith(u"The file name holds a line break"_s))
         << Dialogs.Messages[1].Text.toStdString();
-    EXPECT_EQ(Progress,
-              (QStringList{"show 8", "pos 3", "pos 4", "pos 6", "pos 7", "pos 8", "pos 8", "hide"}));
+    EXPECT_EQ(Progress, (QStringList{u"show 8"_s, u"pos 3"_s, u"pos 4"_s, u"pos 6"_s, u"pos 7"_s, u"pos 8"_s,
+                                     u"pos 8"_s, u"hide"_s}));
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
@@ -143,7 +145,7 @@ TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
     QTemporaryDir dir;
     QImage red(200, 200, QImage::Format_RGB32);
     red.fill(Qt::red);
-    const QString path = dir.filePath("red.png");
+    const QString path = dir.filePath(u"red.png"_s);
     ASSERT_TRUE(red.save(path));
     TDocumentState document;
     TScriptedDialogs dialogs;

@@ -27,6 +27,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ListCommandsTest : public ::testing::Test
@@ -60,7 +62,7 @@ protected:
          [this] { ++Stops; },
          [this] { ++Captions; },
          {[this](int maximum) { Progress << QStringLiteral("show %1").arg(maximum); },
-          [this](int position) { Progress << QString::number(position); }, [this] { Progress << "hide"; }},
+          [this](int position) { Progress << QString::number(position); }, [this] { Progress << u"hide"_s; }},
          [this](const std::function<void()>& work) {
              try
              {
@@ -165,13 +167,13 @@ const QString OverwriteText =
 TEST_F(ListCommandsTest, SaveThenLoadRoundTripsTheEntriesAndSetsTheDocumentState)
 {
     const QStringList paths = Modified();
-    const std::string file = InFolder("Summer.lst");
+    const std::string file = InFolder(u"Summer.lst"_s);
     Captions = 0;
     Commands.SaveListToFile(file);
-    EXPECT_EQ(Read(file), (paths[0] + "\r\n" + paths[1] + "\r\n").toUtf8());
+    EXPECT_EQ(Read(file), (paths[0] + u"\r\n"_s + paths[1] + u"\r\n"_s).toUtf8());
     ExpectState(false, true, file);
     EXPECT_EQ(Captions, 1);
-    EXPECT_EQ(Entries(miOpen, mbOpen), QStringList{"Summer"});
+    EXPECT_EQ(Entries(miOpen, mbOpen), QStringList{u"Summer"_s});
 
     Playlist.ClearList();
     Playlist.AddImage(paths[1]);
@@ -179,7 +181,7 @@ TEST_F(ListCommandsTest, SaveThenLoadRoundTripsTheEntriesAndSetsTheDocumentState
     EXPECT_EQ(Paths(), paths);
     ExpectState(false, true, file);
     EXPECT_EQ(Stops, 1);
-    EXPECT_EQ(Progress, (QStringList{"show 2", "1", "2", "2", "hide"}));
+    EXPECT_EQ(Progress, (QStringList{u"show 2"_s, u"1"_s, u"2"_s, u"2"_s, u"hide"_s}));
     EXPECT_TRUE(View.updatesEnabled());
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
@@ -198,19 +200,19 @@ TEST_F(ListCommandsTest, NamesOfAnyBytesRoundTripByteForByte)
     {
         lines.push_back(folder + name);
         ASSERT_TRUE(QFile::copy(plain, QStringLiteral("%1/copy.png").arg(Pictures.path())));
-        ASSERT_EQ(std::rename((Pictures.path() + "/copy.png").toStdString().c_str(), lines.back().c_str()),
+        ASSERT_EQ(std::rename((Pictures.path() + u"/copy.png"_s).toStdString().c_str(), lines.back().c_str()),
                   0);
     }
     QByteArray bytes;
     for (const std::string& line : lines)
         bytes += QByteArray::fromStdString(line) + "\r\n";
-    const std::string file = InFolder("bytes.lst");
+    const std::string file = InFolder(u"bytes.lst"_s);
     Write(file, bytes);
     Commands.LoadListFromFile(file);
     EXPECT_EQ(Playlist.Model().Paths(), lines);
     EXPECT_TRUE(Dialogs.Messages.empty());
     ExpectState(false, true, file);
-    const std::string copy = InFolder("copy.lst");
+    const std::string copy = InFolder(u"copy.lst"_s);
     Commands.SaveListToFile(copy);
     EXPECT_EQ(Read(copy), bytes);
 }
@@ -223,43 +225,43 @@ TEST_F(ListCommandsTest, LoadKeepsLinesNamingFilesAndReportsOnlyUnloadablePictur
     const QString text = Pictures.filePath(QStringLiteral("text.png"));
     Write(text.toStdString(), "not a picture");
     // Every line end, an empty line, a folder, a missing file, and nothing after the NUL.
-    const QByteArray bytes =
-        (a + "\n\n" + Pictures.path() + "\r" + Pictures.filePath("missing.png") + "\r\n" + text + "\r\n" + b)
-            .toUtf8() +
-        QByteArray("\0", 1) + a.toUtf8() + "\r\n";
-    const std::string file = InFolder("mixed.lst");
+    const QByteArray bytes = (a + u"\n\n"_s + Pictures.path() + u"\r"_s +
+                              Pictures.filePath(u"missing.png"_s) + u"\r\n"_s + text + u"\r\n"_s + b)
+                                 .toUtf8() +
+                             QByteArray("\0", 1) + a.toUtf8() + "\r\n";
+    const std::string file = InFolder(u"mixed.lst"_s);
     Write(file, bytes);
     Commands.LoadListFromFile(file);
     EXPECT_EQ(Paths(), (QStringList{a, b}));
-    EXPECT_EQ(MessageTexts(), QStringList{"Invalid Image: \r" + text});
-    EXPECT_EQ(Progress, (QStringList{"show 6", "1", "5", "6", "6", "hide"}));
+    EXPECT_EQ(MessageTexts(), QStringList{u"Invalid Image: \r"_s + text});
+    EXPECT_EQ(Progress, (QStringList{u"show 6"_s, u"1"_s, u"5"_s, u"6"_s, u"6"_s, u"hide"_s}));
     // The dropped lines do not count as a change: a save now writes the two entries only.
     ExpectState(false, true, file);
     Commands.SaveListToFile(file);
-    EXPECT_EQ(Read(file), (a + "\r\n" + b + "\r\n").toUtf8());
+    EXPECT_EQ(Read(file), (a + u"\r\n"_s + b + u"\r\n"_s).toUtf8());
 }
 
 TEST_F(ListCommandsTest, EmptyPlaylistGivesAZeroByteFileThatLoadsAsAnUnchangedList)
 {
-    const std::string file = InFolder("empty.lst");
+    const std::string file = InFolder(u"empty.lst"_s);
     Commands.SaveListToFile(file);
     EXPECT_EQ(Read(file), QByteArray());
     Modified();
     Commands.LoadListFromFile(file);
     EXPECT_EQ(Playlist.Model().Count(), 0);
     ExpectState(false, true, file);
-    EXPECT_EQ(Progress, (QStringList{"show 0", "0", "hide"}));
+    EXPECT_EQ(Progress, (QStringList{u"show 0"_s, u"0"_s, u"hide"_s}));
 }
 
 TEST_F(ListCommandsTest, UnreadableListReportsTheFileAndLeavesThePlaylistAndTheState)
 {
-    const std::string previous = InFolder("previous.lst");
+    const std::string previous = InFolder(u"previous.lst"_s);
     const QStringList paths = Modified();
     Commands.SaveListToFile(previous);
     Playlist.AddImage(paths[0]);
     ASSERT_TRUE(Document.Modified());
     const QStringList before = Paths();
-    for (const std::string& bad : {InFolder("missing.lst"), Pictures.path().toStdString()})
+    for (const std::string& bad : {InFolder(u"missing.lst"_s), Pictures.path().toStdString()})
     {
         SCOPED_TRACE(bad);
         Stops = 0;
@@ -301,9 +303,9 @@ TEST_F(ListCommandsTest, NewListNamesAreCheckedAndSavedInTheProgramFolder)
         Dialogs.InputAnswers = {c.Name};
         Commands.aSaveToNewListExecute();
         const auto& input = Dialogs.Inputs.back();
-        EXPECT_EQ(input.Title, "Save to new list");
-        EXPECT_EQ(input.Prompt, "Enter the new list's name:");
-        EXPECT_EQ(input.DefaultText, "Untitled");
+        EXPECT_EQ(input.Title, u"Save to new list"_s);
+        EXPECT_EQ(input.Prompt, u"Enter the new list's name:"_s);
+        EXPECT_EQ(input.DefaultText, u"Untitled"_s);
         EXPECT_EQ(input.MaxLength, 255);
         if (!c.File)
         {
@@ -328,7 +330,7 @@ TEST_F(ListCommandsTest, NewListNamesAreCheckedAndSavedInTheProgramFolder)
 
 TEST_F(ListCommandsTest, ExistingNameAsksBeforeOverwritingAndNoKeepsEverything)
 {
-    const std::string file = InFolder("Summer.lst");
+    const std::string file = InFolder(u"Summer.lst"_s);
     Write(file, "old\r\n");
     Modified();
     Dialogs.InputAnswers = {QStringLiteral("Summer"), QStringLiteral("Summer")};
@@ -356,7 +358,7 @@ TEST_F(ListCommandsTest, SaveDialogNamesGetTheListEndingUnlessTheyHaveIt)
     {
         Dialogs.SaveFileAnswers = {Pictures.filePath(QLatin1String(c.Chosen))};
         Commands.aSaveToFileExecute();
-        EXPECT_EQ(Dialogs.FileCalls.back().FilterOrStart, "Playlist (*.lst)");
+        EXPECT_EQ(Dialogs.FileCalls.back().FilterOrStart, u"Playlist (*.lst)"_s);
         EXPECT_EQ(Document.ListFileName(), Pictures.filePath(QLatin1String(c.Saved)).toStdString());
         EXPECT_TRUE(QFile::exists(Pictures.filePath(QLatin1String(c.Saved))));
     }
@@ -371,15 +373,15 @@ TEST_F(ListCommandsTest, SaveDialogNamesGetTheListEndingUnlessTheyHaveIt)
 
 TEST_F(ListCommandsTest, OpenFromFileReplacesAModifiedListWithoutAsking)
 {
-    const std::string file = InFolder("one.lst");
-    Write(file, (Picture(QStringLiteral("one.png")) + "\r\n").toUtf8());
+    const std::string file = InFolder(u"one.lst"_s);
+    Write(file, (Picture(QStringLiteral("one.png")) + u"\r\n"_s).toUtf8());
     Modified();
     Dialogs.OpenFileAnswers = {QString(), QString::fromStdString(file)};
     Commands.aOpenFromFileExecute(); // cancelled
     EXPECT_EQ(Playlist.Model().Count(), 2);
     EXPECT_EQ(Stops, 0);
     Commands.aOpenFromFileExecute();
-    EXPECT_EQ(Dialogs.FileCalls.back().FilterOrStart, "Playlists (*.lst)");
+    EXPECT_EQ(Dialogs.FileCalls.back().FilterOrStart, u"Playlists (*.lst)"_s);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_EQ(Playlist.Model().Count(), 1);
     ExpectState(false, true, file);
@@ -401,7 +403,7 @@ TEST_F(ListCommandsTest, NewAsksAboutChangesAndClearsEvenWhenTheSaveIsCancelled)
     Commands.aNewExecute();
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_EQ(Dialogs.Messages[1].Text,
-              "The list was changed since last saving. Do you want to save those changes?");
+              u"The list was changed since last saving. Do you want to save those changes?"_s);
     EXPECT_EQ(Dialogs.Messages[1].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_EQ(Dialogs.Inputs.size(), 1u);
     EXPECT_EQ(Playlist.Model().Count(), 0);
@@ -413,14 +415,14 @@ TEST_F(ListCommandsTest, NewAsksAboutChangesAndClearsEvenWhenTheSaveIsCancelled)
 TEST_F(ListCommandsTest, NamedListsFillAllFourMenusOnceEachAndTheirEntriesOpenAndSave)
 {
     for (const char* name : {"One.lst", "Two.lst", "Three.LST", "notes.txt"})
-        Write(InFolder(QLatin1String(name)), (Picture(QLatin1String(name) + ".png") + "\r\n").toUtf8());
+        Write(InFolder(QLatin1String(name)), (Picture(QLatin1String(name) + u".png"_s) + u"\r\n"_s).toUtf8());
     Commands.RebuildListMenus();
     QStringList listed = Entries(miOpen, mbOpen);
     EXPECT_EQ(Entries(miSave, mbSave), listed);
     EXPECT_EQ(Entries(pmOpen, mbOpen2), listed);
     EXPECT_EQ(Entries(pmSave, mbSave2), listed);
     listed.sort();
-    EXPECT_EQ(listed, (QStringList{"One", "Three", "Two"}));
+    EXPECT_EQ(listed, (QStringList{u"One"_s, u"Three"_s, u"Two"_s}));
     EXPECT_EQ(miSave.actions().first(), &aSaveToCurrentList);
 
     Dialogs.InputAnswers = {QStringLiteral("Four")};
@@ -430,37 +432,37 @@ TEST_F(ListCommandsTest, NamedListsFillAllFourMenusOnceEachAndTheirEntriesOpenAn
     {
         QStringList entries = Entries(*menu, separator);
         entries.sort();
-        EXPECT_EQ(entries, (QStringList{"Four", "One", "Three", "Two"}));
+        EXPECT_EQ(entries, (QStringList{u"Four"_s, u"One"_s, u"Three"_s, u"Two"_s}));
     }
 
     // The capitals' list opens and saves through its own file, also under its name.
     Entry(pmOpen, mbOpen2, QStringLiteral("Three"))->trigger();
-    EXPECT_EQ(Paths(), QStringList{Pictures.filePath("Three.LST.png")});
-    ExpectState(false, true, InFolder("Three.LST"));
-    Playlist.AddImage(Pictures.filePath("One.lst.png"));
+    EXPECT_EQ(Paths(), QStringList{Pictures.filePath(u"Three.LST.png"_s)});
+    ExpectState(false, true, InFolder(u"Three.LST"_s));
+    Playlist.AddImage(Pictures.filePath(u"One.lst.png"_s));
     Entry(miSave, mbSave, QStringLiteral("Three"))->trigger();
-    EXPECT_EQ(Read(InFolder("Three.LST")).count("\r\n"), 2);
+    EXPECT_EQ(Read(InFolder(u"Three.LST"_s)).count("\r\n"), 2);
     Dialogs.InputAnswers = {QStringLiteral("Three")};
     Dialogs.MessageAnswers = {QMessageBox::Yes};
     Commands.aSaveToNewListExecute();
     EXPECT_EQ(MessageTexts(), QStringList{OverwriteText});
-    EXPECT_FALSE(QFile::exists(Folder.filePath("Three.lst")));
-    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(Folder.filePath(u"Three.lst"_s)));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
 TEST_F(ListCommandsTest, NamedListOpenAsksAboutChangesAndCancelChangesNothing)
 {
-    const std::string file = InFolder("R&B.lst");
-    Write(file, (Picture(QStringLiteral("r.png")) + "\r\n").toUtf8());
+    const std::string file = InFolder(u"R&B.lst"_s);
+    Write(file, (Picture(QStringLiteral("r.png")) + u"\r\n"_s).toUtf8());
     Commands.RebuildListMenus();
     // "&" would be a mnemonic marker in a menu: the caption doubles it to show it.
-    ASSERT_EQ(Entries(miOpen, mbOpen), QStringList{"R&&B"});
+    ASSERT_EQ(Entries(miOpen, mbOpen), QStringList{u"R&&B"_s});
     const QStringList paths = Modified();
 
     Dialogs.MessageAnswers = {QMessageBox::Cancel};
     Entry(miOpen, mbOpen, QStringLiteral("R&&B"))->trigger();
     ASSERT_EQ(MessageTexts(),
-              QStringList{"The list \"Untitled\" has changed. Do you want to save the changes?"});
+              QStringList{u"The list \"Untitled\" has changed. Do you want to save the changes?"_s});
     EXPECT_EQ(Dialogs.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_EQ(Paths(), paths);
     EXPECT_EQ(Stops, 0);
@@ -470,8 +472,8 @@ TEST_F(ListCommandsTest, NamedListOpenAsksAboutChangesAndCancelChangesNothing)
     Dialogs.MessageAnswers = {QMessageBox::Yes};
     Dialogs.InputAnswers = {QStringLiteral("Mine")};
     Entry(pmOpen, mbOpen2, QStringLiteral("R&&B"))->trigger();
-    EXPECT_EQ(Read(InFolder("Mine.lst")), (paths[0] + "\r\n" + paths[1] + "\r\n").toUtf8());
-    EXPECT_EQ(Paths(), QStringList{Pictures.filePath("r.png")});
+    EXPECT_EQ(Read(InFolder(u"Mine.lst"_s)), (paths[0] + u"\r\n"_s + paths[1] + u"\r\n"_s).toUtf8());
+    EXPECT_EQ(Paths(), QStringList{Pictures.filePath(u"r.png"_s)});
     ExpectState(false, true, file);
     EXPECT_EQ(Stops, 1);
 }
@@ -492,13 +494,13 @@ TEST_F(ListCommandsTest, FullDiskKeepsThePreviousListFileAndTheState)
         ~TUnmount() { ::umount2(Path.toUtf8().constData(), MNT_DETACH); }
     } unmount{disk};
 
-    const std::string file = (disk + "/Summer.lst").toStdString();
+    const std::string file = (disk + u"/Summer.lst"_s).toStdString();
     Commands.SaveListToFile(file);
-    const QString picture = Picture(QString(200, QLatin1Char('p')) + ".png");
+    const QString picture = Picture(QString(200, QLatin1Char('p')) + u".png"_s);
     for (int k = 0; k < 2; ++k)
         Playlist.AddImage(picture);
     {
-        const int fd = ::open((disk + "/filler").toUtf8().constData(), O_WRONLY | O_CREAT, 0644);
+        const int fd = ::open((disk + u"/filler"_s).toUtf8().constData(), O_WRONLY | O_CREAT, 0644);
         ASSERT_GE(fd, 0);
         const std::vector<char> block(4096, 'f');
         while (::write(fd, block.data(), block.size()) > 0)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class PlaylistTest : public ::testing::Test
@@ -61,9 +63,9 @@ bool IsWhite(QRgb p)
 
 TEST_F(PlaylistTest, WidePictureFillsTheMiddleBandOfAWhiteThumbnail)
 {
-    for (const char* name : {"wide.png", "wide.jpg"})
+    for (const QString& name : {u"wide.png"_s, u"wide.jpg"_s})
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name.toStdString());
         Playlist.ClearList();
         Playlist.AddImage(Solid(name, 1920, 1080));
         ASSERT_EQ(Playlist.Model().Count(), 1);
@@ -89,7 +91,7 @@ TEST_F(PlaylistTest, SmallIconIsStretchedOverTheWholeThumbnailWithTransparencyWh
     QImage icon(32, 32, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter(&icon).fillRect(0, 0, 16, 32, Qt::red);
-    for (const char* name : {"icon.ico", "half.png"})
+    for (const QString& name : {u"icon.ico"_s, u"half.png"_s})
         Playlist.AddImage(Picture(name, icon));
     ASSERT_EQ(Playlist.Model().Count(), 2);
     for (int i = 0; i < 2; ++i)
@@ -105,15 +107,15 @@ TEST_F(PlaylistTest, SmallIconIsStretchedOverTheWholeThumbnailWithTransparencyWh
 
 TEST_F(PlaylistTest, FailedImageShowsOneBoxAddsNothingAndStillMarksModified)
 {
-    const QString bad[] = {Text("notes.txt"), Dir.filePath("missing.png"), Text("photo.jpg")};
-    QFile::copy(Solid("real.jpg", 8, 8), Dir.filePath("jpeg-named.bmp"));
+    const QString bad[] = {Text(u"notes.txt"_s), Dir.filePath(u"missing.png"_s), Text(u"photo.jpg"_s)};
+    QFile::copy(Solid(u"real.jpg"_s, 8, 8), Dir.filePath(u"jpeg-named.bmp"_s));
     for (const QString& path : bad)
         Playlist.AddImage(path);
-    Playlist.AddImage(Dir.filePath("jpeg-named.bmp"));
+    Playlist.AddImage(Dir.filePath(u"jpeg-named.bmp"_s));
     EXPECT_EQ(Playlist.Model().Count(), 0);
-    EXPECT_EQ(MessageTexts(), (QStringList{"Invalid Image: \r" + bad[0], "Invalid Image: \r" + bad[1],
-                                           "Invalid Image: \r" + bad[2],
-                                           "Invalid Image: \r" + Dir.filePath("jpeg-named.bmp")}));
+    EXPECT_EQ(MessageTexts(), (QStringList{u"Invalid Image: \r"_s + bad[0], u"Invalid Image: \r"_s + bad[1],
+                                           u"Invalid Image: \r"_s + bad[2],
+                                           u"Invalid Image: \r"_s + Dir.filePath(u"jpeg-named.bmp"_s)}));
     EXPECT_EQ(Dialogs.Messages.front().Icon, QMessageBox::Critical);
     EXPECT_TRUE(Document.Modified());
     EXPECT_EQ(Captions, 1); // composed once, on the change from false to true
@@ -122,8 +124,8 @@ TEST_F(PlaylistTest, FailedImageShowsOneBoxAddsNothingAndStillMarksModified)
 TEST_F(PlaylistTest, WhileAListLoadsAddingLeavesTheModifiedFlag)
 {
     Document.SetLoading(true);
-    Playlist.AddImage(Solid("a.png", 4, 4));
-    Playlist.AddImage(Text("b.txt"));
+    Playlist.AddImage(Solid(u"a.png"_s, 4, 4));
+    Playlist.AddImage(Text(u"b.txt"_s));
     EXPECT_EQ(Playlist.Model().Count(), 1);
     EXPECT_FALSE(Document.Modified());
     EXPECT_EQ(Captions, 0);
@@ -131,7 +133,7 @@ TEST_F(PlaylistTest, WhileAListLoadsAddingLeavesTheModifiedFlag)
 
 TEST_F(PlaylistTest, SameFileTwiceDeleteOutOfRangeAndClear)
 {
-    const QString a = Solid("a.png", 4, 4);
+    const QString a = Solid(u"a.png"_s, 4, 4);
     Playlist.AddImage(a);
     Playlist.AddImage(a);
     ASSERT_EQ(Playlist.Model().Count(), 2);
@@ -146,13 +148,14 @@ TEST_F(PlaylistTest, SameFileTwiceDeleteOutOfRangeAndClear)
 
 TEST_F(PlaylistTest, DeletingRowsGoesFromTheLastToTheFirst)
 {
-    for (const char* name : {"0.png", "1.png", "2.png", "3.png", "4.png"})
+    for (const QString& name : {u"0.png"_s, u"1.png"_s, u"2.png"_s, u"3.png"_s, u"4.png"_s})
         Playlist.AddImage(Solid(name, 4, 4));
     Document.Saved("/tmp/x.lst"); // unmodified again
     Playlist.DeleteRows({});
     EXPECT_FALSE(Document.Modified());
     Playlist.DeleteRows({3, 0, 1});
-    EXPECT_EQ(Playlist.Model().DisplayPaths(), (QStringList{Dir.filePath("2.png"), Dir.filePath("4.png")}));
+    EXPECT_EQ(Playlist.Model().DisplayPaths(),
+              (QStringList{Dir.filePath(u"2.png"_s), Dir.filePath(u"4.png"_s)}));
     EXPECT_TRUE(Document.Modified());
 }
 
@@ -175,7 +178,7 @@ TEST_F(PlaylistTest, ParallelIntakeAppliesEntriesAndErrorsInListOrder)
         });
     QStringList good, errors;
     for (int i = 0; i < paths.size(); ++i)
-        (i % 3 == 1 ? errors : good) << (i % 3 == 1 ? "Invalid Image: \r" + paths[i] : paths[i]);
+        (i % 3 == 1 ? errors : good) << (i % 3 == 1 ? u"Invalid Image: \r"_s + paths[i] : paths[i]);
     EXPECT_EQ(Playlist.Model().DisplayPaths(), good);
     EXPECT_EQ(MessageTexts(), errors);
     for (int i = 0; i < Playlist.Model().Count(); ++i)

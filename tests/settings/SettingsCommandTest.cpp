@@ -25,9 +25,11 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const QString RunningNote =
-    "Currently Wallpaper Changer is enabled. The new interval will be valid after the next change.";
+    u"Currently Wallpaper Changer is enabled. The new interval will be valid after the next change."_s;
 
 // Runs `work` once `isModal` holds for the active modal window, as a user would act on it.
 void WhenModal(const std::function<bool(QWidget*)>& isModal, const std::function<void(QWidget*)>& work)
@@ -51,7 +53,7 @@ class SettingsCommandTest : public ::testing::Test
 {
 protected:
     QTemporaryDir Dir;
-    std::string IniName = Dir.filePath("OrvaneWallpaperChanger.ini").toStdString();
+    std::string IniName = Dir.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString();
     TScriptedDialogs Dialogs;
     std::unique_ptr<TMainForm> Form;
 
@@ -86,13 +88,13 @@ TEST_F(SettingsCommandTest, CancelChangesNothing)
     const TSettings before = Form->Settings();
     OpenSettings([](TSettingsDlg& dlg) {
         EXPECT_EQ(dlg.tbInterval->value(), 90);
-        EXPECT_EQ(dlg.lblTime->text(), "5min");
+        EXPECT_EQ(dlg.lblTime->text(), u"5min"_s);
         EXPECT_EQ(dlg.frameGeometry().center(), dlg.parentWidget()->frameGeometry().center());
         dlg.tbInterval->setValue(7200);
         dlg.cbStretch->setChecked(true);
         dlg.cbBg->SetSelected(0x0000FF);
         dlg.rbTempDir->setChecked(true);
-        dlg.ebTmpName->setText("other.bmp");
+        dlg.ebTmpName->setText(u"other.bmp"_s);
         QTest::mouseClick(dlg.btnCancel, Qt::LeftButton);
     });
     OpenSettings([](TSettingsDlg& dlg) {
@@ -155,7 +157,7 @@ TEST_F(SettingsCommandTest, EverySettingChangedOnOkSurvivesARestart)
         dlg.cbUseActiveDesktop->click();
         dlg.rbTempDir->click();
         dlg.btnBrowseTmp->click();
-        dlg.ebTmpName->setText("wall paper.bmp");
+        dlg.ebTmpName->setText(u"wall paper.bmp"_s);
         dlg.btnOk->click();
     });
     EXPECT_TRUE(Dialogs.Messages.empty());
@@ -171,7 +173,7 @@ TEST_F(SettingsCommandTest, EverySettingChangedOnOkSurvivesARestart)
     EXPECT_EQ(QString::fromStdString(s.TempSaveDir), Dir.path());
     EXPECT_EQ(s.TempSaveName, "wall paper.bmp");
     OpenSettings([this](TSettingsDlg& dlg) {
-        EXPECT_EQ(dlg.lblTime->text(), "1h");
+        EXPECT_EQ(dlg.lblTime->text(), u"1h"_s);
         EXPECT_EQ(dlg.cbBg->currentIndex(), 0);
         EXPECT_TRUE(dlg.rbTempDir->isChecked());
         EXPECT_TRUE(dlg.btnBrowseTmp->isEnabled());
@@ -198,10 +200,10 @@ TEST_F(SettingsCommandTest, ALinkShowsItsTextOverTheDialogAndReturnsToIt)
                   });
         QTest::mouseClick(dlg.lblInfoBG, Qt::LeftButton);
         EXPECT_EQ(QApplication::activeModalWidget(), &dlg);
-        EXPECT_EQ(dlg.lblTime->text(), "1h 1min");
+        EXPECT_EQ(dlg.lblTime->text(), u"1h 1min"_s);
         dlg.reject();
     });
-    EXPECT_EQ(title, "Background color");
+    EXPECT_EQ(title, u"Background color"_s);
     EXPECT_EQ(parent, Form->SettingsDlg);
     EXPECT_TRUE(Dialogs.Messages.empty());
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 class SettingsDlgTest : public ::testing::Test
 {
@@ -29,7 +31,7 @@ protected:
 
     template <typename T> T* Find(const char* name)
     {
-        T* widget = Dlg.findChild<T*>(name);
+        T* widget = Dlg.findChild<T*>(QLatin1String(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
@@ -103,10 +105,10 @@ TEST_F(SettingsDlgTest, ControlsSitWhereDesignedWithTheirTexts)
         }
         if (c.Text)
         {
-            EXPECT_EQ(TextOf(w), c.Text);
+            EXPECT_EQ(TextOf(w), QString::fromUtf8(c.Text));
         }
     }
-    EXPECT_EQ(Dlg.windowTitle(), "Settings");
+    EXPECT_EQ(Dlg.windowTitle(), u"Settings"_s);
     EXPECT_EQ(Dlg.size(), QSize(337, 441));
     EXPECT_EQ(Dlg.minimumSize(), Dlg.maximumSize());
     EXPECT_TRUE(Dlg.btnOk->isDefault());
@@ -114,7 +116,7 @@ TEST_F(SettingsDlgTest, ControlsSitWhereDesignedWithTheirTexts)
 
     // The file-name edit's label sits 3 pixels above it.
     const QLabel* nameLabel = Find<QLabel>("lblTmpName");
-    EXPECT_EQ(nameLabel->text(), "with the following file name:");
+    EXPECT_EQ(nameLabel->text(), u"with the following file name:"_s);
     EXPECT_EQ(nameLabel->geometry().bottom() + 1 + 3, Dlg.ebTmpName->y());
 
     const QSlider* bar = Dlg.tbInterval;
@@ -161,7 +163,7 @@ TEST_F(SettingsDlgTest, SpeedButtonsMoveTheTrackBarAndTheLabel)
     {
         QTest::mouseClick(Dlg.sbTime[static_cast<std::size_t>(c.Button)], Qt::LeftButton);
         EXPECT_EQ(Dlg.tbInterval->value(), c.Position);
-        EXPECT_EQ(Dlg.lblTime->text(), c.Label);
+        EXPECT_EQ(Dlg.lblTime->text(), QLatin1String(c.Label));
     }
     EXPECT_EQ(Dlg.Interval(), 10800021u);
     EXPECT_EQ(Dlg.sbTime[0]->focusPolicy(), Qt::NoFocus);
@@ -170,7 +172,7 @@ TEST_F(SettingsDlgTest, SpeedButtonsMoveTheTrackBarAndTheLabel)
 TEST_F(SettingsDlgTest, MovingTheTrackBarUpdatesTheLabel)
 {
     Dlg.tbInterval->setValue(360);
-    EXPECT_EQ(Dlg.lblTime->text(), "18min 28s");
+    EXPECT_EQ(Dlg.lblTime->text(), u"18min 28s"_s);
     Dlg.tbInterval->setFocus();
     QTest::keyClick(Dlg.tbInterval, Qt::Key_PageUp);
     EXPECT_EQ(Dlg.tbInterval->value(), 362);
@@ -186,7 +188,7 @@ TEST_F(SettingsDlgTest, LoadAndStoreCarryEverySetting)
     in.TempSaveName = "wäll.bmp";
     Dlg.LoadFrom(in, 300000);
     EXPECT_EQ(Dlg.tbInterval->value(), 90);
-    EXPECT_EQ(Dlg.lblTime->text(), "5min");
+    EXPECT_EQ(Dlg.lblTime->text(), u"5min"_s);
     EXPECT_TRUE(Dlg.cbStretch->isChecked());
     EXPECT_TRUE(Dlg.cbUseActiveDesktop->isChecked());
     EXPECT_TRUE(Dlg.rbTempDir->isChecked());
@@ -214,14 +216,14 @@ TEST_F(SettingsDlgTest, IntervalsOffTheBarOpenAtItsEnds)
 {
     Dlg.LoadFrom(TSettings(), 1000);
     EXPECT_EQ(Dlg.tbInterval->value(), 0);
-    EXPECT_EQ(Dlg.lblTime->text(), "30s");
+    EXPECT_EQ(Dlg.lblTime->text(), u"30s"_s);
     Dlg.LoadFrom(TSettings(), 86400000);
     EXPECT_EQ(Dlg.tbInterval->value(), 7200);
-    EXPECT_EQ(Dlg.lblTime->text(), "6h");
+    EXPECT_EQ(Dlg.lblTime->text(), u"6h"_s);
     // Reopening at the same position still writes the label.
-    Dlg.lblTime->setText("stale");
+    Dlg.lblTime->setText(u"stale"_s);
     Dlg.LoadFrom(TSettings(), 86400000);
-    EXPECT_EQ(Dlg.lblTime->text(), "6h");
+    EXPECT_EQ(Dlg.lblTime->text(), u"6h"_s);
 }
 
 TEST_F(SettingsDlgTest, TheFolderEditFollowsTheRadioButtons)
@@ -247,12 +249,12 @@ TEST_F(SettingsDlgTest, BrowseFillsTheFolderEditWithTheChosenFolder)
     TSettings in;
     in.TempSaveDir = "/srv/old";
     Dlg.LoadFrom(in, 300000);
-    Dialogs.FolderAnswers = {"", "/srv/new"};
+    Dialogs.FolderAnswers = {u""_s, u"/srv/new"_s};
     Dlg.btnBrowseTmp->click(); // cancelled
-    EXPECT_EQ(Dlg.ebTmpDir->text(), "/srv/old");
+    EXPECT_EQ(Dlg.ebTmpDir->text(), u"/srv/old"_s);
     Dlg.btnBrowseTmp->click();
-    EXPECT_EQ(Dlg.ebTmpDir->text(), "/srv/new");
-    EXPECT_EQ(Dialogs.FileCalls.front().FilterOrStart, "/srv/old");
+    EXPECT_EQ(Dlg.ebTmpDir->text(), u"/srv/new"_s);
+    EXPECT_EQ(Dialogs.FileCalls.front().FilterOrStart, u"/srv/old"_s);
     TSettings out;
     Dlg.StoreTo(out);
     EXPECT_EQ(out.TempSaveDir, "/srv/new");
@@ -278,15 +280,15 @@ TEST_F(SettingsDlgTest, LinksUnderlineOnHoverAndAskForTheirText)
     QSignalSpy spy(&Dlg, &TSettingsDlg::InfoTextRequested);
     QTest::mouseClick(Dlg.lblInfoAD, Qt::LeftButton);
     QTest::mouseClick(Dlg.lblInfoBG, Qt::LeftButton);
-    Dlg.lblInfoBG->setProperty("Hint", "no bar|here|there");
+    Dlg.lblInfoBG->setProperty("Hint", u"no bar|here|there"_s);
     QTest::mouseClick(Dlg.lblInfoBG, Qt::LeftButton);
-    Dlg.lblInfoBG->setProperty("Hint", "plain title");
+    Dlg.lblInfoBG->setProperty("Hint", u"plain title"_s);
     QTest::mouseClick(Dlg.lblInfoBG, Qt::LeftButton);
     ASSERT_EQ(spy.count(), 4);
-    const QStringList expected[] = {{"AD", "Active Desktop check box"},
-                                    {"BG", "Background color"},
-                                    {"no bar", "here|there"},
-                                    {"", "plain title"}};
+    const QStringList expected[] = {{u"AD"_s, u"Active Desktop check box"_s},
+                                    {u"BG"_s, u"Background color"_s},
+                                    {u"no bar"_s, u"here|there"_s},
+                                    {QString(), u"plain title"_s}};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ((QStringList{spy[i][0].toString(), spy[i][1].toString()}), expected[i]);
 }
@@ -294,10 +296,10 @@ TEST_F(SettingsDlgTest, LinksUnderlineOnHoverAndAskForTheirText)
 TEST_F(SettingsDlgTest, ColorBoxListsTheCustomEntryThenTheNamedColours)
 {
     const TColorBox* box = Dlg.cbBg;
-    const QStringList names = {"Custom...", "Black", "Maroon",  "Green",  "Olive", "Navy",
-                               "Purple",    "Teal",  "Gray",    "Silver", "Red",   "Lime",
-                               "Yellow",    "Blue",  "Fuchsia", "Aqua",   "White", "Money Green",
-                               "Sky Blue",  "Cream", "Med Gray"};
+    const QStringList names = {
+        u"Custom..."_s, u"Black"_s, u"Maroon"_s, u"Green"_s,       u"Olive"_s,    u"Navy"_s,   u"Purple"_s,
+        u"Teal"_s,      u"Gray"_s,  u"Silver"_s, u"Red"_s,         u"Lime"_s,     u"Yellow"_s, u"Blue"_s,
+        u"Fuchsia"_s,   u"Aqua"_s,  u"White"_s,  u"Money Green"_s, u"Sky Blue"_s, u"Cream"_s,  u"Med Gray"_s};
     ASSERT_EQ(box->count(), names.size());
     for (int i = 0; i < box->count(); ++i)
     {

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // A main window with its settings file in a folder of its own, the scripted dialogs and a
 // notification area that records.
 struct TMainFormFixture : ::testing::Test
@@ -20,7 +22,7 @@ struct TMainFormFixture : ::testing::Test
     QTemporaryDir Dir; // the program folder
     TScriptedDialogs Dialogs;
     std::unique_ptr<TMainForm> Form =
-        std::make_unique<TMainForm>(Dialogs, Dir.filePath("OrvaneWallpaperChanger.ini").toStdString(),
+        std::make_unique<TMainForm>(Dialogs, Dir.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString(),
                                     std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
 
     // A plain picture of the given size and colour in the folder; its path.

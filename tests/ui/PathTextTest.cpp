@@ -7,6 +7,8 @@
 #include <string>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 // A name the toolkit could not decode comes back from a dialog with U+FFFD for its stray bytes:
 // its real bytes are found again among its folder's entries, part by part.
 TEST(PathText, ToolkitNamesFindTheirBytesAgain)
@@ -20,6 +22,6 @@ TEST(PathText, ToolkitNamesFindTheirBytesAgain)
     EXPECT_TRUE(shown.contains(QChar::ReplacementCharacter));
     EXPECT_EQ(ToolkitPathBytes(shown), file);
     // Plain names, and names of nothing, pass as they are.
-    EXPECT_EQ(ToolkitPathBytes(dir.path() + "/plain.png"), base + "/plain.png");
+    EXPECT_EQ(ToolkitPathBytes(dir.path() + u"/plain.png"_s), base + "/plain.png");
     EXPECT_EQ(ToolkitPathBytes(QStringLiteral("/nowhere/caf\uFFFD.png")), "/nowhere/caf\xef\xbf\xbd.png");
 }

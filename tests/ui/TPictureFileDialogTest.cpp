@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct PictureFileDialogTest : ::testing::Test
@@ -98,7 +100,7 @@ TEST_F(PictureFileDialogTest, PreviewBesideTheListShowsTheSelectedPictureFittedW
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog)); // the preview needs the toolkit's own
 
     Select(dialog, large);
-    EXPECT_EQ(preview.SizeText(), "1600x1200");
+    EXPECT_EQ(preview.SizeText(), u"1600x1200"_s);
     EXPECT_EQ(preview.PictureSize(), QSize(1600, 1200));
     // Decoded only as large as the pane, and drawn within it.
     EXPECT_LE(preview.Picture().width(), preview.width() * preview.devicePixelRatioF());
@@ -109,7 +111,7 @@ TEST_F(PictureFileDialogTest, PreviewBesideTheListShowsTheSelectedPictureFittedW
 
     // Small pictures keep their own size.
     Select(dialog, small);
-    EXPECT_EQ(preview.SizeText(), "50x40");
+    EXPECT_EQ(preview.SizeText(), u"50x40"_s);
     shot = preview.grab().toImage();
     EXPECT_EQ(Pixels(shot, Qt::red), 0);
     int blue = 0;
@@ -166,5 +168,5 @@ TEST_F(PictureFileDialogTest, AClickOnAFilePreviewsItAndALaterSelectionWins)
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(dialog.Preview()->Path(), second);
     ASSERT_TRUE(shown.wait(10000));
-    EXPECT_EQ(dialog.Preview()->SizeText(), "64x32");
+    EXPECT_EQ(dialog.Preview()->SizeText(), u"64x32"_s);
 }

@@ -14,12 +14,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(QtDialogs, AddDialogFirstOpensInThePicturesFolderLaterWhereTheLastChoiceWas)
 {
     QTemporaryDir Dir;
     const QString pictures = Dir.filePath(QStringLiteral("Bilder"));
     const QString elsewhere = Dir.filePath(QStringLiteral("elsewhere"));
-    ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(elsewhere) && QDir().mkpath(Dir.filePath("config")));
+    ASSERT_TRUE(QDir().mkpath(pictures) && QDir().mkpath(elsewhere) &&
+                QDir().mkpath(Dir.filePath(u"config"_s)));
     QFile dirs(Dir.filePath(QStringLiteral("config/user-dirs.dirs")));
     ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
     dirs.write(QStringLiteral("XDG_PICTURES_DIR=\"%1\"\n").arg(pictures).toUtf8());

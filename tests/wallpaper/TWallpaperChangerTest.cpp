@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr QRgb Picture = 0xFF3366CCu;
 constexpr TColor Navy = 0x00800000; // $00BBGGRR
@@ -330,21 +332,21 @@ struct TMonitorFilesFixture
 TEST(TWallpaperChanger, OneFilePerMonitorAndNoneLeftBehind)
 {
     TMonitorFilesFixture f;
-    QFile(f.Folder.filePath("OvWallpaperChanger_Tmp_Wallpaper.bmp")).open(QIODevice::WriteOnly);
+    QFile(f.Folder.filePath(u"OvWallpaperChanger_Tmp_Wallpaper.bmp"_s)).open(QIODevice::WriteOnly);
     for (const char* own :
          {"OvWallpaperChanger_Tmp_Wallpaper.monitor-x.txt", "OvWallpaperChanger_Tmp_Wallpaper (1).bmp",
           "OvWallpaperChanger_Tmp_Wallpaper.old.bmp"})
         QFile(f.Folder.filePath(QString::fromLatin1(own))).open(QIODevice::WriteOnly);
-    const QStringList users{"OvWallpaperChanger_Tmp_Wallpaper (1).bmp",
-                            "OvWallpaperChanger_Tmp_Wallpaper.monitor-x.txt",
-                            "OvWallpaperChanger_Tmp_Wallpaper.old.bmp"};
+    const QStringList users{u"OvWallpaperChanger_Tmp_Wallpaper (1).bmp"_s,
+                            u"OvWallpaperChanger_Tmp_Wallpaper.monitor-x.txt"_s,
+                            u"OvWallpaperChanger_Tmp_Wallpaper.old.bmp"_s};
 
     EXPECT_EQ(f.Changer.FileSizes(), (std::vector<TPoint>{{40, 30}, {32, 24}}));
     f.Changer.ChangeWallpaper("/p.png");
     EXPECT_EQ(f.Snapshots, 2); // one for the sizes, one for the change
     QStringList expected = users;
-    expected << "OvWallpaperChanger_Tmp_Wallpaper.monitor-DP-1.bmp"
-             << "OvWallpaperChanger_Tmp_Wallpaper.monitor-HDMI_A.bmp";
+    expected << u"OvWallpaperChanger_Tmp_Wallpaper.monitor-DP-1.bmp"_s
+             << u"OvWallpaperChanger_Tmp_Wallpaper.monitor-HDMI_A.bmp"_s;
     expected.sort();
     EXPECT_EQ(f.Files(), expected);
     ASSERT_EQ(f.Applied.size(), 1u);
@@ -365,10 +367,10 @@ TEST(TWallpaperChanger, OneFilePerMonitorAndNoneLeftBehind)
     f.Layout = TMonitorLayout(std::vector<TMonitor>{Monitor("HDMI A", {0, 0, 32, 24}, true)});
     f.Changer.ChangeWallpaper("/p.png");
     expected = users;
-    expected << "OvWallpaperChanger_Tmp_Wallpaper.bmp";
+    expected << u"OvWallpaperChanger_Tmp_Wallpaper.bmp"_s;
     expected.sort();
     EXPECT_EQ(f.Files(), expected);
-    EXPECT_EQ(f.File("OvWallpaperChanger_Tmp_Wallpaper.bmp").size(), QSize(32, 24));
+    EXPECT_EQ(f.File(u"OvWallpaperChanger_Tmp_Wallpaper.bmp"_s).size(), QSize(32, 24));
     EXPECT_EQ(f.Applied.back().Monitors.front().Path, TWallpaperChanger::TempFilePath(f.Settings));
 }
 
@@ -380,7 +382,7 @@ TEST(TWallpaperChanger, JpegByRowsIsComposeOfTheDecodedPicture)
     const QImage pattern = Pattern(101, 67);
     for (const bool progressive : {false, true})
     {
-        const QString path = folder.filePath(progressive ? "p.jpg" : "b.jpg");
+        const QString path = folder.filePath(progressive ? u"p.jpg"_s : u"b.jpg"_s);
         QImageWriter writer(path, "jpeg");
         writer.setProgressiveScanWrite(progressive);
         ASSERT_TRUE(writer.write(pattern));
@@ -410,7 +412,7 @@ TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
     QPainter(&quadrants).fillRect(0, 0, 800, 600, QColor(200, 40, 40));
     QPainter(&quadrants).fillRect(800, 0, 800, 600, QColor(40, 200, 40));
     QPainter(&quadrants).fillRect(0, 600, 1600, 600, QColor(40, 40, 200));
-    const std::string jpeg = folder.filePath("q.jpg").toStdString();
+    const std::string jpeg = folder.filePath(u"q.jpg"_s).toStdString();
     ASSERT_TRUE(quadrants.save(QString::fromStdString(jpeg), "jpeg", 95));
     const TMonitorLayout screen(TPoint{320, 180});
     const QImage expected =
@@ -435,7 +437,7 @@ TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
             }
         }
 
-    const std::string png = folder.filePath("q.png").toStdString();
+    const std::string png = folder.filePath(u"q.png"_s).toStdString();
     ASSERT_TRUE(quadrants.save(QString::fromStdString(png)));
     EXPECT_TRUE(TWallpaperChanger::ComposeJpegByRows(png, screen, QColor(NavyRgb), true).isNull());
     const TMonitorLayout overlapping(
