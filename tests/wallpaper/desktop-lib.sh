@@ -97,7 +97,7 @@ desktop_x_session() {
     DESKTOP_SESSION
   SESSION_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR=$SESSION_RUNTIME_DIR
-  trap 'set +e; end_bus_services; session_stop' EXIT
+  trap 'set +e; _desktop_stop' EXIT
   _desktop_start_xorg || exit 1
   _session_daemon openbox --sm-disable >/dev/null 2>&1 &
   SESSION_PIDS+=($!)
@@ -111,7 +111,7 @@ desktop_wayland_session() {
     WAYLAND_DISPLAY DESKTOP_SESSION
   SESSION_RUNTIME_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR=$SESSION_RUNTIME_DIR
-  trap 'set +e; end_bus_services; session_stop' EXIT
+  trap 'set +e; _desktop_stop' EXIT
   _desktop_folders
 }
 
@@ -346,7 +346,7 @@ _program_step() { # SECONDS CONDITION... MESSAGE
   set -- "${@:2:$#-2}"
   wait_until "$seconds" "$@" && return 0
   echo "FAIL: $message"
-  cat "$_program_log"
+  cat "$_program_log" "${FAIL_LOGS[@]}" 2>/dev/null
   return 1
 }
 
@@ -426,6 +426,22 @@ gnome_remote() {
   [ "${answer%% *}" = ok ] || { echo "$answer" >&2; return 1; }
   answer=${answer#ok}
   echo "${answer# }"
+}
+
+# The end of the session: the bus-started helpers, then the session's own processes. A daemon
+# whose main loop hangs never acts on the signal, so what still runs after a while is killed.
+_desktop_stop() {
+  local pid
+  end_bus_services
+  for pid in "${SESSION_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null
+  done
+  if ! wait_until 10 _all_ended "${SESSION_PIDS[@]}"; then
+    for pid in "${SESSION_PIDS[@]}"; do
+      kill -KILL "$pid" 2>/dev/null
+    done
+  fi
+  session_stop
 }
 
 # Every process that holds a name on the session bus, except this shell: the helpers the

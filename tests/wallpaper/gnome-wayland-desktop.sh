@@ -26,6 +26,7 @@ start_gnome_shell gnome-shell --wayland --headless --no-x11 --virtual-monitor "$
   --wayland-display=wayland-orvane
 export WAYLAND_DISPLAY=wayland-orvane
 gnome_remote_start "$remote" || { echo "the remote tool did not start"; exit 1; }
+FAIL_LOGS=("$work/gnome-shell.log" "$work/remote.log")
 
 # The shell writes a PNG with alpha; the test reads opaque PPM pixels.
 gnome_screenshot() {
