@@ -114,7 +114,7 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     FChanger = std::make_unique<TWallpaperChanger>(FSettings, LoadWallpaperPicture, CreateWallpaperApplier,
                                                    CurrentMonitorLayout);
     FPlayback = new TPlayback(
-        FSettings, FDialogs, this,
+        FSettings,
         TPlayback::TPlaylist{[this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
                              [this](std::int32_t index) { return FPlaylist->Model().Path(index); }},
         [this](const std::string& path) -> std::function<void()> {
@@ -128,9 +128,13 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
                     .ChangeWallpaper(path);
             };
         },
-        [this](const std::function<void()>& work) { Guarded(work); },
         [this] { return FChanger->FileSizes(); }, FolderFreeSpace, this);
     connect(FPlayback, &TPlayback::StateChanged, this, &TMainForm::UpdateCaption);
+    connect(FPlayback, &TPlayback::Warning, this, [this](const QString& text) {
+        FDialogs.Message(this, QMessageBox::Warning, QString(), text, QMessageBox::Ok, QMessageBox::Ok);
+    });
+    connect(FPlayback, &TPlayback::Failed, this,
+            [this](const QString& message) { ShowErrorReport(FDialogs, this, message); });
     ttChange = FPlayback->ttChange;
     ttChange->setObjectName(QStringLiteral("ttChange"));
 

@@ -18,22 +18,41 @@ void ShowErrorReport(TDialogs& dialogs, QWidget* parent, const QString& message)
                     QMessageBox::Ok);
 }
 
-void RunGuarded(TDialogs& dialogs, QWidget* parent, const std::function<void()>& work)
+QString ErrorMessage(const std::exception_ptr& error)
 {
-    QString message;
     try
     {
-        work();
-        return;
+        std::rethrow_exception(error);
     }
-    catch (const std::exception& error)
+    catch (const std::exception& e)
     {
-        message = QString::fromUtf8(error.what());
+        return QString::fromUtf8(e.what());
     }
     catch (...)
     {
-        message = QCoreApplication::translate("ErrorReport", "Unknown error");
+        return QCoreApplication::translate("ErrorReport", "Unknown error");
     }
+}
+
+std::optional<QString> GuardedError(const std::function<void()>& work)
+{
+    try
+    {
+        work();
+        return std::nullopt;
+    }
+    catch (...)
+    {
+        return ErrorMessage(std::current_exception());
+    }
+}
+
+void RunGuarded(TDialogs& dialogs, QWidget* parent, const std::function<void()>& work)
+{
+    const std::optional<QString> error = GuardedError(work);
+    if (!error)
+        return;
+    const QString& message = *error;
     // Reported outside the handler so that a failing report cannot rethrow into the toolkit.
     try
     {

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class TDialogs;
@@ -11,6 +13,11 @@ class TDialogs;
 // punctuation), the application title as caption, the error icon and OK.
 QString ErrorReportText(const QString& message);
 void ShowErrorReport(TDialogs& dialogs, QWidget* parent, const QString& message);
+
+// The message of an error: its text, or "Unknown error" for one that carries none.
+QString ErrorMessage(const std::exception_ptr& error);
+// Runs `work`; the message of an error escaping it, if one did.
+std::optional<QString> GuardedError(const std::function<void()>& work);
 
 // Runs one entry point from the event loop; an error escaping it is reported and the loop goes on.
 // No exception may cross a toolkit frame.

@@ -1,6 +1,6 @@
 #include "wallpaper/TPlayback.h"
 
-#include "ui/TDialogs.h"
+#include "ui/ErrorReport.h"
 #include "utils/BitmapFileSize.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
@@ -18,13 +18,11 @@ constexpr char ProbeLine[] =
 static_assert(sizeof ProbeLine - 1 == 84);
 } // namespace
 
-TPlayback::TPlayback(const TSettings& settings, TDialogs& dialogs, QWidget* dialogParent, TPlaylist playlist,
-                     TChange changeWallpaper, TGuard guard, TFileSizes fileSizes, TFreeSpace freeSpace,
-                     QObject* parent)
-    : QObject(parent), ttChange(new QTimer(this)), FSettings(settings), FDialogs(dialogs),
-      FDialogParent(dialogParent), FPlaylist(std::move(playlist)),
+TPlayback::TPlayback(const TSettings& settings, TPlaylist playlist, TChange changeWallpaper,
+                     TFileSizes fileSizes, TFreeSpace freeSpace, QObject* parent)
+    : QObject(parent), ttChange(new QTimer(this)), FSettings(settings), FPlaylist(std::move(playlist)),
       FChangeWallpaper(std::move(changeWallpaper)), FFileSizes(std::move(fileSizes)),
-      FFreeSpace(std::move(freeSpace)), FGuard(std::move(guard))
+      FFreeSpace(std::move(freeSpace))
 {
     ttChange->setInterval(300000);
     FResume = new QTimer(this);
@@ -34,10 +32,10 @@ TPlayback::TPlayback(const TSettings& settings, TDialogs& dialogs, QWidget* dial
         // While the rest of a carried-over countdown runs, that one makes the change (a coarse
         // timer may end a little early).
         if (!FResume->isActive())
-            FGuard([this] { ttChangeTimer(); });
+            Guarded([this] { ttChangeTimer(); });
     });
     connect(FResume, &QTimer::timeout, this, [this] {
-        FGuard([this] {
+        Guarded([this] {
             ttChange->start(); // a full interval from this change on
             ttChangeTimer();
         });
@@ -61,12 +59,10 @@ bool TPlayback::CheckTempFolder()
 {
     if (CanWriteTempFile())
         return true;
-    FDialogs.Message(
-        FDialogParent, QMessageBox::Warning, QString(),
+    emit Warning(
         tr("Wallpaper changer is not allowed to access the directory \"%1\". Choose another folder by "
            "clicking CONTROL | SETTINGS")
-            .arg(QString::fromStdString(GetTempSaveDir(FSettings))),
-        QMessageBox::Ok, QMessageBox::Ok);
+            .arg(QString::fromStdString(GetTempSaveDir(FSettings))));
     emit StateChanged();
     return false;
 }
@@ -213,9 +209,15 @@ void TPlayback::ChangeDone(const std::exception_ptr& error)
     const bool againStartsTimer = std::exchange(FQueuedStartsTimer, false);
     emit ChangeFinished();
     if (error)
-        FGuard([&error] { std::rethrow_exception(error); });
+        emit Failed(ErrorMessage(error));
     if (again)
         RequestChange(againStartsTimer);
+}
+
+void TPlayback::Guarded(const std::function<void()>& work)
+{
+    if (const std::optional<QString> error = GuardedError(work))
+        emit Failed(*error);
 }
 
 std::string TPlayback::GetTempSaveDir(const TSettings& settings)

@@ -15,15 +15,13 @@
 #include <vector>
 
 class QTimer;
-class QWidget;
-class TDialogs;
 
 // Play, Pause, Stop, Next and Previous over the playlist: the change timer (enabled means
 // Running), the play order that says which entry comes next, and the pre-flight test of the
 // temporary folder. A change runs on a thread of its own, so the window answers meanwhile; its
-// end comes back to the UI thread, which alone moves the play order and the timer, and a failed
-// change goes to the guard's report. A change asked for while one runs follows it; Pause and
-// Stop let a running change finish and show, but nothing comes after it.
+// end comes back to the UI thread, which alone moves the play order and the timer. Warnings and
+// failed changes are signalled; the window shows them. A change asked for while one runs follows it; Pause
+// and Stop let a running change finish and show, but nothing comes after it.
 class TPlayback : public QObject
 {
     Q_OBJECT
@@ -37,14 +35,12 @@ public:
     // Called on the UI thread with the entry's path: takes what the change reads (settings,
     // screen) and gives the work, which runs off the UI thread and raises on failure.
     using TChange = std::function<std::function<void()>(const std::string& path)>;
-    using TGuard = std::function<void(const std::function<void()>&)>;
     // Sizes of the bitmaps the next change writes: the free-space need.
     using TFileSizes = std::function<std::vector<TPoint>()>;
     using TFreeSpace = std::function<std::int64_t(const std::string& folder)>;
 
-    TPlayback(const TSettings& settings, TDialogs& dialogs, QWidget* dialogParent, TPlaylist playlist,
-              TChange changeWallpaper, TGuard guard, TFileSizes fileSizes, TFreeSpace freeSpace,
-              QObject* parent = nullptr);
+    TPlayback(const TSettings& settings, TPlaylist playlist, TChange changeWallpaper, TFileSizes fileSizes,
+              TFreeSpace freeSpace, QObject* parent = nullptr);
     // Waits for a running change.
     ~TPlayback() override;
 
@@ -85,20 +81,23 @@ signals:
     void ChangeFinished();
     // Another entry is on the desktop or comes next.
     void PositionChanged();
+    // The temporary folder cannot take a change: nothing was started.
+    void Warning(const QString& text);
+    // A change, or a tick of the timer, failed with this message.
+    void Failed(const QString& message);
 
 private:
     // Starts the change of the entry at the index, or queues it behind the running one.
     void RequestChange(bool startTimer, bool back = false, bool restartCountdown = false);
     void ChangeDone(const std::exception_ptr& error);
+    // Runs work from the event loop; an error escaping it is signalled.
+    void Guarded(const std::function<void()>& work);
 
     const TSettings& FSettings;
-    TDialogs& FDialogs;
-    QWidget* FDialogParent;
     TPlaylist FPlaylist;
     TChange FChangeWallpaper;
     TFileSizes FFileSizes;
     TFreeSpace FFreeSpace;
-    TGuard FGuard;
     bool FChanging = false;
     bool FStartTimerAfter = false;  // Play's change: the timer starts once it has succeeded
     bool FStoppedMeanwhile = false; // Stop during the change: the walk stays at its start

@@ -51,5 +51,6 @@ TEST_F(MainFormPlaybackTest, PlayReportsAFailedChangeAndAnUnwritableFolder)
     EXPECT_EQ(Dialogs.Messages[0].Text, u"Wallpaper changer is not allowed to access the directory \""_s +
                                             Dir.filePath(u"missing"_s) +
                                             u"\". Choose another folder by clicking CONTROL | SETTINGS"_s);
+    EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Warning);
     EXPECT_FALSE(Form->ttChange->isActive());
 }

@@ -1,6 +1,5 @@
 #include "wallpaper/TPlayback.h"
 
-#include "tests/support/TScriptedDialogs.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 
@@ -23,7 +22,7 @@ struct TPlaybackFixture
 {
     TPlaybackFixture()
         : Playback(
-              Settings, Dialogs, nullptr,
+              Settings,
               {[this] { return static_cast<std::int32_t>(Entries.size()); },
                [this](std::int32_t i) { return Entries.at(static_cast<std::size_t>(i)); }},
               [this](const std::string& path) -> std::function<void()> {
@@ -37,20 +36,14 @@ struct TPlaybackFixture
                       Shown.push_back(path);
                   };
               },
-              [this](const std::function<void()>& work) {
-                  try
-                  {
-                      work();
-                  }
-                  catch (const std::runtime_error& e)
-                  {
-                      Reported.push_back(e.what());
-                  }
-              },
               [this] { return Files; }, [this](const std::string& folder) { return FreeSpace(folder); })
     {
         Settings.TempSaveDir = Folder.path().toStdString();
-        QObject::connect(&Playback, &TPlayback::StateChanged, [this] { ++CaptionRefreshes; });
+        QObject::connect(&Playback, &TPlayback::StateChanged, &Playback, [this] { ++CaptionRefreshes; });
+        QObject::connect(&Playback, &TPlayback::Warning, &Playback,
+                         [this](const QString& text) { Warnings.push_back(text.toStdString()); });
+        QObject::connect(&Playback, &TPlayback::Failed, &Playback,
+                         [this](const QString& message) { Reported.push_back(message.toStdString()); });
     }
 
     // Lets every change end and waits until the last one has come back to the UI thread.
@@ -73,10 +66,10 @@ struct TPlaybackFixture
 
     QTemporaryDir Folder;
     TSettings Settings;
-    TScriptedDialogs Dialogs;
     std::vector<std::string> Entries{"a.jpg", "b.png", "c.gif"};
     std::vector<std::string> Shown;
     std::vector<std::string> Reported;
+    std::vector<std::string> Warnings;
     bool Failing = false;
     int Started = 0;
     std::mutex Lock;
@@ -217,10 +210,8 @@ TEST(TPlayback, UnwritableOrFullFolderWarnsAndDoesNotStart)
         TPlaybackFixture f;
         f.Settings.TempSaveDir = f.Folder.path().toStdString() + "/missing";
         f.Playback.aPlayExecute();
-        ASSERT_EQ(f.Dialogs.Messages.size(), 1u);
-        EXPECT_EQ(f.Dialogs.Messages[0].Text.toStdString(),
-                  expectedStart + f.Settings.TempSaveDir + expectedEnd);
-        EXPECT_EQ(f.Dialogs.Messages[0].Icon, QMessageBox::Warning);
+        EXPECT_EQ(f.Warnings,
+                  (std::vector<std::string>{expectedStart + f.Settings.TempSaveDir + expectedEnd}));
         EXPECT_FALSE(f.Playback.Running());
         EXPECT_TRUE(f.Shown.empty());
         EXPECT_EQ(f.CaptionRefreshes, 1);
@@ -239,7 +230,7 @@ TEST(TPlayback, UnwritableOrFullFolderWarnsAndDoesNotStart)
         EXPECT_TRUE(f.Playback.CanWriteTempFile());
         f.FreeSpace = [](const std::string&) { return std::int64_t{-1}; };
         f.Playback.aPlayExecute();
-        EXPECT_EQ(f.Dialogs.Messages.size(), 1u);
+        EXPECT_EQ(f.Warnings.size(), 1u);
         EXPECT_FALSE(f.Playback.Running());
     }
 }
