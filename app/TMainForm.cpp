@@ -402,20 +402,28 @@ void TMainForm::Guarded(const std::function<void()>& work)
 
 void TMainForm::FormCreate()
 {
-    FPlaylist = std::make_unique<TPlaylist>(FDocument, FDialogs, this, [this] { UpdateCaption(); });
+    FPlaylist = std::make_unique<TPlaylist>(FDocument, FDialogs, this);
+    connect(FPlaylist.get(), &TPlaylist::ModifiedChanged, this, &TMainForm::UpdateCaption);
     FPlaylist->SetIntakeControls(btnStopIntake, aClose->shortcut());
     connect(btnStopIntake, &QPushButton::clicked, FPlaylist.get(), &TPlaylist::CancelIntake);
-    const TFileIntake::TProgress progress{[this](int maximum) { ShowProgress(maximum); },
-                                          [this](int position) { pbProgress->setValue(position); },
-                                          [this] { HideProgress(); }};
-    FIntake = std::make_unique<TFileIntake>(*FPlaylist, FDialogs, this, OpenPicDlg, progress);
+    FIntake = std::make_unique<TFileIntake>(*FPlaylist, FDialogs, this, OpenPicDlg);
+    connect(FIntake.get(), &TFileIntake::ProgressStarted, this, &TMainForm::ShowProgress);
+    connect(FIntake.get(), &TFileIntake::ProgressMoved, pbProgress, &QProgressBar::setValue);
+    connect(FIntake.get(), &TFileIntake::ProgressEnded, this, &TMainForm::HideProgress);
     FListCommands = std::make_unique<TListCommands>(
         *FPlaylist, FDocument, FDialogs,
-        TListCommands::TMenus{{miOpen, mbOpen}, {miSave, mbSave}, {pmOpen, mbOpen2}, {pmSave, mbSave2}},
-        TListCommands::TWindow{this, lbItems, [this] { aStopExecute(); }, [this] { UpdateCaption(); },
-                               progress, [this](const std::function<void()>& work) { Guarded(work); },
-                               OpenDialog, SaveDialog},
-        std::string());
+        TListCommands::TMenus{{miOpen, mbOpen}, {miSave, mbSave}, {pmOpen, mbOpen2}, {pmSave, mbSave2}}, this,
+        OpenDialog, SaveDialog, std::string());
+    connect(FListCommands.get(), &TListCommands::StopRequested, this, &TMainForm::aStopExecute);
+    connect(FListCommands.get(), &TListCommands::CaptionChanged, this, &TMainForm::UpdateCaption);
+    // The view repaints once after a list is read in, not per entry.
+    connect(FListCommands.get(), &TListCommands::LoadingChanged, lbItems,
+            [this](bool loading) { lbItems->setUpdatesEnabled(!loading); });
+    connect(FListCommands.get(), &TListCommands::ProgressStarted, this, &TMainForm::ShowProgress);
+    connect(FListCommands.get(), &TListCommands::ProgressMoved, pbProgress, &QProgressBar::setValue);
+    connect(FListCommands.get(), &TListCommands::ProgressEnded, this, &TMainForm::HideProgress);
+    connect(FListCommands.get(), &TListCommands::Failed, this,
+            [this](const QString& message) { ShowErrorReport(FDialogs, this, message); });
     lbItems->setModel(&FPlaylist->Model());
     FDelegate = new TPlaylistDelegate(lbItems);
     lbItems->setItemDelegate(FDelegate);

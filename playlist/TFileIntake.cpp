@@ -23,39 +23,30 @@ public:
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// The overlay for the length of one intake, hidden however it ends.
-class TShownProgress
+} // namespace
+
+// The progress of one intake, ended however the intake ends.
+class TFileIntake::TShownProgress
 {
 public:
-    TShownProgress(const TFileIntake::TProgress& progress, int maximum) : FProgress(progress)
+    TShownProgress(TFileIntake& intake, int maximum) : FIntake(intake)
     {
-        if (FProgress.Show)
-            FProgress.Show(maximum);
+        emit FIntake.ProgressStarted(maximum);
     }
-    ~TShownProgress()
-    {
-        if (FProgress.Hide)
-            FProgress.Hide();
-    }
+    ~TShownProgress() { emit FIntake.ProgressEnded(); }
     TShownProgress(const TShownProgress&) = delete;
     TShownProgress& operator=(const TShownProgress&) = delete;
 
-    void SetPosition(int position) const
-    {
-        if (FProgress.SetPosition)
-            FProgress.SetPosition(position);
-    }
+    void SetPosition(int position) const { emit FIntake.ProgressMoved(position); }
 
 private:
-    const TFileIntake::TProgress& FProgress;
+    TFileIntake& FIntake;
 };
 
-} // namespace
-
 TFileIntake::TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent,
-                         TFileDialogInfo addDialog, TProgress progress)
-    : FPlaylist(playlist), FDialogs(dialogs), FDialogParent(dialogParent), FAddDialog(std::move(addDialog)),
-      FProgress(std::move(progress))
+                         TFileDialogInfo addDialog, QObject* parent)
+    : QObject(parent), FPlaylist(playlist), FDialogs(dialogs), FDialogParent(dialogParent),
+      FAddDialog(std::move(addDialog))
 {}
 
 void TFileIntake::AddFiles()
@@ -67,7 +58,7 @@ void TFileIntake::AddFiles()
     for (const QString& file : files)
         paths.push_back(ToolkitPathBytes(file));
     TBusyCursor cursor;
-    const TShownProgress progress(FProgress, static_cast<int>(files.size()) - 1);
+    const TShownProgress progress(*this, static_cast<int>(files.size()) - 1);
     FPlaylist.AddImages(paths, {}, [&](int k) { progress.SetPosition(k); });
 }
 
@@ -75,7 +66,7 @@ void TFileIntake::HandleDropFiles(const std::vector<std::string>& paths)
 {
     TBusyCursor cursor;
     const int count = static_cast<int>(paths.size());
-    const TShownProgress progress(FProgress, count);
+    const TShownProgress progress(*this, count);
     const std::string masks = TPictureLoader::MaskList().toStdString();
     std::vector<std::string> accepted;
     std::vector<int> position; // each accepted file's place among the dropped ones

@@ -2,6 +2,7 @@
 
 #include "ui/TFileDialogInfo.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -14,21 +15,15 @@ class TDialogs;
 class TPlaylist;
 
 // Brings files into the playlist: from the add dialog and from files dropped on the list. Both
-// show the progress overlay and the busy cursor, and take both down again also on an error.
-class TFileIntake
+// signal their progress and show the busy cursor; the progress ends also on an error.
+class TFileIntake : public QObject
 {
-public:
-    // The main window's progress overlay.
-    struct TProgress
-    {
-        std::function<void(int)> Show; // ShowProgress(maximum)
-        std::function<void(int)> SetPosition;
-        std::function<void()> Hide; // HideProgress
-    };
+    Q_OBJECT
 
+public:
     // addDialog: the add dialog's title and filter, as the main window describes it.
     TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent, TFileDialogInfo addDialog,
-                TProgress progress);
+                QObject* parent = nullptr);
 
     // The add dialog: every chosen file goes to the playlist, unfiltered (a file of another type
     // is reported as an invalid image). Cancelling changes nothing.
@@ -39,10 +34,18 @@ public:
     // by its folder's entries.
     void HandleDropFiles(const std::vector<std::string>& paths);
 
+signals:
+    // An intake of files up to position `maximum` has begun.
+    void ProgressStarted(int maximum);
+    void ProgressMoved(int position);
+    // The intake has ended, well or not.
+    void ProgressEnded();
+
 private:
+    class TShownProgress;
+
     TPlaylist& FPlaylist;
     TDialogs& FDialogs;
     QWidget* FDialogParent;
     TFileDialogInfo FAddDialog;
-    TProgress FProgress;
 };

@@ -1,5 +1,7 @@
 #include "playlist/TListCommands.h"
 
+#include "ui/ErrorReport.h"
+
 #include "playlist/ListFile.h"
 #include "playlist/ListNames.h"
 #include "playlist/TDocumentState.h"
@@ -28,8 +30,10 @@ QString MenuCaption(const std::string& name)
 } // namespace
 
 TListCommands::TListCommands(TPlaylist& playlist, TDocumentState& document, TDialogs& dialogs, TMenus menus,
-                             TWindow window, std::string programFolder)
-    : FPlaylist(playlist), FDocument(document), FDialogs(dialogs), FMenus(menus), FWindow(std::move(window)),
+                             QWidget* dialogParent, TFileDialogInfo openDialog, TFileDialogInfo saveDialog,
+                             std::string programFolder, QObject* parent)
+    : QObject(parent), FPlaylist(playlist), FDocument(document), FDialogs(dialogs), FMenus(menus),
+      FDialogParent(dialogParent), FOpenDialog(std::move(openDialog)), FSaveDialog(std::move(saveDialog)),
       FProgramFolder(SetTrailingBackslash(programFolder, true))
 {}
 
@@ -64,36 +68,32 @@ void TListCommands::SaveListToFile(const std::string& path)
         lines.push_back(entry);
     WriteListFile(path, lines);
     FDocument.Saved(path);
-    FWindow.UpdateCaption();
+    emit CaptionChanged();
     RebuildListMenus();
 }
 
 void TListCommands::LoadListFromFile(const std::string& path)
 {
-    FWindow.aStopExecute();
+    emit StopRequested();
     // Read before clearing: a file that cannot be read leaves the playlist as it was, so a later
     // save to the current list cannot write an emptied playlist over that list's file.
     const std::vector<std::string> lines = ReadListFile(path);
-    FWindow.View->setUpdatesEnabled(false);
+    emit LoadingChanged(true);
     FDocument.SetLoading(true);
     FPlaylist.ClearList();
     bool shown = false, completed = true;
     const auto finish = [&] {
-        if (shown && FWindow.Progress.Hide)
-            FWindow.Progress.Hide();
-        FWindow.View->setUpdatesEnabled(true); // the one repaint of the load
+        if (shown)
+            emit ProgressEnded();
+        emit LoadingChanged(false);
         FDocument.SetLoading(false);
     };
     try
     {
         const int count = static_cast<int>(lines.size());
-        if (FWindow.Progress.Show)
-            FWindow.Progress.Show(count);
+        emit ProgressStarted(count);
         shown = true;
-        const auto setPosition = [this](int position) {
-            if (FWindow.Progress.SetPosition)
-                FWindow.Progress.SetPosition(position);
-        };
+        const auto setPosition = [this](int position) { emit ProgressMoved(position); };
         // Only lines naming an existing file go to the playlist, in file order; the rest are
         // dropped without a word. The pictures decode in parallel but are added in line order.
         std::vector<std::string> files;
@@ -121,7 +121,7 @@ void TListCommands::LoadListFromFile(const std::string& path)
     // Stopped part way: what is shown is not what the file holds.
     if (!completed)
         FPlaylist.MarkModified();
-    FWindow.UpdateCaption();
+    emit CaptionChanged();
     RebuildListMenus();
 }
 
@@ -129,7 +129,7 @@ bool TListCommands::SaveChangesFirst(const QString& question)
 {
     if (!FDocument.Modified())
         return true;
-    switch (FDialogs.Message(FWindow.DialogParent, QMessageBox::Question, QString(), question,
+    switch (FDialogs.Message(FDialogParent, QMessageBox::Question, QString(), question,
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes))
     {
     case QMessageBox::Yes:
@@ -191,7 +191,9 @@ QAction* TListCommands::NewEntry(QMenu* menu, const QString& caption, const QByt
     entry->setData(path);
     menu->addAction(entry);
     QObject::connect(entry, &QAction::triggered, entry, [this, entry, click] {
-        FWindow.Guarded([this, entry, click] { (this->*click)(entry); });
+        if (const std::optional<QString> error =
+                GuardedError([this, entry, click] { (this->*click)(entry); }))
+            emit Failed(*error);
     });
     return entry;
 }
@@ -220,16 +222,15 @@ void TListCommands::aNewExecute()
 {
     if (!SaveChangesFirst(tr("The list was changed since last saving. Do you want to save those changes?")))
         return;
-    FWindow.aStopExecute();
+    emit StopRequested();
     FDocument.Reset();
     FPlaylist.ClearList();
-    FWindow.UpdateCaption();
+    emit CaptionChanged();
 }
 
 void TListCommands::aOpenFromFileExecute()
 {
-    const QString file =
-        FDialogs.OpenFile(FWindow.DialogParent, FWindow.OpenDialog.Title, FWindow.OpenDialog.Filter);
+    const QString file = FDialogs.OpenFile(FDialogParent, FOpenDialog.Title, FOpenDialog.Filter);
     if (file.isEmpty())
         return;
     LoadListFromFile(EncodePath(file));
@@ -237,8 +238,7 @@ void TListCommands::aOpenFromFileExecute()
 
 void TListCommands::aSaveToFileExecute()
 {
-    const QString file =
-        FDialogs.SaveFile(FWindow.DialogParent, FWindow.SaveDialog.Title, FWindow.SaveDialog.Filter);
+    const QString file = FDialogs.SaveFile(FDialogParent, FSaveDialog.Title, FSaveDialog.Filter);
     if (file.isEmpty())
         return;
     SaveListToFile(EnsureListExtension(EncodePath(file)));
@@ -247,21 +247,21 @@ void TListCommands::aSaveToFileExecute()
 void TListCommands::aSaveToNewListExecute()
 {
     const std::optional<QString> answer = FDialogs.InputText(
-        FWindow.DialogParent, tr("Save to new list"), tr("Enter the new list's name:"), tr("Untitled"), 255);
+        FDialogParent, tr("Save to new list"), tr("Enter the new list's name:"), tr("Untitled"), 255);
     if (!answer)
         return;
     const std::string name = EncodePath(*answer);
     if (!IsValidListName(name))
     {
         // Message boxes show "&" as it is; only menus and buttons take it as a marker.
-        FDialogs.Message(FWindow.DialogParent, QMessageBox::Critical, QString(),
+        FDialogs.Message(FDialogParent, QMessageBox::Critical, QString(),
                          tr("The name must not contain the following characters:\r\\ / : * ? \" < > | &"),
                          QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     const std::string path = ListPathFromName(name);
     if (PathExists(path) &&
-        FDialogs.Message(FWindow.DialogParent, QMessageBox::Question, QString(),
+        FDialogs.Message(FDialogParent, QMessageBox::Question, QString(),
                          tr("A list with that name already exists. Do you want to overwrite it?"),
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "playlist/TFileIntake.h"
 #include "ui/TFileDialogInfo.h"
 
-#include <QCoreApplication>
 #include <QList>
+#include <QObject>
 
 #include <functional>
 #include <string>
 
 class QAction;
 class QMenu;
-class QObject;
 class QWidget;
 class TDialogs;
 class TDocumentState;
@@ -20,9 +18,11 @@ class TPlaylist;
 // The list commands of the main window: saving the playlist to list files and loading it back,
 // the document state's transitions, and the named lists (list files in the program folder) as
 // entries of the Open and Save menus. Paths are 8-bit strings, as the list files hold them.
-class TListCommands
+// What the window is to do about it (stop playing, refresh the caption, the progress of a load,
+// an error of a menu entry) is signalled; questions go through the dialogs.
+class TListCommands : public QObject
 {
-    Q_DECLARE_TR_FUNCTIONS(TListCommands)
+    Q_OBJECT
 
 public:
     // A menu whose entries after `Separator` are the named lists.
@@ -35,20 +35,10 @@ public:
     {
         TListMenu miOpen, miSave, pmOpen, pmSave;
     };
-    struct TWindow
-    {
-        QWidget* DialogParent;
-        QWidget* View;                      // repainted once after a load, not per entry
-        std::function<void()> aStopExecute; // stops playback
-        std::function<void()> UpdateCaption;
-        TFileIntake::TProgress Progress;
-        std::function<void(const std::function<void()>&)> Guarded; // the error report of menu clicks
-        TFileDialogInfo OpenDialog;
-        TFileDialogInfo SaveDialog;
-    };
-
+    // openDialog, saveDialog: the list-file dialogs' titles and filters.
     TListCommands(TPlaylist& playlist, TDocumentState& document, TDialogs& dialogs, TMenus menus,
-                  TWindow window, std::string programFolder);
+                  QWidget* dialogParent, TFileDialogInfo openDialog, TFileDialogInfo saveDialog,
+                  std::string programFolder, QObject* parent = nullptr);
 
     // The folder of the named lists, with its trailing separator.
     const std::string& ProgramFolder() const { return FProgramFolder; }
@@ -70,6 +60,20 @@ public:
     void aSaveToNewListExecute();
     void aSaveToCurrentListExecute();
 
+signals:
+    // Playback is to stop: another list takes the playlist's place.
+    void StopRequested();
+    // The document's name or state has changed.
+    void CaptionChanged();
+    // A list file is read in (true) or done (false): the view repaints once, at the end.
+    void LoadingChanged(bool loading);
+    // The progress of reading a list file in, lines up to `maximum`; ended also on an error.
+    void ProgressStarted(int maximum);
+    void ProgressMoved(int position);
+    void ProgressEnded();
+    // A named-list entry's command failed with this message.
+    void Failed(const QString& message);
+
 private:
     using TClick = void (TListCommands::*)(QObject*);
 
@@ -82,6 +86,8 @@ private:
     TDocumentState& FDocument;
     TDialogs& FDialogs;
     TMenus FMenus;
-    TWindow FWindow;
+    QWidget* FDialogParent;
+    TFileDialogInfo FOpenDialog;
+    TFileDialogInfo FSaveDialog;
     std::string FProgramFolder;
 };

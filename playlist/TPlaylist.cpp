@@ -55,10 +55,8 @@ TLoadResult LoadEntry(const std::string& path, double dpi, double ratio)
 
 } // namespace
 
-TPlaylist::TPlaylist(TDocumentState& document, TDialogs& dialogs, QWidget* dialogParent,
-                     std::function<void()> updateCaption, QObject* parent)
-    : QObject(parent), FDocument(document), FDialogs(dialogs), FDialogParent(dialogParent),
-      FUpdateCaption(std::move(updateCaption)), FModel(this)
+TPlaylist::TPlaylist(TDocumentState& document, TDialogs& dialogs, QWidget* dialogParent, QObject* parent)
+    : QObject(parent), FDocument(document), FDialogs(dialogs), FDialogParent(dialogParent), FModel(this)
 {}
 
 int TPlaylist::WorkerCount()
@@ -69,8 +67,8 @@ int TPlaylist::WorkerCount()
 
 void TPlaylist::MarkModified()
 {
-    if (FDocument.MarkModified() && FUpdateCaption)
-        FUpdateCaption();
+    if (FDocument.MarkModified())
+        emit ModifiedChanged();
 }
 
 void TPlaylist::Apply(const std::string& path, const TItemInfo* info, bool lineBreak)

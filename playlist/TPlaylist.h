@@ -24,9 +24,7 @@ class TPlaylist : public QObject
     Q_OBJECT
 
 public:
-    // updateCaption runs whenever MarkModified changes the document's flag.
-    TPlaylist(TDocumentState& document, TDialogs& dialogs, QWidget* dialogParent,
-              std::function<void()> updateCaption, QObject* parent = nullptr);
+    TPlaylist(TDocumentState& document, TDialogs& dialogs, QWidget* dialogParent, QObject* parent = nullptr);
 
     TPlaylistModel& Model() { return FModel; }
     const TPlaylistModel& Model() const { return FModel; }
@@ -44,6 +42,10 @@ public:
     // so far stay.
     bool AddImages(const std::vector<std::string>& paths, const std::function<void(int)>& beforeEach,
                    const std::function<void(int)>& afterEach);
+signals:
+    // MarkModified has changed the document's flag.
+    void ModifiedChanged();
+
 public slots:
     // Stops a running AddImages after the entry in hand.
     void CancelIntake();
@@ -79,7 +81,6 @@ private:
     TDocumentState& FDocument;
     TDialogs& FDialogs;
     QWidget* FDialogParent;
-    std::function<void()> FUpdateCaption;
     TPlaylistModel FModel;
     int FWorkers = WorkerCount();
     QWidget* FStopControl = nullptr;

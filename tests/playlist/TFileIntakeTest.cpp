@@ -33,15 +33,20 @@ protected:
     QTemporaryDir Dir;
     TDocumentState Document;
     TScriptedDialogs Dialogs;
-    TPlaylist Playlist{Document, Dialogs, nullptr, [] {}};
+    TPlaylist Playlist{Document, Dialogs, nullptr};
     QStringList Progress; // "show N", "pos N", "hide"
-    TFileIntake Intake{Playlist,
-                       Dialogs,
-                       nullptr,
-                       {QStringLiteral("Add pictures"), QStringLiteral("Pictures (*.jpg)")},
-                       {[this](int m) { Progress << QStringLiteral("show %1").arg(m); },
-                        [this](int p) { Progress << QStringLiteral("pos %1").arg(p); },
-                        [this] { Progress << QStringLiteral("hide"); }}};
+    TFileIntake Intake{
+        Playlist, Dialogs, nullptr, {QStringLiteral("Add pictures"), QStringLiteral("Pictures (*.jpg)")}};
+
+    FileIntakeTest()
+    {
+        QObject::connect(&Intake, &TFileIntake::ProgressStarted, &Intake,
+                         [this](int m) { Progress << QStringLiteral("show %1").arg(m); });
+        QObject::connect(&Intake, &TFileIntake::ProgressMoved, &Intake,
+                         [this](int p) { Progress << QStringLiteral("pos %1").arg(p); });
+        QObject::connect(&Intake, &TFileIntake::ProgressEnded, &Intake,
+                         [this] { Progress << QStringLiteral("hide"); });
+    }
 
     QString File(const QString& name, const QByteArray& data)
     {
@@ -149,7 +154,7 @@ TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
     ASSERT_TRUE(red.save(path));
     TDocumentState document;
     TScriptedDialogs dialogs;
-    TPlaylist playlist(document, dialogs, nullptr, [] {});
+    TPlaylist playlist(document, dialogs, nullptr);
     playlist.AddImage(path);
     ASSERT_EQ(playlist.Model().Count(), 1);
 

@@ -44,7 +44,7 @@ protected:
     int Stops = 0;
     QStringList Progress;
     QStringList Errors;
-    TPlaylist Playlist{Document, Dialogs, &Window, [this] { ++Captions; }};
+    TPlaylist Playlist{Document, Dialogs, &Window};
     QMenu miOpen, miSave, pmOpen, pmSave;
     QAction aOpenFromFile{QStringLiteral("From file...")};
     QAction aSaveToCurrentList{QStringLiteral("To current list")};
@@ -52,30 +52,31 @@ protected:
     QAction* mbSave = Fixed(miSave, {&aSaveToCurrentList});
     QAction* mbOpen2 = Fixed(pmOpen, {&aOpenFromFile});
     QAction* mbSave2 = Fixed(pmSave, {&aSaveToCurrentList});
-    TListCommands Commands{
-        Playlist,
-        Document,
-        Dialogs,
-        {{&miOpen, mbOpen}, {&miSave, mbSave}, {&pmOpen, mbOpen2}, {&pmSave, mbSave2}},
-        {&Window,
-         &View,
-         [this] { ++Stops; },
-         [this] { ++Captions; },
-         {[this](int maximum) { Progress << QStringLiteral("show %1").arg(maximum); },
-          [this](int position) { Progress << QString::number(position); }, [this] { Progress << u"hide"_s; }},
-         [this](const std::function<void()>& work) {
-             try
-             {
-                 work();
-             }
-             catch (const std::exception& e)
-             {
-                 Errors << QString::fromStdString(e.what());
-             }
-         },
-         {QString(), QStringLiteral("Playlists (*.lst)")},
-         {QString(), QStringLiteral("Playlist (*.lst)")}},
-        Folder.path().toStdString()};
+    TListCommands Commands{Playlist,
+                           Document,
+                           Dialogs,
+                           {{&miOpen, mbOpen}, {&miSave, mbSave}, {&pmOpen, mbOpen2}, {&pmSave, mbSave2}},
+                           &Window,
+                           {QString(), QStringLiteral("Playlists (*.lst)")},
+                           {QString(), QStringLiteral("Playlist (*.lst)")},
+                           Folder.path().toStdString()};
+
+    ListCommandsTest()
+    {
+        QObject::connect(&Playlist, &TPlaylist::ModifiedChanged, &Playlist, [this] { ++Captions; });
+        QObject::connect(&Commands, &TListCommands::StopRequested, &Commands, [this] { ++Stops; });
+        QObject::connect(&Commands, &TListCommands::CaptionChanged, &Commands, [this] { ++Captions; });
+        QObject::connect(&Commands, &TListCommands::LoadingChanged, &View,
+                         [this](bool loading) { View.setUpdatesEnabled(!loading); });
+        QObject::connect(&Commands, &TListCommands::ProgressStarted, &Commands,
+                         [this](int maximum) { Progress << QStringLiteral("show %1").arg(maximum); });
+        QObject::connect(&Commands, &TListCommands::ProgressMoved, &Commands,
+                         [this](int position) { Progress << QString::number(position); });
+        QObject::connect(&Commands, &TListCommands::ProgressEnded, &Commands,
+                         [this] { Progress << u"hide"_s; });
+        QObject::connect(&Commands, &TListCommands::Failed, &Commands,
+                         [this](const QString& message) { Errors << message; });
+    }
 
     static QAction* Fixed(QMenu& menu, std::initializer_list<QAction*> entries)
     {

@@ -19,7 +19,12 @@ protected:
     TDocumentState Document;
     TScriptedDialogs Dialogs;
     int Captions = 0;
-    TPlaylist Playlist{Document, Dialogs, nullptr, [this] { ++Captions; }};
+    TPlaylist Playlist{Document, Dialogs, nullptr};
+
+    PlaylistTest()
+    {
+        QObject::connect(&Playlist, &TPlaylist::ModifiedChanged, &Playlist, [this] { ++Captions; });
+    }
 
     QString Picture(const QString& name, const QImage& image, const char* format = nullptr)
     {
