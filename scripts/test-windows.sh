@@ -58,8 +58,9 @@ export DISPLAY=":$(head -n1 "$dir/display")"
 # (-i) starts a second service manager, after which the COM service never starts and every
 # program that opens the desktop waits ten seconds for it.
 rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-[ -n "${ORVANE_WINE_USER:-}" ] && chown "$ORVANE_WINE_USER:$(id -gn "$ORVANE_WINE_USER")" "$WINEPREFIX"
+mkdir -p "$WINEPREFIX" "$dir/artefacts"
+# The prefix, and the folder where tests leave screenshots, belong to the user Wine runs as.
+[ -n "${ORVANE_WINE_USER:-}" ] && chown "$ORVANE_WINE_USER:$(id -gn "$ORVANE_WINE_USER")" "$WINEPREFIX" "$dir/artefacts"
 WINE=wineserver "$wine_run" -p </dev/null >/dev/null 2>&1
 WINE=wineboot "$wine_run" </dev/null >/dev/null 2>&1 || { echo "wineboot failed" >&2; exit 1; }
 
@@ -73,5 +74,15 @@ exec 4> >(exec "$wine_run" cmd.exe /c "start /wait rundll32.exe & echo desktop r
 wait_for 60 grep -q '^desktop ready' "$dir/desktop.log" || { echo "Wine's desktop did not start" >&2; exit 1; }
 
 # Arguments, when given, choose the tests instead (ctest's -R NAME, -L LABEL).
-if (($#)); then selection=("$@"); else selection=(-L 'core|windows'); fi
+# The GUI tests run offscreen. Left out here, each for what Wine or Windows does differently:
+# - label geometry of the About box: Wine's substitute fonts are wider than the panel allows;
+# - the playback tests that wait for a change's end on the UI thread: the wait never wakes
+#   under Wine (the program's own Play, in the end-to-end test, does change the wallpaper);
+# - the corpus's metafiles: Wine's GDI faults on a valid enhanced metafile of the corpus;
+# - names as bytes and icon themes: POSIX and Linux-desktop behaviour;
+# - the dropped-files test makes a name with a line break, which Windows does not allow;
+# - HiDPI thumbnails at scale factor 2: the factor asked through the environment does not reach
+#   the offscreen screen here (ratio 1).
+wine_differs='^(TAboutDlg\.ShowsTheBuildsAddresses|TPlayback\.(WalksTheListAndWraps|PauseStopAndPlayWhileRunning|EmptyListAndDeletionsPastTheIndex|FailingChangeKeepsTheIndex|ChangesRunOffTheUiThread)|PictureCorpus\.(GoodMetafilesRender|BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)|SettingsDlgTest\.LoadAndStoreCarryEverySetting|MainFormTest\.CommandPicturesComeFromTheIconThemeWhereItHasThem|FileIntakeTest\.DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilently|HiDpiThumbnailTest\.AtScaleFactor2)$'
+if (($#)); then selection=("$@"); else selection=(-L 'core|gui|windows' -E "$wine_differs"); fi
 ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" "${selection[@]}" </dev/null 4>&-

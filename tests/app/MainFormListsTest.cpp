@@ -2,6 +2,7 @@
 #include "tests/support/TMainFormFixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QMenu>
@@ -89,7 +90,8 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
             entry->trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
-    EXPECT_TRUE(Dialogs.Messages[0].Text.contains(Dir.filePath(u"Winter.lst"_s)))
+    EXPECT_TRUE(QDir::toNativeSeparators(Dialogs.Messages[0].Text)
+                    .contains(QDir::toNativeSeparators(Dir.filePath(u"Winter.lst"_s))))
         << Dialogs.Messages[0].Text.toStdString();
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{picture});
     EXPECT_EQ(Caption(), u"[Summer: Stopped]"_s);

@@ -133,7 +133,9 @@ protected:
     {
         EXPECT_EQ(Document.Modified(), modified);
         EXPECT_EQ(Document.ListSaved(), saved);
-        EXPECT_EQ(Document.ListFileName(), file);
+        // The program joins its folder and a list's name with the platform's separator.
+        EXPECT_EQ(QDir::toNativeSeparators(QString::fromStdString(Document.ListFileName())),
+                  QDir::toNativeSeparators(QString::fromStdString(file)));
         EXPECT_FALSE(Document.Loading());
     }
 
@@ -447,7 +449,10 @@ TEST_F(ListCommandsTest, NamedListsFillAllFourMenusOnceEachAndTheirEntriesOpenAn
     Dialogs.MessageAnswers = {QMessageBox::Yes};
     Commands.aSaveToNewListExecute();
     EXPECT_EQ(MessageTexts(), QStringList{OverwriteText});
+#ifndef _WIN32
+    // Windows names ignore case: there both names are the same file.
     EXPECT_FALSE(QFile::exists(Folder.filePath(u"Three.lst"_s)));
+#endif
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 

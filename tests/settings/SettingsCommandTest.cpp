@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,14 +171,14 @@ TEST_F(SettingsCommandTest, EverySettingChangedOnOkSurvivesARestart)
     EXPECT_EQ(s.BGColor, 0x00C08040);
     EXPECT_TRUE(s.StretchProportionally);
     EXPECT_FALSE(s.ChangeOldFashioned);
-    EXPECT_EQ(QString::fromStdString(s.TempSaveDir), Dir.path());
+    EXPECT_EQ(QString::fromStdString(s.TempSaveDir), QDir::toNativeSeparators(Dir.path()));
     EXPECT_EQ(s.TempSaveName, "wall paper.bmp");
     OpenSettings([this](TSettingsDlg& dlg) {
         EXPECT_EQ(dlg.lblTime->text(), u"1h"_s);
         EXPECT_EQ(dlg.cbBg->currentIndex(), 0);
         EXPECT_TRUE(dlg.rbTempDir->isChecked());
         EXPECT_TRUE(dlg.btnBrowseTmp->isEnabled());
-        EXPECT_EQ(dlg.ebTmpDir->text(), Dir.path());
+        EXPECT_EQ(dlg.ebTmpDir->text(), QDir::toNativeSeparators(Dir.path()));
         // Back to the application directory.
         dlg.rbTmpApp->click();
         dlg.btnOk->click();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -253,11 +254,11 @@ TEST_F(SettingsDlgTest, BrowseFillsTheFolderEditWithTheChosenFolder)
     Dlg.btnBrowseTmp->click(); // cancelled
     EXPECT_EQ(Dlg.ebTmpDir->text(), u"/srv/old"_s);
     Dlg.btnBrowseTmp->click();
-    EXPECT_EQ(Dlg.ebTmpDir->text(), u"/srv/new"_s);
+    EXPECT_EQ(Dlg.ebTmpDir->text(), QDir::toNativeSeparators(u"/srv/new"_s));
     EXPECT_EQ(Dialogs.FileCalls.front().FilterOrStart, u"/srv/old"_s);
     TSettings out;
     Dlg.StoreTo(out);
-    EXPECT_EQ(out.TempSaveDir, "/srv/new");
+    EXPECT_EQ(out.TempSaveDir, QDir::toNativeSeparators(u"/srv/new"_s).toStdString());
 }
 
 TEST_F(SettingsDlgTest, LinksUnderlineOnHoverAndAskForTheirText)

@@ -240,8 +240,8 @@ TEST(TPlayback, ProbeLeavesExistingFilesAlone)
 {
     TPlaybackFixture f;
     const std::string exe = ExecutablePath();
-    const std::string first =
-        SetTrailingBackslash(f.Settings.TempSaveDir, true) + exe.substr(exe.rfind('/') + 1) + "_TestFile_0";
+    const std::string first = SetTrailingBackslash(f.Settings.TempSaveDir, true) +
+                              exe.substr(exe.rfind(PathSeparator()) + 1) + "_TestFile_0";
     std::ofstream(first) << "keep";
     EXPECT_TRUE(f.Playback.CanWriteTempFile());
     std::ifstream in(first);
@@ -254,11 +254,12 @@ TEST(TPlayback, ProbeLeavesExistingFilesAlone)
 TEST(TPlayback, GetTempSaveDir)
 {
     TSettings s;
-    s.TempSaveDir = "/data/Wall/";
-    EXPECT_EQ(TPlayback::GetTempSaveDir(s), "/data/Wall/");
+    const std::string wall = std::string("data") + PathSeparator() + "Wall" + PathSeparator();
+    s.TempSaveDir = wall;
+    EXPECT_EQ(TPlayback::GetTempSaveDir(s), wall);
     s.TempSaveDir.clear();
     const std::string exe = ExecutablePath();
-    EXPECT_EQ(TPlayback::GetTempSaveDir(s), exe.substr(0, exe.rfind('/')));
+    EXPECT_EQ(TPlayback::GetTempSaveDir(s), exe.substr(0, exe.rfind(PathSeparator())));
 }
 
 // A resumed countdown changes when its rest has run out, then at every interval; Next shows the

@@ -2,6 +2,7 @@
 
 #include "graphics/TPictureLoader.h"
 #include "utils/ExecutablePath.h"
+#include "utils/FileRoutines.h"
 #include "wallpaper/CurrentMonitorLayout.h"
 #include "wallpaper/PrimaryScreenSize.h"
 
@@ -169,13 +170,14 @@ TEST(TWallpaperChanger, TempFilePath)
 {
     TSettings s;
     s.TempSaveName = "w.bmp";
-    s.TempSaveDir = "/data/Wall";
-    EXPECT_EQ(TWallpaperChanger::TempFilePath(s), "/data/Wall/w.bmp");
-    s.TempSaveDir = "/data/Wall/";
-    EXPECT_EQ(TWallpaperChanger::TempFilePath(s), "/data/Wall/w.bmp");
+    const std::string wall = std::string("data") + PathSeparator() + "Wall";
+    s.TempSaveDir = wall;
+    EXPECT_EQ(TWallpaperChanger::TempFilePath(s), wall + PathSeparator() + "w.bmp");
+    s.TempSaveDir = wall + PathSeparator();
+    EXPECT_EQ(TWallpaperChanger::TempFilePath(s), wall + PathSeparator() + "w.bmp");
     s.TempSaveDir.clear();
     const std::string exe = ExecutablePath();
-    EXPECT_EQ(TWallpaperChanger::TempFilePath(s), exe.substr(0, exe.rfind('/') + 1) + "w.bmp");
+    EXPECT_EQ(TWallpaperChanger::TempFilePath(s), exe.substr(0, exe.rfind(PathSeparator()) + 1) + "w.bmp");
 }
 
 // A failing step raises, applies nothing and leaves the previous wallpaper file whole.
@@ -383,9 +385,12 @@ TEST(TWallpaperChanger, JpegByRowsIsComposeOfTheDecodedPicture)
     for (const bool progressive : {false, true})
     {
         const QString path = folder.filePath(progressive ? u"p.jpg"_s : u"b.jpg"_s);
-        QImageWriter writer(path, "jpeg");
-        writer.setProgressiveScanWrite(progressive);
-        ASSERT_TRUE(writer.write(pattern));
+        {
+            // Closed before the file is read: Windows refuses to share a file open for writing.
+            QImageWriter writer(path, "jpeg");
+            writer.setProgressiveScanWrite(progressive);
+            ASSERT_TRUE(writer.write(pattern));
+        }
         const QImage decoded = TPictureLoader::Load(path.toStdString()).Image;
         for (const auto& monitors :
              {std::vector<TMonitor>{Monitor("A", {0, 0, 320, 200}, true)},
