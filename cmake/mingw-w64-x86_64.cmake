@@ -14,6 +14,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Interprocedural register allocation lets a caller keep values in registers that its own copy
+# of an inline function leaves alone; with static linking the linker may keep another object's
+# copy (the toolkit's or ours, compiled differently), which then clobbers them. Off for every
+# Windows object, the toolkit's included.
+set(CMAKE_C_FLAGS_INIT "-fno-ipa-ra")
+set(CMAKE_CXX_FLAGS_INIT "-fno-ipa-ra")
+
 # Static runtime: the executables run under Wine without copying the MinGW DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 

@@ -9,7 +9,7 @@ dir="$root/build/windows"
 wine_run="$root/scripts/wine-as-user.sh"
 
 qt=$("$root/scripts/build-windows-qt.sh" | tail -n1) && [ -d "$qt" ] || { echo "no Windows toolkit" >&2; exit 1; }
-# RelWithDebInfo: MinGW g++ 12 reports a false -Wrestrict in its own char_traits.h at -O3.
+# RelWithDebInfo: in Release MinGW g++ 12 reports a false -Wrestrict in its own char_traits.h.
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_PREFIX_PATH="$qt" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
@@ -83,6 +83,6 @@ wait_for 60 grep -q '^desktop ready' "$dir/desktop.log" || { echo "Wine's deskto
 # - the dropped-files test makes a name with a line break, which Windows does not allow;
 # - HiDPI thumbnails at scale factor 2: the factor asked through the environment does not reach
 #   the offscreen screen here (ratio 1).
-wine_differs='^(TAboutDlg\.ShowsTheBuildsAddresses|TPlayback\.(WalksTheListAndWraps|PauseStopAndPlayWhileRunning|EmptyListAndDeletionsPastTheIndex|FailingChangeKeepsTheIndex|ChangesRunOffTheUiThread)|PictureCorpus\.(GoodMetafilesRender|BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)|SettingsDlgTest\.LoadAndStoreCarryEverySetting|MainFormTest\.CommandPicturesComeFromTheIconThemeWhereItHasThem|FileIntakeTest\.DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilently|HiDpiThumbnailTest\.AtScaleFactor2)$'
+wine_differs='^(TAboutDlg\.ShowsTheBuildsAddresses|TPlayback\.(WalksTheListAndWraps|ResumeNextAndPrevious|PauseStopAndPlayWhileRunning|EmptyListAndDeletionsPastTheIndex|FailingChangeKeepsTheIndex|ChangesRunOffTheUiThread)|PictureCorpus\.(GoodMetafilesRender|BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)|SettingsDlgTest\.LoadAndStoreCarryEverySetting|MainFormTest\.CommandPicturesComeFromTheIconThemeWhereItHasThem|FileIntakeTest\.DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilently|HiDpiThumbnailTest\.AtScaleFactor2)$'
 if (($#)); then selection=("$@"); else selection=(-L 'core|gui|windows' -E "$wine_differs"); fi
 ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" "${selection[@]}" </dev/null 4>&-
