@@ -53,6 +53,79 @@ public:
               std::unique_ptr<TNotifyArea> notifyArea = CreateNotifyArea(), QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    TSettings& Settings() { return FSettings; }
+    TDocumentState& Document() { return FDocument; }
+    TPlaylist& Playlist() { return *FPlaylist; }
+    TPlayback& Playback() { return *FPlayback; }
+    TSessionKeeper& Session() { return *FSession; }
+    // Puts back the playlist and playback of the last run (at program start).
+    void RestoreSession();
+    // Writes the state file now: at Exit and when the desktop session ends.
+    void SaveSession();
+    // The start by the desktop session: the first-show work, then the window waits in the tray
+    // (or shows itself where no tray host comes up).
+    void StartInTray();
+    // A command sent by a later start from the command line: next, previous, play, pause, stop,
+    // show.
+    void RemoteCommand(const QString& command);
+    // Marks the rows of the picture on the desktop and of the next one.
+    void UpdateMarks();
+    // The progress overlay in the middle of the window, used by the intakes and list loading.
+    void ShowProgress(int maximum);
+    void HideProgress();
+
+    void UpdateCaption();
+    void HideToTray();
+    void ShowFromTray();
+    // While in the tray: shows the window again when the notification area has gone.
+    void TrayHostWatchTimer();
+    void LoadSettings();
+    void SaveSettings();
+    // Shows the program's help text `name` in a text window titled `title`.
+    void ShowInfoText(const QString& name, const QString& title);
+    // Fills the named-list entries behind the fixed separators of the Open and Save menus.
+    void RebuildListMenus();
+    // The folder of the named lists (the executable's unless a test gives another).
+    void SetProgramFolder(const std::string& folder);
+
+    // Reports an error that escaped `work` in the application's error box.
+    void Guarded(const std::function<void()>& work);
+
+signals:
+    // Exit has closed the window for good: the program ends.
+    void Ended();
+
+public slots:
+    void tiSysTrayClick();
+    void aHideExecute();
+    void aCloseExecute();
+    void aPlayExecute();
+    void aPauseExecute();
+    void aStopExecute();
+    void aAddFilesExecute();
+    void aDeleteExecute();
+    void aSettingsExecute();
+    void aAboutExecute();
+    void aSaveToFileExecute();
+    void aOpenFromFileExecute();
+    void aSaveToCurrentListExecute();
+    void aSaveToNewListExecute();
+    void aNewExecute();
+    void aNextExecute();
+    void aPreviousExecute();
+    void aShuffleExecute();
+    void aAutostartExecute();
+
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    // The window's parts under their design names, which are also their object names: tests
+    // find them by name, as the user interface shows them.
     // Commands, in the order of the action list.
     QAction* aClose;
     QAction* aShowPgm;
@@ -138,77 +211,6 @@ public:
     const TFileDialogInfo OpenDialog;
     const TFileDialogInfo SaveDialog;
 
-    TSettings& Settings() { return FSettings; }
-    TDocumentState& Document() { return FDocument; }
-    TPlaylist& Playlist() { return *FPlaylist; }
-    TPlayback& Playback() { return *FPlayback; }
-    TSessionKeeper& Session() { return *FSession; }
-    // Puts back the playlist and playback of the last run (at program start).
-    void RestoreSession();
-    // Writes the state file now: at Exit and when the desktop session ends.
-    void SaveSession();
-    // The start by the desktop session: the first-show work, then the window waits in the tray
-    // (or shows itself where no tray host comes up).
-    void StartInTray();
-    // A command sent by a later start from the command line: next, previous, play, pause, stop,
-    // show.
-    void RemoteCommand(const QString& command);
-    // Marks the rows of the picture on the desktop and of the next one.
-    void UpdateMarks();
-    // The progress overlay in the middle of the window, used by the intakes and list loading.
-    void ShowProgress(int maximum);
-    void HideProgress();
-
-    void UpdateCaption();
-    void HideToTray();
-    void ShowFromTray();
-    // While in the tray: shows the window again when the notification area has gone.
-    void TrayHostWatchTimer();
-    void LoadSettings();
-    void SaveSettings();
-    // Shows the program's help text `name` in a text window titled `title`.
-    void ShowInfoText(const QString& name, const QString& title);
-    // Fills the named-list entries behind the fixed separators of the Open and Save menus.
-    void RebuildListMenus();
-    // The folder of the named lists (the executable's unless a test gives another).
-    void SetProgramFolder(const std::string& folder);
-
-    // Reports an error that escaped `work` in the application's error box.
-    void Guarded(const std::function<void()>& work);
-
-signals:
-    // Exit has closed the window for good: the program ends.
-    void Ended();
-
-public slots:
-    void tiSysTrayClick();
-    void aHideExecute();
-    void aCloseExecute();
-    void aPlayExecute();
-    void aPauseExecute();
-    void aStopExecute();
-    void aAddFilesExecute();
-    void aDeleteExecute();
-    void aSettingsExecute();
-    void aAboutExecute();
-    void aSaveToFileExecute();
-    void aOpenFromFileExecute();
-    void aSaveToCurrentListExecute();
-    void aSaveToNewListExecute();
-    void aNewExecute();
-    void aNextExecute();
-    void aPreviousExecute();
-    void aShuffleExecute();
-    void aAutostartExecute();
-
-    void setVisible(bool visible) override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-
-private:
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();

@@ -8,6 +8,7 @@
 #include "graphics/LoadWallpaperPicture.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TPlaylistModel.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TScriptedDialogs.h"
 #include "utils/ProcessMemory.h"
 #include "wallpaper/TPlayback.h"
@@ -73,7 +74,7 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
     QCoreApplication::processEvents();
     Mark("started");
     dialogs.OpenFileAnswers.push_back(QString::fromLocal8Bit(list));
-    form.aOpenFromFile->trigger();
+    Child<QAction>(form, "aOpenFromFile")->trigger();
     const int entries = form.Playlist().Model().Count();
     std::printf("intake workers=%d entries=%d messages=%zu\n", TPlaylist::WorkerCount(), entries,
                 dialogs.Messages.size());
@@ -89,7 +90,7 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
         while (form.Playback().Changing())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
-    form.aPlay->trigger();
+    Child<QAction>(form, "aPlay")->trigger();
     waitForChange();
     Mark("first");
     for (int k = 1; k < changes; ++k)

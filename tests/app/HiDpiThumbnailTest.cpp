@@ -1,6 +1,7 @@
 // Thumbnails at the screen's pixel ratio: made with one pixel per device pixel and drawn that way,
 // while the row keeps its logical layout. The test command also runs these at a scale factor of 2.
 #include "playlist/TThumbnailer.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 
 #include <QAction>
@@ -88,12 +89,13 @@ TEST_F(HiDpiThumbnailTest, RowDrawsTheThumbnailAtTheScreensPixelRatio)
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     Dialogs.OpenFilesAnswers.push_back({path});
-    Form->aAddFiles->trigger();
-    ASSERT_EQ(Form->lbItems->model()->rowCount(), 1);
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    ASSERT_EQ(Child<QListView>(*Form, "lbItems")->model()->rowCount(), 1);
 
-    const QRect row = Form->lbItems->visualRect(Form->lbItems->model()->index(0, 0));
+    const QRect row = Child<QListView>(*Form, "lbItems")
+                          ->visualRect(Child<QListView>(*Form, "lbItems")->model()->index(0, 0));
     EXPECT_EQ(row.height(), 108); // logical layout
-    const QImage shot = Form->lbItems->viewport()->grab().toImage();
+    const QImage shot = Child<QListView>(*Form, "lbItems")->viewport()->grab().toImage();
     ASSERT_EQ(shot.devicePixelRatio(), ratio);
     const QPoint at = (row.topLeft() + QPoint(5, 5)) * ratio;
     const QImage drawn = shot.copy(QRect(at, QSize(side, side))).convertToFormat(QImage::Format_RGB32);

@@ -1,4 +1,5 @@
 #include "playlist/TPlaylist.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 
 #include <QAction>
@@ -29,10 +30,11 @@ struct MainFormListsTest : TMainFormFixture
     QStringList Listed() const
     {
         QStringList first;
-        for (const auto& [menu, separator] : {std::pair{Form->miOpen, Form->mbOpen},
-                                              {Form->miSave, Form->mbSave},
-                                              {Form->pmOpen, Form->mbOpen2},
-                                              {Form->pmSave, Form->mbSave2}})
+        for (const auto& [menu, separator] :
+             {std::pair{Child<QMenu>(*Form, "miOpen"), Child<QAction>(*Form, "mbOpen")},
+              {Child<QMenu>(*Form, "miSave"), Child<QAction>(*Form, "mbSave")},
+              {Child<QMenu>(*Form, "pmOpen"), Child<QAction>(*Form, "mbOpen2")},
+              {Child<QMenu>(*Form, "pmSave"), Child<QAction>(*Form, "mbSave2")}})
         {
             QStringList captions;
             for (const QAction* entry : Entries(menu, separator))
@@ -64,19 +66,19 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
 
     const QString picture = SavePicture(QStringLiteral("green.png"), QSize(8, 6), Qt::green);
     Dialogs.OpenFilesAnswers.push_back({picture});
-    Form->aAddFiles->trigger();
+    Child<QAction>(*Form, "aAddFiles")->trigger();
     EXPECT_EQ(Caption(), u"[Untitled: Stopped*]"_s);
     Dialogs.InputAnswers = {QStringLiteral("Summer")};
-    Form->aSaveToCurrentList->trigger();
+    Child<QAction>(*Form, "aSaveToCurrentList")->trigger();
     EXPECT_EQ(Caption(), u"[Summer: Stopped]"_s);
     EXPECT_EQ(Listed(), (QStringList{u"Autumn"_s, u"Spring"_s, u"Summer"_s, u"Winter"_s}));
 
-    Form->aNew->trigger();
+    Child<QAction>(*Form, "aNew")->trigger();
     EXPECT_EQ(Caption(), u"[Untitled: Stopped]"_s);
     EXPECT_EQ(Form->Playlist().Model().Count(), 0);
 
     // The tool bar's drop-down opens the saved list.
-    for (QAction* entry : Entries(Form->pmOpen, Form->mbOpen2))
+    for (QAction* entry : Entries(Child<QMenu>(*Form, "pmOpen"), Child<QAction>(*Form, "mbOpen2")))
         if (entry->text() == u"Summer"_s)
             entry->trigger();
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{picture});
@@ -85,7 +87,7 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
 
     // A named list whose file has gone: the error box names it, the playlist and document stay.
     ASSERT_TRUE(QFile::remove(Dir.filePath(u"Winter.lst"_s)));
-    for (QAction* entry : Entries(Form->miOpen, Form->mbOpen))
+    for (QAction* entry : Entries(Child<QMenu>(*Form, "miOpen"), Child<QAction>(*Form, "mbOpen")))
         if (entry->text() == u"Winter"_s)
             entry->trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
@@ -111,15 +113,16 @@ TEST_F(MainFormListsTest, StopButtonEndsTheIntakeKeepingWhatIsIn)
     QTimer press;
     int shownStop = 0;
     QObject::connect(&press, &QTimer::timeout, [&] {
-        if (Form->btnStopIntake->isVisible() && Form->Playlist().Model().Count() >= 3 && shownStop++ == 0)
-            QTest::mouseClick(Form->btnStopIntake, Qt::LeftButton);
+        if (Child<QPushButton>(*Form, "btnStopIntake")->isVisible() &&
+            Form->Playlist().Model().Count() >= 3 && shownStop++ == 0)
+            QTest::mouseClick(Child<QPushButton>(*Form, "btnStopIntake"), Qt::LeftButton);
     });
     press.start(5);
-    Form->aAddFiles->trigger();
+    Child<QAction>(*Form, "aAddFiles")->trigger();
     press.stop();
     const int count = Form->Playlist().Model().Count();
     EXPECT_GE(count, 3);
     EXPECT_LT(count, 2000);
     EXPECT_EQ(Caption(), u"[Untitled: Stopped*]"_s);
-    EXPECT_FALSE(Form->fldProgress->isVisible());
+    EXPECT_FALSE(Child<QFrame>(*Form, "fldProgress")->isVisible());
 }

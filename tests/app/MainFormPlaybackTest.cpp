@@ -1,3 +1,4 @@
+#include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 #include "wallpaper/TPlayback.h"
 
@@ -29,28 +30,28 @@ TEST_F(MainFormPlaybackTest, PlayReportsAFailedChangeAndAnUnwritableFolder)
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(picture));
     Dialogs.OpenFilesAnswers.push_back({picture});
-    Form->aAddFiles->trigger();
-    ASSERT_EQ(Form->lbItems->model()->rowCount(), 1);
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    ASSERT_EQ(Child<QListView>(*Form, "lbItems")->model()->rowCount(), 1);
     ASSERT_TRUE(QFile::remove(picture));
     Form->Settings().TempSaveDir = Dir.path().toStdString();
 
     Dialogs.Messages.clear();
-    Form->aPlay->trigger();
+    Child<QAction>(*Form, "aPlay")->trigger();
     EXPECT_TRUE(Form->Playback().Changing());
     while (Form->Playback().Changing())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
-    EXPECT_FALSE(Form->ttChange->isActive());
+    EXPECT_FALSE(Child<QTimer>(*Form, "ttChange")->isActive());
     EXPECT_TRUE(Form->windowTitle().contains(u": Stopped"_s)) << Form->windowTitle().toStdString();
 
     Form->Settings().TempSaveDir = Dir.filePath(u"missing"_s).toStdString();
     Dialogs.Messages.clear();
-    Form->aPlay->trigger();
+    Child<QAction>(*Form, "aPlay")->trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, u"Wallpaper changer is not allowed to access the directory \""_s +
                                             Dir.filePath(u"missing"_s) +
                                             u"\". Choose another folder by clicking CONTROL | SETTINGS"_s);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Warning);
-    EXPECT_FALSE(Form->ttChange->isActive());
+    EXPECT_FALSE(Child<QTimer>(*Form, "ttChange")->isActive());
 }

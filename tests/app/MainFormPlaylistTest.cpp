@@ -1,5 +1,6 @@
 #include "graphics/TPictureLoader.h"
 #include "playlist/TPlaylist.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 
 #include <QAction>
@@ -34,25 +35,26 @@ TEST_F(MainFormPlaylistTest, AddedFilesAppearAndTheDeleteKeyRemovesTheSelection)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     const QStringList paths = Pictures(4);
     Dialogs.OpenFilesAnswers.push_back(paths);
-    Form->aAddFiles->trigger();
+    Child<QAction>(*Form, "aAddFiles")->trigger();
     ASSERT_EQ(Dialogs.FileCalls.size(), 1u);
     EXPECT_EQ(Dialogs.FileCalls[0].Title, u"Add image files"_s);
     EXPECT_EQ(Dialogs.FileCalls[0].FilterOrStart, TPictureLoader::DialogFilter());
-    ASSERT_EQ(Form->lbItems->model()->rowCount(), 4);
+    ASSERT_EQ(Child<QListView>(*Form, "lbItems")->model()->rowCount(), 4);
     EXPECT_TRUE(Form->windowTitle().endsWith(u"*]"_s));
-    EXPECT_FALSE(Form->fldProgress->isVisible());
+    EXPECT_FALSE(Child<QFrame>(*Form, "fldProgress")->isVisible());
 
     Form->Document().Saved(Dir.filePath(u"a.lst"_s).toStdString());
     Form->UpdateCaption();
-    Form->lbItems->setFocus();
-    QTest::keyClick(Form->lbItems, Qt::Key_Delete); // nothing selected
-    EXPECT_EQ(Form->lbItems->model()->rowCount(), 4);
+    Child<QListView>(*Form, "lbItems")->setFocus();
+    QTest::keyClick(Child<QListView>(*Form, "lbItems"), Qt::Key_Delete); // nothing selected
+    EXPECT_EQ(Child<QListView>(*Form, "lbItems")->model()->rowCount(), 4);
     EXPECT_FALSE(Form->Document().Modified());
 
-    auto* selection = Form->lbItems->selectionModel();
+    auto* selection = Child<QListView>(*Form, "lbItems")->selectionModel();
     for (int row : {0, 2, 3})
-        selection->select(Form->lbItems->model()->index(row, 0), QItemSelectionModel::Select);
-    QTest::keyClick(Form->lbItems, Qt::Key_Delete, Qt::ShiftModifier);
+        selection->select(Child<QListView>(*Form, "lbItems")->model()->index(row, 0),
+                          QItemSelectionModel::Select);
+    QTest::keyClick(Child<QListView>(*Form, "lbItems"), Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{paths[1]});
     EXPECT_TRUE(Form->Document().Modified());
     EXPECT_TRUE(Form->windowTitle().endsWith(u"*]"_s));
@@ -62,14 +64,14 @@ TEST_F(MainFormPlaylistTest, ProgressOverlaySitsInTheMiddleWithTheDesignSizes)
 {
     Form->resize(714, 478);
     Form->ShowProgress(7);
-    EXPECT_TRUE(Form->fldProgress->isVisibleTo(Form.get()));
-    EXPECT_EQ(Form->fldProgress->geometry(),
+    EXPECT_TRUE(Child<QFrame>(*Form, "fldProgress")->isVisibleTo(Form.get()));
+    EXPECT_EQ(Child<QFrame>(*Form, "fldProgress")->geometry(),
               QRect(Form->width() / 2 - 337 / 2, Form->height() / 2 - 129 / 2, 337, 129));
-    EXPECT_EQ(Form->btnProgressFrame->geometry(), QRect(1, 1, 335, 127));
-    EXPECT_EQ(Form->spProgressFrame->geometry(), QRect(0, 0, 337, 129));
-    EXPECT_EQ(Form->pbProgress->geometry(), QRect(24, 52, 289, 25));
-    EXPECT_EQ(Form->pbProgress->maximum(), 7);
-    EXPECT_EQ(Form->pbProgress->value(), 0);
+    EXPECT_EQ(Child<QPushButton>(*Form, "btnProgressFrame")->geometry(), QRect(1, 1, 335, 127));
+    EXPECT_EQ(Child<QFrame>(*Form, "spProgressFrame")->geometry(), QRect(0, 0, 337, 129));
+    EXPECT_EQ(Child<QProgressBar>(*Form, "pbProgress")->geometry(), QRect(24, 52, 289, 25));
+    EXPECT_EQ(Child<QProgressBar>(*Form, "pbProgress")->maximum(), 7);
+    EXPECT_EQ(Child<QProgressBar>(*Form, "pbProgress")->value(), 0);
     Form->HideProgress();
-    EXPECT_FALSE(Form->fldProgress->isVisibleTo(Form.get()));
+    EXPECT_FALSE(Child<QFrame>(*Form, "fldProgress")->isVisibleTo(Form.get()));
 }

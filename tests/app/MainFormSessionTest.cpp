@@ -1,5 +1,6 @@
 #include "app/TSessionKeeper.h"
 #include "playlist/TPlaylist.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 #include "wallpaper/TPlayback.h"
 
@@ -41,7 +42,7 @@ struct MainFormSessionTest : TMainFormFixture
             paths << SavePicture(QStringLiteral("p%1.png").arg(k), QSize(40 + k, 30),
                                  QColor::fromHsv(k * 40, 255, 255));
         Dialogs.OpenFilesAnswers.push_back(paths);
-        Form->aAddFiles->trigger();
+        Child<QAction>(*Form, "aAddFiles")->trigger();
         return paths;
     }
 
@@ -64,10 +65,10 @@ TEST_F(MainFormSessionTest, ExitKeepsTheListAndPlayback)
 {
     Form->show();
     const QStringList paths = AddPictures(3);
-    Form->ttChange->setInterval(60000);
+    Child<QTimer>(*Form, "ttChange")->setInterval(60000);
     Shown();
     Shown();
-    Form->ttChange->start();
+    Child<QTimer>(*Form, "ttChange")->start();
     Form->UpdateCaption();
     ASSERT_TRUE(Form->windowTitle().endsWith(u"[Untitled: Running*]"_s)) << Form->windowTitle().toStdString();
     const QImage thumbnail = Form->Playlist().Model().Info(1).Thumbnail;
@@ -136,13 +137,13 @@ TEST_F(MainFormSessionTest, ShuffleRoundSurvivesARestart)
 {
     Form->show();
     AddPictures(7);
-    Form->aShuffle->trigger();
+    Child<QAction>(*Form, "aShuffle")->trigger();
     ASSERT_TRUE(Form->Playback().Order().Shuffle());
     std::set<std::int32_t> round;
     for (int k = 0; k < 3; ++k)
         round.insert(Shown());
     Restart();
-    EXPECT_TRUE(Form->aShuffle->isChecked());
+    EXPECT_TRUE(Child<QAction>(*Form, "aShuffle")->isChecked());
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(round.insert(Shown()).second);
     EXPECT_EQ(round.size(), 7u);

@@ -4,6 +4,7 @@
 #include "playlist/TPlaylistDelegate.h"
 #include "settings/TColorBox.h"
 #include "settings/TSettingsDlg.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 #include "ui/TAboutDlg.h"
 #include "ui/TextContrast.h"
@@ -242,9 +243,11 @@ TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
     Dialogs.OpenFilesAnswers.push_back(
         {SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
          SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
-    Form->aAddFiles->trigger();
-    ASSERT_EQ(Form->lbItems->model()->rowCount(), 2);
-    Form->lbItems->selectionModel()->select(Form->lbItems->model()->index(1, 0), QItemSelectionModel::Select);
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    ASSERT_EQ(Child<QListView>(*Form, "lbItems")->model()->rowCount(), 2);
+    Child<QListView>(*Form, "lbItems")
+        ->selectionModel()
+        ->select(Child<QListView>(*Form, "lbItems")->model()->index(1, 0), QItemSelectionModel::Select);
 
     const QImage shot = Form->grab().toImage();
     Keep(shot, QStringLiteral("main"));
@@ -258,13 +261,15 @@ TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
     std::vector<TMeasure> measures;
     for (int row = 0; row < 2; ++row)
     {
-        const QRect r = Form->lbItems->visualRect(Form->lbItems->model()->index(row, 0));
+        const QRect r = Child<QListView>(*Form, "lbItems")
+                            ->visualRect(Child<QListView>(*Form, "lbItems")->model()->index(row, 0));
         const QString state = row == 1 ? QStringLiteral(" (selected)") : QString();
         int y = r.top() + r.height() / 2 - block / 2;
         const auto line = [&](const char* what, int height) {
             const QRect text(r.left() + 112, y, r.width() - 112, height);
-            measures.push_back(Measure(QLatin1String(what) + state, shot,
-                                       Inside(Form.get(), Form->lbItems->viewport(), text)));
+            measures.push_back(
+                Measure(QLatin1String(what) + state, shot,
+                        Inside(Form.get(), Child<QListView>(*Form, "lbItems")->viewport(), text)));
         };
         line("file name", titleHeight);
         y += titleHeight + 8;
@@ -275,8 +280,10 @@ TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
         line("kilobytes", detailHeight);
     }
     measures.push_back(Measure(QStringLiteral("menu bar"), shot,
-                               Inside(Form.get(), Form->mmMainMenu, Form->mmMainMenu->rect())));
-    const QWidget* status = Form->sbState->findChild<QLabel*>(QStringLiteral("sbStateText"));
+                               Inside(Form.get(), Child<QMenuBar>(*Form, "mmMainMenu"),
+                                      Child<QMenuBar>(*Form, "mmMainMenu")->rect())));
+    const QWidget* status =
+        Child<QStatusBar>(*Form, "sbState")->findChild<QLabel*>(QStringLiteral("sbStateText"));
     measures.push_back(
         Measure(QStringLiteral("status bar"), shot, Inside(Form.get(), status, status->rect())));
     ExpectReadable(measures);
@@ -291,11 +298,13 @@ TEST_P(ReadableTextTest, CurrentAndNextMarks)
     Dialogs.OpenFilesAnswers.push_back(
         {SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
          SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
-    Form->aAddFiles->trigger();
+    Child<QAction>(*Form, "aAddFiles")->trigger();
     TPlayOrder& order = Form->Playback().Order();
     order.Advance(order.Upcoming(2)); // the first on the desktop, the second next
     Form->UpdateMarks();
-    Form->lbItems->selectionModel()->select(Form->lbItems->model()->index(1, 0), QItemSelectionModel::Select);
+    Child<QListView>(*Form, "lbItems")
+        ->selectionModel()
+        ->select(Child<QListView>(*Form, "lbItems")->model()->index(1, 0), QItemSelectionModel::Select);
 
     const QImage shot = Form->grab().toImage();
     Keep(shot, QStringLiteral("marks"));
@@ -307,14 +316,16 @@ TEST_P(ReadableTextTest, CurrentAndNextMarks)
     std::vector<TMeasure> words, bars;
     for (int row = 0; row < 2; ++row)
     {
-        const QRect r = Form->lbItems->visualRect(Form->lbItems->model()->index(row, 0));
+        const QRect r = Child<QListView>(*Form, "lbItems")
+                            ->visualRect(Child<QListView>(*Form, "lbItems")->model()->index(row, 0));
         const QString mark = row == 0 ? TPlaylistDelegate::CurrentMark() : TPlaylistDelegate::NextMark();
         const int width = QFontMetrics(detailFont).horizontalAdvance(mark) + 8;
         const QRect word(r.right() - width, r.top() + r.height() / 2 - block / 2, width, titleHeight);
-        words.push_back(Measure(mark, shot, Inside(Form.get(), Form->lbItems->viewport(), word)));
+        words.push_back(
+            Measure(mark, shot, Inside(Form.get(), Child<QListView>(*Form, "lbItems")->viewport(), word)));
         const QRect bar(r.left(), r.top() + 4, 6, r.height() - 8); // with the fill beside it
-        bars.push_back(
-            Measure(mark + QStringLiteral(" bar"), shot, Inside(Form.get(), Form->lbItems->viewport(), bar)));
+        bars.push_back(Measure(mark + QStringLiteral(" bar"), shot,
+                               Inside(Form.get(), Child<QListView>(*Form, "lbItems")->viewport(), bar)));
     }
     ExpectReadable(words);
     for (const TMeasure& m : bars)
@@ -324,7 +335,7 @@ TEST_P(ReadableTextTest, CurrentAndNextMarks)
 
 TEST_P(ReadableTextTest, SettingsDialog)
 {
-    TSettingsDlg& dialog = *Form->SettingsDlg;
+    TSettingsDlg& dialog = *Child<TSettingsDlg>(*Form, "SettingsDlg");
     TSettings settings;
     settings.TempSaveDir = "/var/tmp/wallpapers"; // Browse enabled: every control takes part
     dialog.LoadFrom(settings, 300000);
@@ -338,7 +349,7 @@ TEST_P(ReadableTextTest, SettingsDialog)
 
 TEST_P(ReadableTextTest, AboutBox)
 {
-    TAboutDlg& box = *Form->AboutDlg;
+    TAboutDlg& box = *Child<TAboutDlg>(*Form, "AboutDlg");
     DrawTextSharp(&box);
     const QImage shot = box.grab().toImage();
     Keep(shot, QStringLiteral("about"));
@@ -365,13 +376,13 @@ TEST_P(ReadableTextTest, DialogsFollowAPaletteChangeWhileRunning)
     QApplication::setPalette(other);
     QCoreApplication::sendPostedEvents(); // the change reaches the windows as posted events
 
-    TAboutDlg& box = *Form->AboutDlg;
+    TAboutDlg& box = *Child<TAboutDlg>(*Form, "AboutDlg");
     DrawTextSharp(&box);
     const QImage about = box.grab().toImage();
     EXPECT_EQ(about.pixelColor(3, 3).name(), other.color(QPalette::Base).name());
     ExpectReadable(MeasureControls(&box, about));
 
-    TSettingsDlg& dialog = *Form->SettingsDlg;
+    TSettingsDlg& dialog = *Child<TSettingsDlg>(*Form, "SettingsDlg");
     DrawTextSharp(&dialog);
     const QImage settings = dialog.grab().toImage();
     EXPECT_EQ(settings.pixelColor(2, 2).name(), other.color(QPalette::Window).name());

@@ -1,4 +1,5 @@
 #include "app/TMainForm.h"
+#include "tests/support/FindChild.h"
 
 #include "tests/support/TRecordingNotifyArea.h"
 #include "tests/support/TScriptedDialogs.h"
@@ -65,10 +66,11 @@ TEST_F(MainFormTest, FirstStartCentresTheWindowStoppedAndUntitledWithoutTrayIcon
     Show();
     EXPECT_EQ(Form->frameGeometry(), QRect(603, 301, 714, 478));
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Orvane Wallpaper Changer  -  [Untitled: Stopped]"));
-    EXPECT_FALSE(Form->ttChange->isActive());
-    EXPECT_EQ(Form->ttChange->interval(), 300000);
-    EXPECT_TRUE(Form->lbItems->model() == nullptr || Form->lbItems->model()->rowCount() == 0);
-    EXPECT_FALSE(Form->fldProgress->isVisible());
+    EXPECT_FALSE(Child<QTimer>(*Form, "ttChange")->isActive());
+    EXPECT_EQ(Child<QTimer>(*Form, "ttChange")->interval(), 300000);
+    EXPECT_TRUE(Child<QListView>(*Form, "lbItems")->model() == nullptr ||
+                Child<QListView>(*Form, "lbItems")->model()->rowCount() == 0);
+    EXPECT_FALSE(Child<QFrame>(*Form, "fldProgress")->isVisible());
     EXPECT_EQ(Area->Count(TNotifyMessage::Add), 0);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_FALSE(Form->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -101,7 +103,7 @@ TEST_F(MainFormTest, CaptionShowsListNameStateAndModifiedMark)
             document.Saved(c.ListFile);
         if (c.Modified)
             document.MarkModified();
-        c.Running ? Form->ttChange->start() : Form->ttChange->stop();
+        c.Running ? Child<QTimer>(*Form, "ttChange")->start() : Child<QTimer>(*Form, "ttChange")->stop();
         Form->UpdateCaption();
         EXPECT_EQ(Form->windowTitle(),
                   QStringLiteral("Orvane Wallpaper Changer  -  ") + QLatin1String(c.Ends));
@@ -114,19 +116,20 @@ TEST_F(MainFormTest, ShortcutsReachTheirActions)
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
     // Next and Previous also while the list, which moves with the arrow keys, has the focus.
-    Form->lbItems->setFocus();
-    for (const auto& [keys, action] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Right), Form->aNext},
-                                       std::pair{QKeySequence(Qt::CTRL | Qt::Key_Left), Form->aPrevious}})
+    Child<QListView>(*Form, "lbItems")->setFocus();
+    for (const auto& [keys, action] :
+         {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Right), Child<QAction>(*Form, "aNext")},
+          std::pair{QKeySequence(Qt::CTRL | Qt::Key_Left), Child<QAction>(*Form, "aPrevious")}})
     {
         QSignalSpy triggered(action, &QAction::triggered);
-        QTest::keySequence(Form->lbItems, keys);
+        QTest::keySequence(Child<QListView>(*Form, "lbItems"), keys);
         EXPECT_EQ(triggered.count(), 1) << action->objectName().toStdString();
     }
     const std::pair<QKeySequence, QAction*> cases[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_N), Form->aNew},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), Form->aSaveToCurrentList},
-        {QKeySequence(Qt::Key_Insert), Form->aAddFiles},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), Form->aClose},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), Child<QAction>(*Form, "aNew")},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), Child<QAction>(*Form, "aSaveToCurrentList")},
+        {QKeySequence(Qt::Key_Insert), Child<QAction>(*Form, "aAddFiles")},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), Child<QAction>(*Form, "aClose")},
     };
     for (const auto& [keys, action] : cases)
     {
@@ -140,19 +143,19 @@ TEST_F(MainFormTest, EveryCloseRequestHidesToTheTrayAndSavesThePlacement)
 {
     Show();
     const auto closeRequests = {
-        std::function<void()>([this] { Form->close(); }),          // title bar, Alt+F4, task bar
-        std::function<void()>([this] { Form->aHide->trigger(); }), // the Hide command
+        std::function<void()>([this] { Form->close(); }), // title bar, Alt+F4, task bar
+        std::function<void()>([this] { Child<QAction>(*Form, "aHide")->trigger(); }), // the Hide command
     };
     int round = 0;
     for (const auto& request : closeRequests)
     {
         Form->move(100 + round, 120);
         QFile::remove(IniName);
-        Form->ttChange->start(); // playback goes on in the tray
+        Child<QTimer>(*Form, "ttChange")->start(); // playback goes on in the tray
         request();
         EXPECT_FALSE(Form->isVisible());
         EXPECT_TRUE(Area->Present);
-        EXPECT_TRUE(Form->ttChange->isActive());
+        EXPECT_TRUE(Child<QTimer>(*Form, "ttChange")->isActive());
         EXPECT_EQ(Ini("Window/Left"), QString::number(100 + round));
         EXPECT_EQ(Ini("Window/Top"), QStringLiteral("120"));
         EXPECT_EQ(Ini("Window/Width"), QStringLiteral("714"));
@@ -172,12 +175,12 @@ TEST_F(MainFormTest, ShowProgramAndMiddlePressBringTheWindowBackAndRightPressOpe
     Show();
     Form->close();
     Area->Press(TrayMouse::RButtonDown);
-    EXPECT_TRUE(Form->pmSysTray->isVisible());
-    EXPECT_EQ(Form->pmSysTray->defaultAction(), Form->aShowPgm);
+    EXPECT_TRUE(Child<QMenu>(*Form, "pmSysTray")->isVisible());
+    EXPECT_EQ(Child<QMenu>(*Form, "pmSysTray")->defaultAction(), Child<QAction>(*Form, "aShowPgm"));
     EXPECT_FALSE(Form->isVisible());
-    Form->pmSysTray->hide();
+    Child<QMenu>(*Form, "pmSysTray")->hide();
 
-    Form->aShowPgm->trigger();
+    Child<QAction>(*Form, "aShowPgm")->trigger();
     EXPECT_TRUE(Form->isVisible());
     Form->close();
     Area->Press(TrayMouse::MButtonDown);
@@ -198,7 +201,7 @@ TEST_F(MainFormTest, ExitEndsAndSavesFromTheWindowAndFromTheTray)
         if (fromTray)
             Form->close();
         QSignalSpy ended(Form.get(), &TMainForm::Ended);
-        Form->aClose->trigger();
+        Child<QAction>(*Form, "aClose")->trigger();
         EXPECT_EQ(ended.count(), 1) << fromTray;
         EXPECT_FALSE(Form->isVisible());
         EXPECT_FALSE(Area->Present);
@@ -247,24 +250,24 @@ TEST_F(MainFormTest, ErrorWhileLoadingSettingsIsReportedAndTheWindowShowsAnyway)
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
     EXPECT_FALSE(Dialogs.Messages[0].Text.isEmpty());
     EXPECT_EQ(Dialogs.Messages[0].Text, ErrorReportText(Dialogs.Messages[0].Text));
-    EXPECT_EQ(Form->ttChange->interval(), 60000); // read before the bad value
+    EXPECT_EQ(Child<QTimer>(*Form, "ttChange")->interval(), 60000); // read before the bad value
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Orvane Wallpaper Changer  -  [Untitled: Stopped]"));
 }
 
 TEST_F(MainFormTest, AboutFromTheHelpMenuShowsTheBoxModallyAndReturnsAfterOk)
 {
     Show();
-    ASSERT_TRUE(Form->hmHelp->actions().contains(Form->aAbout));
+    ASSERT_TRUE(Child<QMenu>(*Form, "hmHelp")->actions().contains(Child<QAction>(*Form, "aAbout")));
     bool modal = false;
     QTimer::singleShot(0, Form.get(), [&] {
-        modal = QApplication::activeModalWidget() == Form->AboutDlg;
-        QTest::keyClick(Form->AboutDlg, Qt::Key_Return);
-        if (Form->AboutDlg->isVisible()) // never leave the test waiting
-            Form->AboutDlg->done(QDialog::Rejected);
+        modal = QApplication::activeModalWidget() == Child<TAboutDlg>(*Form, "AboutDlg");
+        QTest::keyClick(Child<TAboutDlg>(*Form, "AboutDlg"), Qt::Key_Return);
+        if (Child<TAboutDlg>(*Form, "AboutDlg")->isVisible()) // never leave the test waiting
+            Child<TAboutDlg>(*Form, "AboutDlg")->done(QDialog::Rejected);
     });
-    Form->aAbout->trigger();
+    Child<QAction>(*Form, "aAbout")->trigger();
     EXPECT_TRUE(modal);
-    EXPECT_FALSE(Form->AboutDlg->isVisible());
+    EXPECT_FALSE(Child<TAboutDlg>(*Form, "AboutDlg")->isVisible());
     EXPECT_TRUE(Form->isVisible());
 }
 
@@ -290,8 +293,8 @@ TEST_F(MainFormTest, CommandPicturesComeFromTheIconThemeWhereItHasThem)
     QIcon::setThemeSearchPaths({themes.path()});
     QIcon::setThemeName(QStringLiteral("Test"));
     Create();
-    const QImage play = Form->aPlay->icon().pixmap(16, 16).toImage();
-    const QImage stop = Form->aStop->icon().pixmap(16, 16).toImage();
+    const QImage play = Child<QAction>(*Form, "aPlay")->icon().pixmap(16, 16).toImage();
+    const QImage stop = Child<QAction>(*Form, "aStop")->icon().pixmap(16, 16).toImage();
     QIcon::setThemeName(name);
     QIcon::setThemeSearchPaths(paths);
 

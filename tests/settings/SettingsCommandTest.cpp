@@ -1,4 +1,5 @@
 #include "app/TMainForm.h"
+#include "tests/support/FindChild.h"
 
 #include "settings/TColorBox.h"
 #include "settings/TSettingsDlg.h"
@@ -69,7 +70,7 @@ protected:
     void OpenSettings(const std::function<void(TSettingsDlg&)>& work)
     {
         bool reached = false;
-        TSettingsDlg* dlg = Form->SettingsDlg;
+        TSettingsDlg* dlg = Child<TSettingsDlg>(*Form, "SettingsDlg");
         WhenModal([dlg](QWidget* w) { return w == dlg; },
                   [&, dlg](QWidget*) {
                       reached = true;
@@ -77,7 +78,7 @@ protected:
                       if (dlg->isVisible())
                           dlg->reject(); // a test that left it open
                   });
-        Form->aSettings->trigger();
+        Child<QAction>(*Form, "aSettings")->trigger();
         EXPECT_TRUE(reached);
     }
 };
@@ -107,7 +108,7 @@ TEST_F(SettingsCommandTest, CancelChangesNothing)
         dlg.tbInterval->setValue(0);
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
-    EXPECT_EQ(Form->ttChange->interval(), 300000);
+    EXPECT_EQ(Child<QTimer>(*Form, "ttChange")->interval(), 300000);
     EXPECT_EQ(Form->Settings().BGColor, before.BGColor);
     EXPECT_EQ(Form->Settings().StretchProportionally, before.StretchProportionally);
     EXPECT_EQ(Form->Settings().TempSaveName, before.TempSaveName);
@@ -118,16 +119,16 @@ TEST_F(SettingsCommandTest, CancelChangesNothing)
 TEST_F(SettingsCommandTest, OkWhilePlayingShowsTheNoteAndRestartsTheCountdownOnAChange)
 {
     Start();
-    Form->ttChange->setTimerType(Qt::PreciseTimer); // remaining times to the millisecond
-    Form->ttChange->start();
+    Child<QTimer>(*Form, "ttChange")->setTimerType(Qt::PreciseTimer); // remaining times to the millisecond
+    Child<QTimer>(*Form, "ttChange")->start();
     OpenSettings([](TSettingsDlg& dlg) {
         QTest::mouseClick(dlg.sbTime[0], Qt::LeftButton); // 1'
         QTest::mouseClick(dlg.btnOk, Qt::LeftButton);
     });
-    EXPECT_EQ(Form->ttChange->interval(), 59958);
-    EXPECT_TRUE(Form->ttChange->isActive());
+    EXPECT_EQ(Child<QTimer>(*Form, "ttChange")->interval(), 59958);
+    EXPECT_TRUE(Child<QTimer>(*Form, "ttChange")->isActive());
     // The old countdown had nearly 300000 ms left: the new interval counts from now.
-    EXPECT_LE(Form->ttChange->remainingTime(), 59958);
+    EXPECT_LE(Child<QTimer>(*Form, "ttChange")->remainingTime(), 59958);
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Information);
     EXPECT_EQ(Dialogs.Messages[0].Text, RunningNote);
@@ -135,13 +136,14 @@ TEST_F(SettingsCommandTest, OkWhilePlayingShowsTheNoteAndRestartsTheCountdownOnA
 
     // Nothing changed: the note still shows, the countdown goes on (a restart would bring it
     // back above the value it had run down to).
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->ttChange->remainingTime() < 59900; }, 5000));
-    const int remaining = Form->ttChange->remainingTime();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Child<QTimer>(*Form, "ttChange")->remainingTime() < 59900; }, 5000));
+    const int remaining = Child<QTimer>(*Form, "ttChange")->remainingTime();
     OpenSettings([](TSettingsDlg& dlg) { QTest::keyClick(dlg.btnOk, Qt::Key_Return); });
-    EXPECT_LE(Form->ttChange->remainingTime(), remaining);
+    EXPECT_LE(Child<QTimer>(*Form, "ttChange")->remainingTime(), remaining);
     EXPECT_EQ(Dialogs.Messages.size(), 2u);
 
-    Form->ttChange->stop();
+    Child<QTimer>(*Form, "ttChange")->stop();
     OpenSettings([](TSettingsDlg& dlg) { dlg.btnOk->click(); });
     EXPECT_EQ(Dialogs.Messages.size(), 2u);
 }
@@ -167,7 +169,7 @@ TEST_F(SettingsCommandTest, EverySettingChangedOnOkSurvivesARestart)
     Form.reset();
     Start();
     const TSettings& s = Form->Settings();
-    EXPECT_EQ(Form->ttChange->interval(), 3601033);
+    EXPECT_EQ(Child<QTimer>(*Form, "ttChange")->interval(), 3601033);
     EXPECT_EQ(s.BGColor, 0x00C08040);
     EXPECT_TRUE(s.StretchProportionally);
     EXPECT_FALSE(s.ChangeOldFashioned);
@@ -205,6 +207,6 @@ TEST_F(SettingsCommandTest, ALinkShowsItsTextOverTheDialogAndReturnsToIt)
         dlg.reject();
     });
     EXPECT_EQ(title, u"Background color"_s);
-    EXPECT_EQ(parent, Form->SettingsDlg);
+    EXPECT_EQ(parent, Child<TSettingsDlg>(*Form, "SettingsDlg"));
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
