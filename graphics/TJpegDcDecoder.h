@@ -7,16 +7,17 @@
 #include <cstdint>
 #include <optional>
 
-// Progressive JPEGs at an eighth of their size, for thumbnails. An eighth is one pixel per 8 x 8
-// block, the block's DC coefficient, and a progressive file sends every block's DC in its first
-// scans: decoding stops there instead of reading all the detail the thumbnail cannot show (the
-// DC may still lack its last refinement bit, a brightness error below one grey level at camera
-// qualities). A photo then costs a small part of a full decode, and its memory is one value per
-// block instead of the 128 bytes per block libjpeg keeps for a progressive file.
+// JPEGs at an eighth of their size, for thumbnails. An eighth is one pixel per 8 x 8 block, the
+// block's DC coefficient. A progressive file sends every block's DC in its first scans: decoding
+// stops there instead of reading all the detail the thumbnail cannot show (the DC may still lack
+// its last refinement bit, a brightness error below one grey level at camera qualities), and its
+// memory is one value per block instead of the 128 bytes per block libjpeg keeps for it. A
+// sequential file's detail must still be read to find the next block, but it is passed over a
+// whole coefficient per table look-up, never decoded, transformed or upsampled.
 class TJpegDcDecoder
 {
 public:
-    // The picture at `size`, if the file is a progressive JPEG that an eighth of its size
+    // The picture at `size`, if the file is an 8-bit Huffman-coded JPEG that an eighth of its size
     // covers (each side at least `size`'s); nothing otherwise or if the file is damaged, so
     // that the ordinary decoder reads it and reports its error.
     static std::optional<QImage> Decode(const QByteArray& data, QSize size);

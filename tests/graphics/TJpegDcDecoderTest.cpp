@@ -18,10 +18,11 @@ struct TJpegKind
     int Components;   // 1 grey, 3 colour
     int LumaSampling; // 2: chroma at half size both ways, 1: full size
     int Restart;      // rows of MCUs between restart markers, 0 for none
+    bool Progressive = true;
 };
 
-// A progressive JPEG of smooth gradients, of an odd size.
-QByteArray Progressive(const TJpegKind& kind, int width, int height)
+// A JPEG of smooth gradients, of an odd size.
+QByteArray Jpeg(const TJpegKind& kind, int width, int height)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -38,7 +39,8 @@ QByteArray Progressive(const TJpegKind& kind, int width, int height)
     jpeg_set_quality(&info, 85, TRUE);
     info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = kind.LumaSampling;
     info.restart_in_rows = kind.Restart;
-    jpeg_simple_progression(&info);
+    if (kind.Progressive)
+        jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(static_cast<std::size_t>(width * kind.Components));
     while (info.next_scanline < info.image_height)
@@ -63,18 +65,21 @@ QByteArray Progressive(const TJpegKind& kind, int width, int height)
 } // namespace
 
 // An eighth from the DC alone is the picture libjpeg decodes at an eighth from the whole file,
-// within the last refinement bit, for grey and colour, subsampled or not, with restart markers;
-// a file cut inside its DC scan is left to the ordinary decoder.
+// within the last refinement bit, for grey and colour, subsampled or not, with restart markers,
+// progressive or sequential; a file cut inside its DC data is left to the ordinary decoder.
 TEST(TJpegDcDecoder, EighthIsTheFullDecodesEighth)
 {
     const TJpegKind kinds[] = {{"colour 4:2:0", 3, 2, 0},
                                {"colour 4:4:4", 3, 1, 0},
                                {"grey", 1, 1, 0},
-                               {"colour, restarts", 3, 2, 1}};
+                               {"colour, restarts", 3, 2, 1},
+                               {"sequential 4:2:0", 3, 2, 0, false},
+                               {"sequential grey", 1, 1, 0, false},
+                               {"sequential, restarts", 3, 1, 1, false}};
     for (const auto& kind : kinds)
     {
         SCOPED_TRACE(kind.Name);
-        const QByteArray data = Progressive(kind, 803, 601);
+        const QByteArray data = Jpeg(kind, 803, 601);
         const QSize eighth(101, 76);
         ASSERT_TRUE(TJpegDcDecoder::Takes(data, eighth));
         const std::optional<QImage> dc = TJpegDcDecoder::Decode(data, eighth);

@@ -251,7 +251,7 @@ TEST(PictureLoader, MetafilesDecodeOnSeveralThreadsAtOnce)
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(PictureLoader, ProgressiveJpegThumbnailsComeFromTheFirstScans)
+TEST(PictureLoader, JpegThumbnailsComeFromTheDcCoefficients)
 {
     const QImage picture = Gradient(1600, 1200);
     QByteArray progressive, baseline;
@@ -264,27 +264,34 @@ TEST(PictureLoader, ProgressiveJpegThumbnailsComeFromTheFirstScans)
         writer.setProgressiveScanWrite(scans);
         ASSERT_TRUE(writer.write(picture));
     }
-    // Only where an eighth covers the size asked for, and only progressive files.
-    EXPECT_FALSE(TJpegDcDecoder::Decode(baseline, QSize(98, 73)));
-    EXPECT_FALSE(TJpegDcDecoder::Decode(progressive, QSize(400, 300)));
-    EXPECT_FALSE(TJpegDcDecoder::Decode(progressive.left(progressive.size() / 50), QSize(98, 73)));
+    // Only where an eighth covers the size asked for, and only whole DC data.
+    for (const QByteArray* data : {&progressive, &baseline})
+    {
+        EXPECT_FALSE(TJpegDcDecoder::Decode(*data, QSize(400, 300)));
+        EXPECT_FALSE(TJpegDcDecoder::Decode(data->left(data->size() / 50), QSize(98, 73)));
+    }
 
     QTemporaryDir dir;
-    const QString path = WriteFile(dir, u"progressive.jpg"_s, progressive);
-    const TPicture p = TPictureLoader::LoadScaled(
-        path, [](QSize) { return QSize(98, 73); }, 96);
-    EXPECT_EQ(p.Size, QSize(1600, 1200));
-    ASSERT_EQ(p.Image.size(), QSize(98, 73));
-    // The same thumbnail as from every scan, within a grey level or two.
-    const QImage full =
-        TPictureLoader::Load(path, 96).Image.scaled(98, 73, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    int worst = 0;
-    for (int y = 2; y < 71; ++y)
-        for (int x = 2; x < 96; ++x)
-        {
-            const QRgb a = p.Image.pixel(x, y), b = full.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-        }
-    EXPECT_LE(worst, 3);
+    for (auto [name, data] :
+         {std::pair{u"progressive.jpg"_s, &progressive}, std::pair{u"baseline.jpg"_s, &baseline}})
+    {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = WriteFile(dir, name, *data);
+        const TPicture p = TPictureLoader::LoadScaled(
+            path, [](QSize) { return QSize(98, 73); }, 96);
+        EXPECT_EQ(p.Size, QSize(1600, 1200));
+        ASSERT_EQ(p.Image.size(), QSize(98, 73));
+        // The same thumbnail as from every coefficient, within a grey level or two.
+        const QImage full = TPictureLoader::Load(path, 96).Image.scaled(98, 73, Qt::IgnoreAspectRatio,
+                                                                        Qt::SmoothTransformation);
+        int worst = 0;
+        for (int y = 2; y < 71; ++y)
+            for (int x = 2; x < 96; ++x)
+            {
+                const QRgb a = p.Image.pixel(x, y), b = full.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 3);
+    }
 }
