@@ -1,5 +1,7 @@
 #include "playlist/ListFile.h"
 
+#include "tests/support/TTestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,9 +42,8 @@ TEST(ListFile, ParsesEveryLineEnd)
 
 TEST(ListFile, RoundTripsThroughTheFileAndReportsUnreadableFiles)
 {
-    const fs::path dir = fs::temp_directory_path() / "orvane-listfile-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TTestFolder folder("orvane-listfile");
+    const fs::path& dir = folder.Path();
     const std::string path = (dir / "Summer.lst").string();
     const Lines lines = {"/pics/a.png", "relative/b.bmp", ""};
     WriteListFile(path, lines);
@@ -65,5 +66,4 @@ TEST(ListFile, RoundTripsThroughTheFileAndReportsUnreadableFiles)
             EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
         }
     }
-    fs::remove_all(dir);
 }

@@ -1,29 +1,26 @@
 #pragma once
 
+#include "tests/support/TTestFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 
-// A fresh folder per test (tests run in parallel processes) with helpers for whole-file texts.
+// A fresh folder per test with helpers for whole-file texts.
 class TSettingsTestFolder : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FFolder = std::filesystem::temp_directory_path() /
-                  (std::string("orvane-settings-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(FFolder);
-        std::filesystem::create_directories(FFolder);
+        FTestFolder.emplace(std::string("orvane-settings-") + info->test_suite_name() + "-" + info->name());
+        FFolder = FTestFolder->Path();
     }
 
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(FFolder, ignored);
-    }
+    void TearDown() override { FTestFolder.reset(); }
 
     std::string PathOf(const std::string& name) const { return (FFolder / name).string(); }
 
@@ -41,4 +38,7 @@ protected:
     }
 
     std::filesystem::path FFolder;
+
+private:
+    std::optional<TTestFolder> FTestFolder;
 };

@@ -1,5 +1,7 @@
 #include "utils/AtomicFile.h"
 
+#include "tests/support/TTestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,15 +33,13 @@ std::string ReadAll(const fs::path& p)
 
 TEST(AtomicFile, ReplacesContentsAndLeavesNoSibling)
 {
-    const fs::path dir = fs::temp_directory_path() / "orvane-atomic-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TTestFolder folder("orvane-atomic");
+    const fs::path& dir = folder.Path();
     const fs::path file = dir / "a.ini";
     WriteFileAtomically(file.string(), "first");
     WriteFileAtomically(file.string(), std::string("se\0cond", 7));
     EXPECT_EQ(ReadAll(file), std::string("se\0cond", 7));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-    fs::remove_all(dir);
 }
 
 TEST(AtomicFile, MissingFolderRaisesAnErrorNamingTheFile)
@@ -61,9 +61,9 @@ TEST(AtomicFile, MissingFolderRaisesAnErrorNamingTheFile)
 // a setuid target keeps its other permission bits only.
 TEST(AtomicFile, SavingThroughALinkKeepsTheLinkAndDropsSetuid)
 {
-    const fs::path dir = fs::temp_directory_path() / "orvane-atomic-link-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "real");
+    const TTestFolder folder("orvane-atomic");
+    const fs::path& dir = folder.Path();
+    fs::create_directory(dir / "real");
     const fs::path target = dir / "real" / "wall.bmp";
     {
         std::ofstream(target) << "old";
@@ -81,16 +81,14 @@ TEST(AtomicFile, SavingThroughALinkKeepsTheLinkAndDropsSetuid)
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, 0777u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1);
-    fs::remove_all(dir);
 }
 
 // Siblings of saves that were killed go before the next save into their folder; those of a
 // living process, and files merely named alike, stay.
 TEST(AtomicFile, SiblingsOfGoneProcessesAreRemoved)
 {
-    const fs::path dir = fs::temp_directory_path() / "orvane-atomic-sibling-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TTestFolder folder("orvane-atomic");
+    const fs::path& dir = folder.Path();
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
@@ -112,6 +110,5 @@ TEST(AtomicFile, SiblingsOfGoneProcessesAreRemoved)
     for (const auto& name : kept)
         EXPECT_TRUE(fs::exists(dir / name)) << name;
     EXPECT_TRUE(fs::is_directory(dir / ("d.tmp~" + gone + "-1")));
-    fs::remove_all(dir);
 }
 #endif

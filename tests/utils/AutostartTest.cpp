@@ -1,5 +1,7 @@
 #include "utils/Autostart.h"
 
+#include "tests/support/TTestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,20 +16,10 @@ namespace {
 // The entry goes to a configuration folder of the test's own.
 struct AutostartTest : ::testing::Test
 {
-    std::filesystem::path Config =
-        std::filesystem::temp_directory_path() /
-        ("orvane-autostart-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override
-    {
-        std::filesystem::remove_all(Config);
-        ::setenv("XDG_CONFIG_HOME", Config.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        ::unsetenv("XDG_CONFIG_HOME");
-        std::filesystem::remove_all(Config);
-    }
+    TTestFolder Folder{"orvane-autostart"};
+    std::filesystem::path Config = Folder.Path() / "config";
+    void SetUp() override { ::setenv("XDG_CONFIG_HOME", Config.c_str(), 1); }
+    void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
     static std::string Text(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);

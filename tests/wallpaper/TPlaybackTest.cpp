@@ -273,9 +273,12 @@ TEST(TPlayback, ResumeNextAndPrevious)
     clock.start();
     f.Playback.Resume(200);
     EXPECT_TRUE(f.Playback.Running());
-    EXPECT_GT(f.Playback.RemainingTime(), 100);
-    EXPECT_LE(f.Playback.RemainingTime(), 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Shown.size() == 1 && !f.Playback.Changing(); }, 30000));
+    // The rest counts down from the moment of Resume, however long the test was held up since.
+    const std::int64_t remaining = f.Playback.RemainingTime();
+    EXPECT_GE(remaining, 200 - clock.elapsed() - 1);
+    EXPECT_LE(remaining, 200);
+    // Shown is written off the UI thread: read only while no change runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Playback.Changing() && f.Shown.size() == 1; }, 30000));
     EXPECT_GE(clock.elapsed(), 190);
     // From that change on, a whole interval.
     EXPECT_GT(f.Playback.RemainingTime(), 500000);
