@@ -150,18 +150,24 @@ EOF
 # GNOME Shell, on X or Wayland (COMMAND), started and showing the desktop rather than the
 # overview it opens in once its start-up animation runs.
 start_gnome_shell() { # COMMAND...
-  start_desktop_daemon 60 _gnome_shell_in_overview "$work/gnome-shell.log" "$@" ||
+  start_desktop_daemon 60 _gnome_shell_ready "$work/gnome-shell.log" "$@" ||
     { echo "gnome-shell did not start"; tail -n 30 "$work/gnome-shell.log"; return 1; }
   wait_until 20 _gnome_overview_hidden || { echo "the overview did not close"; return 1; }
 }
 
 _gnome_shell() { # METHOD ARGS...
-  gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+  gdbus call --session --timeout 5 --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method "org.freedesktop.DBus.Properties.$1" org.gnome.Shell "${@:2}"
 }
 
-_gnome_shell_in_overview() {
-  _gnome_shell Get OverviewActive 2>/dev/null | grep -q true
+# Soon after it starts, the shell forks to start its input method daemon and runs script code
+# in the child before exec. Should another of its threads hold a lock at that moment, the child
+# waits for it for ever, and so does the shell for the child: it answers nothing from then on.
+# So the shell is ready once that start is over (the daemon runs, or failed to execute), and a
+# shell that froze there is started again.
+_gnome_shell_ready() {
+  _gnome_shell Get OverviewActive 2>/dev/null | grep -q true &&
+    { grep -q 'launch ibus-daemon' "$work/gnome-shell.log" || pgrep -x -P "$desktop_pid" ibus-daemon; }
 }
 
 _gnome_overview_hidden() {
@@ -191,9 +197,17 @@ start_desktop_daemon() {
       SESSION_PIDS+=("$desktop_pid")
       return 0
     fi
-    kill "$desktop_pid" 2>/dev/null; wait "$desktop_pid" 2>/dev/null || true
+    echo "$1 ended or was not ready within $seconds seconds (attempt $attempt)"
+    _end_daemon "$desktop_pid"
   done
   return 1
+}
+
+# A daemon whose main loop hangs never acts on the signal: it is killed after a while.
+_end_daemon() { # PID
+  kill "$1" 2>/dev/null
+  wait_until 10 _all_ended "$1" || kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null || true
 }
 
 # The root window of $DISPLAY (with the windows on it) as a PPM file.
