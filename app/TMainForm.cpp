@@ -402,7 +402,10 @@ void TMainForm::Guarded(const std::function<void()>& work)
 
 void TMainForm::FormCreate()
 {
-    FPlaylist = std::make_unique<TPlaylist>(FDocument, FDialogs, this);
+    FPlaylist = std::make_unique<TPlaylist>(FDocument, this);
+    connect(FPlaylist.get(), &TPlaylist::Refused, this, [this](const QString& message) {
+        FDialogs.Message(this, QMessageBox::Critical, QString(), message, QMessageBox::Ok, QMessageBox::Ok);
+    });
     connect(FPlaylist.get(), &TPlaylist::ModifiedChanged, this, &TMainForm::UpdateCaption);
     FPlaylist->SetIntakeControls(btnStopIntake, aClose->shortcut());
     connect(btnStopIntake, &QPushButton::clicked, FPlaylist.get(), &TPlaylist::CancelIntake);

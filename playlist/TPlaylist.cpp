@@ -6,7 +6,6 @@
 #include "playlist/TIntakeInputGuard.h"
 #include "playlist/TThumbnailer.h"
 #include "ui/PathText.h"
-#include "ui/TDialogs.h"
 #include "utils/ProcessMemory.h"
 
 #include <QEventLoop>
@@ -14,6 +13,7 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
+#include <QWidget>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -55,8 +55,8 @@ TLoadResult LoadEntry(const std::string& path, double dpi, double ratio)
 
 } // namespace
 
-TPlaylist::TPlaylist(TDocumentState& document, TDialogs& dialogs, QWidget* dialogParent, QObject* parent)
-    : QObject(parent), FDocument(document), FDialogs(dialogs), FDialogParent(dialogParent), FModel(this)
+TPlaylist::TPlaylist(TDocumentState& document, QWidget* window, QObject* parent)
+    : QObject(parent), FDocument(document), FWindow(window), FModel(this)
 {}
 
 int TPlaylist::WorkerCount()
@@ -77,10 +77,8 @@ void TPlaylist::Apply(const std::string& path, const TItemInfo* info, bool lineB
     if (lineBreak)
     {
         // A list file keeps one name a line: this one could not be saved and read back.
-        FDialogs.Message(
-            FDialogParent, QMessageBox::Critical, QString(),
-            tr("The file name holds a line break, which a list cannot keep: \r%1").arg(DecodePath(path)),
-            QMessageBox::Ok, QMessageBox::Ok);
+        emit Refused(
+            tr("The file name holds a line break, which a list cannot keep: \r%1").arg(DecodePath(path)));
         return;
     }
     if (info)
@@ -98,8 +96,7 @@ void TPlaylist::Apply(const std::string& path, const TItemInfo* info, bool lineB
         {}
     }
     if (!added)
-        FDialogs.Message(FDialogParent, QMessageBox::Critical, QString(),
-                         tr("Invalid Image: \r%1").arg(DecodePath(path)), QMessageBox::Ok, QMessageBox::Ok);
+        emit Refused(tr("Invalid Image: \r%1").arg(DecodePath(path)));
     if (!FDocument.Loading())
         MarkModified();
 }
@@ -127,8 +124,8 @@ bool TPlaylist::AddImages(const std::vector<std::string>& paths, const std::func
 {
     FCancelled = false;
     std::optional<TIntakeInputGuard> guard;
-    if (FDialogParent)
-        guard.emplace(FDialogParent->window(), FStopControl, FExitKeys, [this] { CancelIntake(); });
+    if (FWindow)
+        guard.emplace(FWindow->window(), FStopControl, FExitKeys, [this] { CancelIntake(); });
     const int count = static_cast<int>(paths.size());
     const double dpi = TPictureLoader::ScreenDpi(), ratio = TThumbnailer::ScreenRatio();
     // The workers' freed decode buffers go back to the system however the intake ends.

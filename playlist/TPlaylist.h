@@ -13,7 +13,6 @@
 
 class QEventLoop;
 class QWidget;
-class TDialogs;
 class TDocumentState;
 
 // The playlist's operations: adding pictures (one, or many decoded in parallel), deleting and
@@ -24,7 +23,8 @@ class TPlaylist : public QObject
     Q_OBJECT
 
 public:
-    TPlaylist(TDocumentState& document, TDialogs& dialogs, QWidget* dialogParent, QObject* parent = nullptr);
+    // window: the one whose input an intake holds back (none: nothing is held back).
+    TPlaylist(TDocumentState& document, QWidget* window, QObject* parent = nullptr);
 
     TPlaylistModel& Model() { return FModel; }
     const TPlaylistModel& Model() const { return FModel; }
@@ -45,6 +45,8 @@ public:
 signals:
     // MarkModified has changed the document's flag.
     void ModifiedChanged();
+    // A picture was not added; the message names it and says why.
+    void Refused(const QString& message);
 
 public slots:
     // Stops a running AddImages after the entry in hand.
@@ -79,8 +81,7 @@ private:
     void Apply(const std::string& path, const TItemInfo* info, bool lineBreak);
 
     TDocumentState& FDocument;
-    TDialogs& FDialogs;
-    QWidget* FDialogParent;
+    QWidget* FWindow;
     TPlaylistModel FModel;
     int FWorkers = WorkerCount();
     QWidget* FStopControl = nullptr;

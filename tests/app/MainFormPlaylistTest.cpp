@@ -4,6 +4,7 @@
 #include "tests/support/TMainFormFixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFrame>
 #include <QListView>
 #include <QProgressBar>
@@ -28,6 +29,21 @@ struct MainFormPlaylistTest : TMainFormFixture
 };
 
 } // namespace
+
+// The playlist refuses a picture; the window shows the refusal as an error box.
+TEST_F(MainFormPlaylistTest, RefusedPictureIsShownAsAnError)
+{
+    QFile broken(Dir.filePath(u"broken.png"_s));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    Dialogs.OpenFilesAnswers.push_back({broken.fileName()});
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    ASSERT_EQ(Dialogs.Messages.size(), 1u);
+    EXPECT_EQ(Dialogs.Messages[0].Text, u"Invalid Image: \r"_s + broken.fileName());
+    EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(Form->Playlist().Model().Count(), 0);
+}
 
 TEST_F(MainFormPlaylistTest, AddedFilesAppearAndTheDeleteKeyRemovesTheSelection)
 {

@@ -33,13 +33,17 @@ protected:
     QTemporaryDir Dir;
     TDocumentState Document;
     TScriptedDialogs Dialogs;
-    TPlaylist Playlist{Document, Dialogs, nullptr};
+    TPlaylist Playlist{Document, nullptr};
     QStringList Progress; // "show N", "pos N", "hide"
     TFileIntake Intake{
         Playlist, Dialogs, nullptr, {QStringLiteral("Add pictures"), QStringLiteral("Pictures (*.jpg)")}};
 
     FileIntakeTest()
     {
+        QObject::connect(&Playlist, &TPlaylist::Refused, &Playlist, [this](const QString& message) {
+            Dialogs.Message(nullptr, QMessageBox::Critical, QString(), message, QMessageBox::Ok,
+                            QMessageBox::Ok);
+        });
         QObject::connect(&Intake, &TFileIntake::ProgressStarted, &Intake,
                          [this](int m) { Progress << QStringLiteral("show %1").arg(m); });
         QObject::connect(&Intake, &TFileIntake::ProgressMoved, &Intake,
@@ -153,8 +157,7 @@ TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
     const QString path = dir.filePath(u"red.png"_s);
     ASSERT_TRUE(red.save(path));
     TDocumentState document;
-    TScriptedDialogs dialogs;
-    TPlaylist playlist(document, dialogs, nullptr);
+    TPlaylist playlist(document, nullptr);
     playlist.AddImage(path);
     ASSERT_EQ(playlist.Model().Count(), 1);
 

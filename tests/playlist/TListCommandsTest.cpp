@@ -44,7 +44,7 @@ protected:
     int Stops = 0;
     QStringList Progress;
     QStringList Errors;
-    TPlaylist Playlist{Document, Dialogs, &Window};
+    TPlaylist Playlist{Document, &Window};
     QMenu miOpen, miSave, pmOpen, pmSave;
     QAction aOpenFromFile{QStringLiteral("From file...")};
     QAction aSaveToCurrentList{QStringLiteral("To current list")};
@@ -64,6 +64,10 @@ protected:
     ListCommandsTest()
     {
         QObject::connect(&Playlist, &TPlaylist::ModifiedChanged, &Playlist, [this] { ++Captions; });
+        QObject::connect(&Playlist, &TPlaylist::Refused, &Playlist, [this](const QString& message) {
+            Dialogs.Message(nullptr, QMessageBox::Critical, QString(), message, QMessageBox::Ok,
+                            QMessageBox::Ok);
+        });
         QObject::connect(&Commands, &TListCommands::StopRequested, &Commands, [this] { ++Stops; });
         QObject::connect(&Commands, &TListCommands::CaptionChanged, &Commands, [this] { ++Captions; });
         QObject::connect(&Commands, &TListCommands::LoadingChanged, &View,

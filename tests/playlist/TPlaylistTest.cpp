@@ -19,11 +19,16 @@ protected:
     TDocumentState Document;
     TScriptedDialogs Dialogs;
     int Captions = 0;
-    TPlaylist Playlist{Document, Dialogs, nullptr};
+    TPlaylist Playlist{Document, nullptr};
 
     PlaylistTest()
     {
         QObject::connect(&Playlist, &TPlaylist::ModifiedChanged, &Playlist, [this] { ++Captions; });
+        // Refusals show as the main window shows them.
+        QObject::connect(&Playlist, &TPlaylist::Refused, &Playlist, [this](const QString& message) {
+            Dialogs.Message(nullptr, QMessageBox::Critical, QString(), message, QMessageBox::Ok,
+                            QMessageBox::Ok);
+        });
     }
 
     QString Picture(const QString& name, const QImage& image, const char* format = nullptr)
