@@ -203,11 +203,15 @@ start_desktop_daemon() {
   return 1
 }
 
-# A daemon whose main loop hangs never acts on the signal: it is killed after a while.
+# A daemon whose main loop hangs never acts on the signal: it is killed after a while. So are
+# its own children: a fork of the shell that never reached exec holds its bus name.
 _end_daemon() { # PID
+  local children
+  children=$(pgrep -P "$1")
   kill "$1" 2>/dev/null
   wait_until 10 _all_ended "$1" || kill -KILL "$1" 2>/dev/null
   wait "$1" 2>/dev/null || true
+  [ -z "$children" ] || kill -KILL $children 2>/dev/null || true
 }
 
 # The root window of $DISPLAY (with the windows on it) as a PPM file.
@@ -445,9 +449,10 @@ gnome_remote() {
 # The end of the session: the bus-started helpers, then the session's own processes. A daemon
 # whose main loop hangs never acts on the signal, so what still runs after a while is killed.
 _desktop_stop() {
-  local pid
+  local pid children=()
   end_bus_services
   for pid in "${SESSION_PIDS[@]}"; do
+    children+=($(pgrep -P "$pid"))
     kill "$pid" 2>/dev/null
   done
   if ! wait_until 10 _all_ended "${SESSION_PIDS[@]}"; then
@@ -456,6 +461,8 @@ _desktop_stop() {
     done
   fi
   session_stop
+  # What the daemons started and left behind (see _end_daemon).
+  ((${#children[@]} == 0)) || kill -KILL "${children[@]}" 2>/dev/null || true
 }
 
 # Every process that holds a name on the session bus, except this shell: the helpers the
