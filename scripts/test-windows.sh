@@ -78,13 +78,11 @@ wait_for 60 grep -q '^desktop ready' "$dir/desktop.log" || { echo "Wine's deskto
 # Arguments, when given, choose the tests instead (ctest's -R NAME, -L LABEL).
 # The GUI tests run offscreen. Left out here, each for what Wine or Windows does differently:
 # - label geometry of the About box: Wine's substitute fonts are wider than the panel allows;
-# - the playback tests that wait for a change's end on the UI thread: the wait never wakes
-#   under Wine (the program's own Play, in the end-to-end test, does change the wallpaper);
 # - the corpus's metafiles: Wine's GDI faults on a valid enhanced metafile of the corpus;
 # - names as bytes and icon themes: POSIX and Linux-desktop behaviour;
 # - the dropped-files test makes a name with a line break, which Windows does not allow;
 # - HiDPI thumbnails at scale factor 2: the factor asked through the environment does not reach
 #   the offscreen screen here (ratio 1).
-wine_differs='^(TAboutDlg\.ShowsTheBuildsAddresses|TPlayback\.(WalksTheListAndWraps|ResumeNextAndPrevious|PauseStopAndPlayWhileRunning|EmptyListAndDeletionsPastTheIndex|FailingChangeKeepsTheIndex|ChangesRunOffTheUiThread)|PictureCorpus\.(GoodMetafilesRender|BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)|SettingsDlgTest\.LoadAndStoreCarryEverySetting|MainFormTest\.CommandPicturesComeFromTheIconThemeWhereItHasThem|FileIntakeTest\.DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilently|HiDpiThumbnailTest\.AtScaleFactor2)$'
+wine_differs='^(TAboutDlg\.ShowsTheBuildsAddresses|PictureCorpus\.(GoodMetafilesRender|BadFilesEndInAnErrorOrAPictureWithinBoundedMemory)|SettingsDlgTest\.LoadAndStoreCarryEverySetting|MainFormTest\.CommandPicturesComeFromTheIconThemeWhereItHasThem|FileIntakeTest\.DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilently|HiDpiThumbnailTest\.AtScaleFactor2)$'
 if (($#)); then selection=("$@"); else selection=(-L 'core|gui|windows' -E "$wine_differs"); fi
 ctest --test-dir "$dir" --output-on-failure --timeout 120 -j "$(nproc)" "${selection[@]}" </dev/null 4>&-

@@ -3,10 +3,10 @@
 #include "wallpaper/TPlayback.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QListView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -38,8 +38,7 @@ TEST_F(MainFormPlaybackTest, PlayReportsAFailedChangeAndAnUnwritableFolder)
     Dialogs.Messages.clear();
     Child<QAction>(*Form, "aPlay")->trigger();
     EXPECT_TRUE(Form->Playback().Changing());
-    while (Form->Playback().Changing())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Playback().Changing(); }, 30000));
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
     EXPECT_FALSE(Child<QTimer>(*Form, "ttChange")->isActive());

@@ -3,7 +3,6 @@
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,7 +45,9 @@ struct TPlaybackFixture
                          [this](const QString& message) { Reported.push_back(message.toStdString()); });
     }
 
-    // Lets every change end and waits until the last one has come back to the UI thread.
+    // Lets every change end and waits until the last one has come back to the UI thread. Polled,
+    // not a loop of blocking waits: on Windows a blocking wait may deliver the change's end first
+    // and then wait on for another event.
     void Settle()
     {
         {
@@ -54,8 +55,7 @@ struct TPlaybackFixture
             Hold = false;
         }
         Release.notify_all();
-        while (Playback.Changing())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Playback.Changing(); }, 30000));
     }
     // Holds the next changes on their thread until Settle().
     void HoldChanges()
