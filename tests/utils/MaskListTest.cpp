@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 constexpr const char* PictureMasks = "*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf";
@@ -12,6 +14,13 @@ struct TMaskCase
     const char* masks;
     bool matches;
 };
+
+// Test names show the case, not its bytes: those hold addresses and padding, which differ
+// between the run that lists the tests and the run of one.
+void PrintTo(const TMaskCase& c, std::ostream* os)
+{
+    *os << c.name << " against " << c.masks;
+}
 
 class MaskListTable : public testing::TestWithParam<TMaskCase>
 {};
