@@ -1,5 +1,6 @@
 #include "graphics/LoadWallpaperPicture.h"
 #include "playlist/TThumbnailer.h"
+#include "tests/support/WriteJpeg.h"
 
 #include <QColor>
 #include <QImage>
@@ -240,48 +241,31 @@ namespace {
 // programs write them, the convention readers follow).
 std::string Jpeg(bool cmyk, bool progressive, TRgba left, TRgba right)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = Width;
-    info.image_height = Height;
-    info.input_components = cmyk ? 4 : 1;
-    info.in_color_space = cmyk ? JCS_CMYK : JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(Width * info.input_components));
-    for (int x = 0; x < Width; ++x)
-    {
-        const TRgba c = x < Width / 2 ? left : right;
-        unsigned char* p = row.data() + x * info.input_components;
-        if (cmyk)
-        {
-            // Ink of none but cyan, magenta and yellow: stored inverted, the colour's own levels.
-            p[0] = static_cast<unsigned char>(c.R);
-            p[1] = static_cast<unsigned char>(c.G);
-            p[2] = static_cast<unsigned char>(c.B);
-            p[3] = 255;
-        }
-        else
-            p[0] = static_cast<unsigned char>(c.R);
-    }
-    while (info.next_scanline < info.image_height)
-    {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    std::free(out);
-    return bytes;
+    const int components = cmyk ? 4 : 1;
+    return WriteJpeg(
+        Width, Height, components, cmyk ? JCS_CMYK : JCS_GRAYSCALE,
+        [progressive](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 95, TRUE);
+            if (progressive)
+                jpeg_simple_progression(&info);
+        },
+        [&](int, unsigned char* row) {
+            for (int x = 0; x < Width; ++x)
+            {
+                const TRgba c = x < Width / 2 ? left : right;
+                unsigned char* p = row + x * components;
+                if (cmyk)
+                {
+                    // Ink of none but cyan, magenta and yellow: stored inverted, the colour's own levels.
+                    p[0] = static_cast<unsigned char>(c.R);
+                    p[1] = static_cast<unsigned char>(c.G);
+                    p[2] = static_cast<unsigned char>(c.B);
+                    p[3] = 255;
+                }
+                else
+                    p[0] = static_cast<unsigned char>(c.R);
+            }
+        });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "graphics/TJpegDcDecoder.h"
+#include "tests/support/WriteJpeg.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -24,42 +25,24 @@ struct TJpegKind
 // A JPEG of smooth gradients, of an odd size.
 QByteArray Jpeg(const TJpegKind& kind, int width, int height)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = kind.Components;
-    info.in_color_space = kind.Components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = kind.LumaSampling;
-    info.restart_in_rows = kind.Restart;
-    if (kind.Progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width * kind.Components));
-    while (info.next_scanline < info.image_height)
-    {
-        const auto y = static_cast<int>(info.next_scanline);
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < kind.Components; ++c)
-                row[static_cast<std::size_t>(x * kind.Components + c)] =
-                    static_cast<unsigned char>(c == 0   ? x * 255 / width
-                                               : c == 1 ? y * 255 / height
-                                                        : (x + y) * 255 / (width + height));
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
-    std::free(out);
-    return bytes;
+    const std::string bytes = WriteJpeg(
+        width, height, kind.Components, kind.Components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+        [&kind](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 85, TRUE);
+            info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = kind.LumaSampling;
+            info.restart_in_rows = kind.Restart;
+            if (kind.Progressive)
+                jpeg_simple_progression(&info);
+        },
+        [&](int y, unsigned char* row) {
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < kind.Components; ++c)
+                    row[x * kind.Components + c] =
+                        static_cast<unsigned char>(c == 0   ? x * 255 / width
+                                                   : c == 1 ? y * 255 / height
+                                                            : (x + y) * 255 / (width + height));
+        });
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace
