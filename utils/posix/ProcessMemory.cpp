@@ -10,9 +10,12 @@ void ConfigureProcessMemory()
     // large blocks as mappings, unmapped at free; thumbnails and the like are far below it.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
-    // Every decoding thread would get a heap of its own, each keeping a little after a trim;
-    // decodes allocate little but large blocks, so a few heaps shared cost no speed.
-    mallopt(M_ARENA_MAX, 4);
+    // One heap for every thread. The trim gives back every free page of the main heap, its top
+    // included, but another heap keeps its top and its partly used pages (over a megabyte for
+    // three after an intake); in the one heap, what the workers leave behind fills the gaps that
+    // start-up left instead. Decodes allocate few blocks and the large ones are mappings, so
+    // the shared heap costs no speed (measured).
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
