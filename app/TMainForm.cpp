@@ -148,17 +148,32 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
     FTrayHostWatch->setInterval(1000);
     connect(FTrayHostWatch, &QTimer::timeout, this, [this] { Guarded([this] { TrayHostWatchTimer(); }); });
 
-    SettingsDlg = new TSettingsDlg(FDialogs, this);
-    connect(
-        SettingsDlg, &TSettingsDlg::InfoTextRequested, this,
-        [this](const QString& name, const QString& title) { Guarded([&] { ShowInfoText(name, title); }); });
-
     Guarded([this] { FormCreate(); });
+}
 
-    AboutDlg = new TAboutDlg(this);
-    // Owned by the About box, so that it stacks above it.
-    BlinkyForm = new TBlinkyForm(AboutDlg);
-    AboutDlg->SetBlinkyForm(BlinkyForm);
+TSettingsDlg& TMainForm::SettingsDialog()
+{
+    if (SettingsDlg == nullptr)
+    {
+        SettingsDlg = new TSettingsDlg(FDialogs, this);
+        connect(SettingsDlg, &TSettingsDlg::InfoTextRequested, this,
+                [this](const QString& name, const QString& title) {
+                    Guarded([&] { ShowInfoText(name, title); });
+                });
+    }
+    return *SettingsDlg;
+}
+
+TAboutDlg& TMainForm::AboutDialog()
+{
+    if (AboutDlg == nullptr)
+    {
+        AboutDlg = new TAboutDlg(this);
+        // Owned by the About box, so that it stacks above it.
+        BlinkyForm = new TBlinkyForm(AboutDlg);
+        AboutDlg->SetBlinkyForm(BlinkyForm);
+    }
+    return *AboutDlg;
 }
 
 TMainForm::~TMainForm()
@@ -790,11 +805,12 @@ void TMainForm::HideProgress()
 
 void TMainForm::aSettingsExecute()
 {
-    SettingsDlg->LoadFrom(FSettings, static_cast<std::uint32_t>(ttChange->interval()));
-    if (SettingsDlg->Execute(this) != QDialog::Accepted)
+    TSettingsDlg& dialog = SettingsDialog();
+    dialog.LoadFrom(FSettings, static_cast<std::uint32_t>(ttChange->interval()));
+    if (dialog.Execute(this) != QDialog::Accepted)
         return;
     // A running timer restarts its countdown on a new interval, so only a change is set.
-    const int interval = static_cast<int>(SettingsDlg->Interval());
+    const int interval = static_cast<int>(dialog.Interval());
     if (interval != ttChange->interval())
         ttChange->setInterval(interval);
     if (ttChange->isActive())
@@ -802,7 +818,7 @@ void TMainForm::aSettingsExecute()
                          tr("Currently Wallpaper Changer is enabled. The new interval will be valid "
                             "after the next change."),
                          QMessageBox::Ok, QMessageBox::Ok);
-    SettingsDlg->StoreTo(FSettings);
+    dialog.StoreTo(FSettings);
     SaveSettings();
 }
 
@@ -814,7 +830,7 @@ void TMainForm::ShowInfoText(const QString& name, const QString& title)
 
 void TMainForm::aAboutExecute()
 {
-    AboutDlg->exec();
+    AboutDialog().exec();
 }
 
 void TMainForm::aSaveToFileExecute()

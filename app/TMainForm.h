@@ -81,6 +81,10 @@ public:
     void TrayHostWatchTimer();
     void LoadSettings();
     void SaveSettings();
+    // The settings dialog and the About box, made when first opened: at start their widgets
+    // and fonts would take memory for windows that may never open.
+    TSettingsDlg& SettingsDialog();
+    TAboutDlg& AboutDialog();
     // Shows the program's help text `name` in a text window titled `title`.
     void ShowInfoText(const QString& name, const QString& title);
     // Fills the named-list entries behind the fixed separators of the Open and Save menus.
@@ -201,11 +205,10 @@ private:
     QPushButton* btnStopIntake; // stops reading pictures in (so does Esc)
     QTimer* ttChange;
     TTrayIcon* tiSysTray;
-    TSettingsDlg* SettingsDlg;
-
-    // Forms created hidden at start, after this window, and shown modally when needed.
-    TAboutDlg* AboutDlg;
-    TBlinkyForm* BlinkyForm;
+    // Made hidden when first needed (SettingsDialog, AboutDialog) and shown modally.
+    TSettingsDlg* SettingsDlg = nullptr;
+    TAboutDlg* AboutDlg = nullptr;
+    TBlinkyForm* BlinkyForm = nullptr;
 
     const TFileDialogInfo OpenPicDlg;
     const TFileDialogInfo OpenDialog;

@@ -335,7 +335,7 @@ TEST_P(ReadableTextTest, CurrentAndNextMarks)
 
 TEST_P(ReadableTextTest, SettingsDialog)
 {
-    TSettingsDlg& dialog = *Child<TSettingsDlg>(*Form, "SettingsDlg");
+    TSettingsDlg& dialog = Form->SettingsDialog();
     TSettings settings;
     settings.TempSaveDir = "/var/tmp/wallpapers"; // Browse enabled: every control takes part
     dialog.LoadFrom(settings, 300000);
@@ -349,7 +349,7 @@ TEST_P(ReadableTextTest, SettingsDialog)
 
 TEST_P(ReadableTextTest, AboutBox)
 {
-    TAboutDlg& box = *Child<TAboutDlg>(*Form, "AboutDlg");
+    TAboutDlg& box = Form->AboutDialog();
     DrawTextSharp(&box);
     const QImage shot = box.grab().toImage();
     Keep(shot, QStringLiteral("about"));
@@ -376,13 +376,13 @@ TEST_P(ReadableTextTest, DialogsFollowAPaletteChangeWhileRunning)
     QApplication::setPalette(other);
     QCoreApplication::sendPostedEvents(); // the change reaches the windows as posted events
 
-    TAboutDlg& box = *Child<TAboutDlg>(*Form, "AboutDlg");
+    TAboutDlg& box = Form->AboutDialog();
     DrawTextSharp(&box);
     const QImage about = box.grab().toImage();
     EXPECT_EQ(about.pixelColor(3, 3).name(), other.color(QPalette::Base).name());
     ExpectReadable(MeasureControls(&box, about));
 
-    TSettingsDlg& dialog = *Child<TSettingsDlg>(*Form, "SettingsDlg");
+    TSettingsDlg& dialog = Form->SettingsDialog();
     DrawTextSharp(&dialog);
     const QImage settings = dialog.grab().toImage();
     EXPECT_EQ(settings.pixelColor(2, 2).name(), other.color(QPalette::Window).name());

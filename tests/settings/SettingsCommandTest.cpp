@@ -70,7 +70,7 @@ protected:
     void OpenSettings(const std::function<void(TSettingsDlg&)>& work)
     {
         bool reached = false;
-        TSettingsDlg* dlg = Child<TSettingsDlg>(*Form, "SettingsDlg");
+        TSettingsDlg* dlg = &Form->SettingsDialog();
         WhenModal([dlg](QWidget* w) { return w == dlg; },
                   [&, dlg](QWidget*) {
                       reached = true;
