@@ -21,11 +21,14 @@ struct THuffman
     std::array<std::uint8_t, 256> Values{};
     // (length << 8) | value for every FastBits-bit prefix that starts with a short code; 0 else.
     std::array<std::uint16_t, 1 << FastBits> Fast{};
-    // For AC tables: the one or two coefficients a prefix holds whole, codes and value bits, so
-    // that the detail a DC decode does not need costs one look-up for two coefficients. Bits 0-4:
-    // the bits of the first, 5-9: the positions it passes (zero run and the coefficient), 10: it
-    // ends the block; 11-15: the bits of both, 16-20 and 21 the same for the second; 0: neither.
-    std::vector<std::uint32_t> Skip; // AC tables only, 1 << SkipBits entries
+    // For AC tables: what passing over the one or two coefficients a SkipBits-bit prefix starts
+    // with costs, so that the detail a DC decode does not need takes one look-up for two
+    // coefficients and no branch on what they are. Bits 0-4: the bits they take, codes and
+    // value bits (the value bits need not be among the prefix's); 5-11: the positions they pass,
+    // zero runs included, the end of the block passing 64; PairBit: there are two; LongBit: the
+    // first code is longer than SkipBits bits (the positions then say 64, to leave the loop).
+    static constexpr unsigned PairBit = 1u << 12, LongBit = 1u << 13;
+    std::vector<std::uint16_t> Skip; // AC tables only, 1 << SkipBits entries
     bool Defined = false;
 };
 
@@ -63,219 +66,254 @@ struct THeader
     }
 };
 
-// Reads the entropy-coded bits of one scan, a word ahead: stuffed zero bytes are dropped, a marker
-// ends the data (zeros follow, as the standard's decoders do, and reading into them is noted).
+// The value of the code at the top of `bits`, and its length; -1 for a code the table does not
+// hold.
+int DecodeCode(const THuffman& table, std::uint64_t bits, int& length)
+{
+    if (const unsigned fast = table.Fast[bits >> (64 - THuffman::FastBits)])
+    {
+        length = static_cast<int>(fast >> 8);
+        return static_cast<int>(fast & 0xFF);
+    }
+    const auto prefix = static_cast<std::int32_t>(bits >> 48);
+    for (length = THuffman::FastBits + 1; length <= 16; ++length)
+    {
+        const auto l = static_cast<std::size_t>(length);
+        const std::int32_t code = prefix >> (16 - length);
+        if (code <= table.MaxCode[l])
+            return table.Values[static_cast<std::size_t>(table.ValPtr[l] + code - table.MinCode[l]) & 0xFFu];
+    }
+    return -1;
+}
+
+// Reads the entropy-coded bits of one scan. The data is copied a chunk at a time without its
+// stuffed zero bytes, so that taking more bits is a load and a shift, with no test of the data
+// or of how much is left; a marker ends the data (zeros follow, as the standard's decoders do,
+// and reading into them is noted).
 class TBits
 {
 public:
-    TBits(const std::uint8_t* data, std::size_t size, std::size_t at) : FData(data), FSize(size), FAt(at) {}
+    // The most one MCU can read, so that the chunk is checked once an MCU: 48 blocks (three
+    // components of 4 x 4), each of 64 codes of at most 16 bits and 15 value bits.
+    static constexpr std::size_t McuBytes = 48 * 64 * 31 / 8 + 16;
+    static constexpr std::size_t ChunkBytes = std::size_t{64} << 10;
+    static_assert(ChunkBytes + 16 <= TJpegDcDecoder::ReaderBytes);
 
-    // Enough bits ahead for one code and its value, refilled as they run short.
-    void Need()
+    TBits(const std::uint8_t* data, std::size_t size, std::size_t at)
+        : FData(data), FSize(size), FAt(at), FCapacity(std::min(ChunkBytes, size - at + McuBytes)),
+          FChunk(FCapacity + 16, 0), FPtr(FChunk.data())
     {
-        if (FCount < 32)
-            Fill();
+        Load();
     }
-    unsigned Peek(int n) const { return static_cast<unsigned>(FBuffer >> (64 - n)); }
-    void Drop(int n)
+
+    // Before each MCU: the chunk holds all that it can read.
+    void Ready()
     {
-        FBuffer <<= n;
-        FCount -= n;
+        if (Offset() + McuBytes > FFilled)
+            Load();
     }
-    int Bits(int n)
+    // At least 56 bits ahead: any code and its value bits, or two look-ups of SkipAc's.
+    void Fill() { Fill(FBuffer, FCount, FPtr); }
+    // The next code of `table` and its value bits (up to 16 of them, 0 included), or -1 for a
+    // code the table does not hold; after a Fill.
+    int Decode(const THuffman& table, int& value)
     {
-        if (n == 0)
-            return 0;
-        const int v = static_cast<int>(Peek(n));
-        Drop(n);
-        return v;
+        int length = 0;
+        const int rs = DecodeCode(table, FBuffer, length);
+        const int size = rs & 15;
+        value = static_cast<int>(((FBuffer << length) >> (63 - size)) >> 1);
+        Drop(length + size);
+        return rs;
     }
     // Passes over the AC coefficients of one block, which a DC decode does not need; false for
     // a code the table does not hold. The bits are kept in registers meanwhile.
     bool SkipAc(const THuffman& table)
     {
-        const std::uint32_t* skips = table.Skip.data();
+        const std::uint16_t* skips = table.Skip.data();
         std::uint64_t buffer = FBuffer;
         int count = FCount;
-        for (int k = 1; k < 64;)
+        const std::uint8_t* ptr = FPtr;
+        int k = 1, from = 1, used = 0;
+        unsigned entry = 0;
+        std::uint64_t was = 0;
+        // One look-up; true once the block's positions have run out.
+        const auto step = [&] {
+            entry = skips[buffer >> (64 - THuffman::SkipBits)];
+            used = static_cast<int>(entry & 31);
+            from = k;
+            was = buffer;
+            buffer <<= used;
+            count -= used;
+            k += static_cast<int>((entry >> 5) & 127);
+            return k >= 64;
+        };
+        for (;;)
         {
-            if (count < 32)
-            {
-                FBuffer = buffer;
-                FCount = count;
-                Fill();
-                buffer = FBuffer;
-                count = FCount;
-            }
-            const std::uint32_t skip = skips[buffer >> (64 - THuffman::SkipBits)];
-            if (skip != 0)
-            {
-                int used = static_cast<int>(skip & 31);
-                const bool end = (skip & (1u << 10)) != 0;
-                if (!end)
-                {
-                    k += static_cast<int>((skip >> 5) & 31);
-                    // The second only while the block goes on.
-                    if (k < 64 && (skip >> 11) != 0)
-                    {
-                        used = static_cast<int>((skip >> 11) & 31);
-                        if (skip & (1u << 21))
-                            k = 64;
-                        else
-                            k += static_cast<int>((skip >> 16) & 31);
-                    }
-                }
-                buffer <<= used;
-                count -= used;
-                if (end)
-                    break;
+            Fill(buffer, count, ptr);
+            if (!step() && !step())
                 continue;
+            if (entry & THuffman::LongBit)
+            {
+                // A code longer than the look-up: decoded as the standard does.
+                Fill(buffer, count, ptr);
+                int length = 0;
+                const int rs = DecodeCode(table, buffer, length);
+                if (rs < 0)
+                    return false;
+                buffer <<= length + (rs & 15);
+                count -= length + (rs & 15);
+                k = from + ((rs & 15) == 0 && rs >> 4 != 15 ? 64 : (rs >> 4) + 1);
+                if (k < 64)
+                    continue;
             }
-            FBuffer = buffer;
-            FCount = count;
-            const int rs = Decode(table);
-            if (rs < 0)
-                return false;
-            const int run = rs >> 4, size = rs & 15;
-            Drop(size);
-            buffer = FBuffer;
-            count = FCount;
-            if (size == 0 && run != 15)
-                break;
-            k += run + 1;
+            else if (from >= 48 && (entry & THuffman::PairBit))
+            {
+                // The first of the two may have filled the block: then the second is not its.
+                int length = 0;
+                const int rs = DecodeCode(table, was, length);
+                if (from + (rs >> 4) + 1 >= 64)
+                {
+                    buffer = was << (length + (rs & 15));
+                    count += used - length - (rs & 15);
+                }
+            }
+            break;
         }
         FBuffer = buffer;
         FCount = count;
+        FPtr = ptr;
         return true;
     }
-    int Decode(const THuffman& table);
     // At a restart: the rest of the byte is dropped and the RSTn marker must follow.
     bool Restart()
     {
-        FBuffer = 0;
-        FCount = FPadding = 0;
-        FMarker = false;
-        if (FAt + 1 >= FSize || FData[FAt] != 0xFF || FData[FAt + 1] < 0xD0 || FData[FAt + 1] > 0xD7)
+        const std::int64_t left = (FEnded ? FDataBits : 8 * static_cast<std::int64_t>(FFilled)) - Position();
+        if (left > 64 || FAt + 1 >= FSize || FData[FAt] != 0xFF || FData[FAt + 1] < 0xD0 ||
+            FData[FAt + 1] > 0xD7)
             return false;
         FAt += 2;
+        FFilled = 0;
+        FPtr = FChunk.data();
+        FBuffer = 0;
+        FCount = 0;
+        FEnded = false;
+        Load();
         return true;
     }
-    // Whether a code was read beyond the scan's data: the zeros follow it, so some of them are
-    // gone once fewer bits are left than were added.
-    bool Overrun() const { return FPadding > FCount; }
+    // Whether a code was read beyond the scan's data, into the zeros that follow it.
+    bool Overrun() const { return FEnded && Position() > FDataBits; }
 
 private:
-    void Fill()
+    static void Fill(std::uint64_t& buffer, int& count, const std::uint8_t*& ptr)
     {
-        // Most of the time the next eight bytes hold no 0xFF and are taken at once.
-        if (!FMarker && FAt + 8 <= FSize)
+        // The bits beyond `count` are the data's own or zero, so or-ing them in again is harmless.
+        std::uint64_t word = 0;
+        std::memcpy(&word, ptr, 8);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        buffer |= word >> count;
+        ptr += (63 - count) >> 3;
+        count |= 56;
+    }
+    void Drop(int n)
+    {
+        FBuffer <<= n;
+        FCount -= n;
+    }
+    // The bits read, from the chunk's start.
+    std::int64_t Position() const { return 8 * (FPtr - FChunk.data()) - FCount; }
+    std::size_t Offset() const { return static_cast<std::size_t>(Position() >> 3); }
+    // Moves what is left to the chunk's start and fills the rest from the scan's data.
+    void Load()
+    {
+        std::uint8_t* chunk = FChunk.data();
+        const std::size_t offset = Offset();
+        std::memmove(chunk, chunk + offset, FFilled - offset);
+        FFilled -= offset;
+        FPtr -= offset;
+        FDataBits -= FEnded ? 8 * static_cast<std::int64_t>(offset) : 0;
+        while (FFilled < FCapacity)
         {
-            std::uint64_t word = 0;
-            std::memcpy(&word, FData + FAt, 8);
-            if constexpr (std::endian::native == std::endian::little)
-                word = __builtin_bswap64(word);
-            const std::uint64_t inverse = ~word;
-            if (((inverse - 0x0101010101010101u) & ~inverse & 0x8080808080808080u) == 0)
+            if (FEnded)
             {
-                const int bytes = (64 - FCount) / 8;
-                const int kept = FCount + 8 * bytes;
-                FBuffer |= word >> FCount;
-                if (kept < 64)
-                    FBuffer &= ~(~std::uint64_t{0} >> kept);
-                FCount = kept;
-                FAt += static_cast<std::size_t>(bytes);
-                return;
+                std::memset(chunk + FFilled, 0, FCapacity - FFilled);
+                FFilled = FCapacity;
+                break;
             }
-        }
-        while (FCount <= 56)
-        {
-            std::uint64_t byte = 0;
-            if (!FMarker && FAt < FSize && FData[FAt] != 0xFF)
-                byte = FData[FAt++];
-            else if (!FMarker && FAt + 1 < FSize && FData[FAt + 1] == 0x00)
+            const std::size_t n = std::min(FCapacity - FFilled, FSize - FAt);
+            const auto* mark = static_cast<const std::uint8_t*>(std::memchr(FData + FAt, 0xFF, n));
+            const std::size_t run = mark ? static_cast<std::size_t>(mark - (FData + FAt)) : n;
+            std::memcpy(chunk + FFilled, FData + FAt, run);
+            FFilled += run;
+            FAt += run;
+            if (!mark && FAt < FSize)
+                continue;
+            if (mark && FAt + 1 < FSize && FData[FAt + 1] == 0x00)
             {
-                byte = 0xFF;
+                chunk[FFilled++] = 0xFF;
                 FAt += 2;
+                continue;
             }
-            else
-            {
-                FMarker = true;
-                FPadding = std::min(FPadding + 8, 1 << 20);
-            }
-            FBuffer |= byte << (56 - FCount);
-            FCount += 8;
+            // A marker, or the file's end: FAt stays on the marker.
+            FEnded = true;
+            FDataBits = 8 * static_cast<std::int64_t>(FFilled);
         }
     }
 
     const std::uint8_t* FData;
     std::size_t FSize, FAt;
-    std::uint64_t FBuffer = 0; // FCount bits, the next one highest
-    int FCount = 0, FPadding = 0;
-    bool FMarker = false;
+    std::size_t FCapacity;            // of the chunk: less for a small file
+    std::vector<std::uint8_t> FChunk; // the data without its stuffing, then zeros past its end
+    std::size_t FFilled = 0;          // bytes of the chunk filled
+    const std::uint8_t* FPtr;         // the next byte of the chunk to take into the buffer
+    std::uint64_t FBuffer = 0;        // FCount bits, the next one highest
+    int FCount = 0;
+    bool FEnded = false; // the data's end is in the chunk, FDataBits from its start
+    std::int64_t FDataBits = 0;
 };
 
-// The next value of the table's code.
-int TBits::Decode(const THuffman& table)
-{
-    if (const unsigned fast = table.Fast[Peek(THuffman::FastBits)])
-    {
-        Drop(static_cast<int>(fast >> 8));
-        return static_cast<int>(fast & 0xFF);
-    }
-    const auto prefix = static_cast<std::int32_t>(Peek(16));
-    for (int length = THuffman::FastBits + 1; length <= 16; ++length)
-    {
-        const std::int32_t code = prefix >> (16 - length);
-        if (code <= table.MaxCode[static_cast<std::size_t>(length)])
-        {
-            Drop(length);
-            return table
-                .Values[static_cast<std::size_t>(table.ValPtr[static_cast<std::size_t>(length)] + code -
-                                                 table.MinCode[static_cast<std::size_t>(length)]) &
-                        0xFFu];
-        }
-    }
-    return -1;
-}
-
+// A DC difference from its value bits.
 int Extend(int value, int size)
 {
-    return value < (1 << (size - 1)) ? value - (1 << size) + 1 : value;
+    return value < ((1 << size) >> 1) ? value - (1 << size) + 1 : value;
 }
 
 // The AC table's look-up of whole coefficients, from its code counts.
 void BuildSkip(THuffman& table, const std::array<int, 17>& counts)
 {
-    table.Skip.assign(std::size_t{1} << THuffman::SkipBits, 0);
+    constexpr int bits = THuffman::SkipBits;
+    table.Skip.assign(std::size_t{1} << bits, static_cast<std::uint16_t>(THuffman::LongBit | (64u << 5)));
+    // The code and the coefficient that each prefix starts with, where the prefix holds the code.
+    struct TFirst
+    {
+        int Length = 0, Used = 0, Passed = 0;
+    };
+    std::vector<TFirst> first(std::size_t{1} << bits);
     std::int32_t code = 0, k = 0;
-    // Every prefix of SkipBits bits that holds a whole code and its value bits: first one...
-    std::array<std::uint16_t, 1 << THuffman::SkipBits> single{};
-    for (int l = 1; l <= THuffman::SkipBits; ++l, code <<= 1)
+    for (int l = 1; l <= bits; ++l, code <<= 1)
         for (int n = 0; n < counts[static_cast<std::size_t>(l)]; ++n, ++code, ++k)
         {
             const int value = table.Values[static_cast<std::size_t>(k)];
             const int run = value >> 4, size = value & 15;
-            if (l + size > THuffman::SkipBits)
-                continue;
-            const bool end = size == 0 && run != 15;
-            const auto entry =
-                static_cast<std::uint16_t>((l + size) | ((run + 1) << 5) | (end ? 1 << 10 : 0));
-            const int spare = THuffman::SkipBits - l;
-            std::fill_n(single.begin() + (code << spare), 1 << spare, entry);
+            const int spare = bits - l;
+            std::fill_n(first.begin() + (code << spare), 1 << spare,
+                        TFirst{l, l + size, size == 0 && run != 15 ? 64 : run + 1});
         }
-    // ... then a second one where the bits after the first hold it whole too.
-    for (std::size_t prefix = 0; prefix < single.size(); ++prefix)
+    for (std::size_t prefix = 0; prefix < first.size(); ++prefix)
     {
-        std::uint32_t entry = single[prefix];
-        const int first = static_cast<int>(entry & 31);
-        if (entry != 0 && (entry & (1u << 10)) == 0)
+        const TFirst one = first[prefix];
+        if (one.Length == 0)
+            continue;
+        unsigned entry = static_cast<unsigned>(one.Used) | static_cast<unsigned>(one.Passed) << 5;
+        // A second where the bits after the first's hold its code, while the block goes on.
+        if (one.Passed < 64 && one.Used < bits)
         {
-            const std::uint32_t second = single[(prefix << first) & (single.size() - 1)];
-            const int both = first + static_cast<int>(second & 31);
-            if (second != 0 && both <= THuffman::SkipBits)
-                entry |= (static_cast<std::uint32_t>(both) << 11) | ((second & 0x7E0) << 11);
+            const TFirst two = first[(prefix << one.Used) & (first.size() - 1)];
+            if (two.Length != 0 && one.Used + two.Length <= bits)
+                entry = static_cast<unsigned>(one.Used + two.Used) |
+                        static_cast<unsigned>(one.Passed + two.Passed) << 5 | THuffman::PairBit;
         }
-        table.Skip[prefix] = entry;
+        table.Skip[prefix] = static_cast<std::uint16_t>(entry);
     }
 }
 
@@ -370,21 +408,27 @@ bool ReadFrame(const std::uint8_t* p, std::size_t length, THeader& header)
 bool ReadDcScan(const std::uint8_t* data, std::size_t size, std::size_t at, THeader& header,
                 const std::vector<TComponent*>& scan, int tables[4], int al)
 {
-    TBits bits(data, size, at);
-    // Inlined into the loop over the blocks: the call alone costs a twentieth of the scan.
-    const auto block = [&](TComponent & c, std::size_t k, int bx, int by) __attribute__((always_inline))
+    // The blocks of one MCU in their order: the component, its tables and where in its plane.
+    struct TBlock
     {
-        bits.Need();
-        const int s = bits.Decode(header.DcTables[static_cast<std::size_t>(tables[k] >> 4)]);
-        if (s < 0 || s > 11)
-            return false;
-        // Bounded, so that no damaged file overflows; real values stay far inside.
-        c.Pred = std::clamp(c.Pred + (s ? Extend(bits.Bits(s), s) : 0), -32768, 32767);
-        c.Dc[static_cast<std::size_t>(by) * static_cast<std::size_t>(c.BlocksWide) +
-             static_cast<std::size_t>(bx)] =
-            static_cast<std::int16_t>(std::clamp(c.Pred * (1 << al), -32768, 32767));
-        return !header.Sequential || bits.SkipAc(header.AcTables[static_cast<std::size_t>(tables[k] & 3)]);
+        TComponent* Component;
+        const THuffman* Dc;
+        const THuffman* Ac;
+        int X, Y;
     };
+    std::vector<TBlock> blocks;
+    for (std::size_t k = 0; k < scan.size(); ++k)
+    {
+        TComponent& c = *scan[k];
+        const THuffman* dc = &header.DcTables[static_cast<std::size_t>(tables[k] >> 4)];
+        const THuffman* ac =
+            header.Sequential ? &header.AcTables[static_cast<std::size_t>(tables[k] & 3)] : nullptr;
+        const bool single = scan.size() == 1;
+        for (int v = 0; v < (single ? 1 : c.V); ++v)
+            for (int h = 0; h < (single ? 1 : c.H); ++h)
+                blocks.push_back({&c, dc, ac, h, v});
+    }
+    TBits bits(data, size, at);
     const bool single = scan.size() == 1;
     const int mcusWide = single ? scan[0]->OwnBlocksWide : scan[0]->BlocksWide / scan[0]->H;
     const int mcusHigh = single ? scan[0]->OwnBlocksHigh : scan[0]->BlocksHigh / scan[0]->V;
@@ -401,19 +445,23 @@ bool ReadDcScan(const std::uint8_t* data, std::size_t size, std::size_t at, THea
                 sinceRestart = 0;
             }
             ++sinceRestart;
-            for (std::size_t k = 0; k < scan.size(); ++k)
+            bits.Ready();
+            for (const TBlock& block : blocks)
             {
-                TComponent& c = *scan[k];
-                if (single)
-                {
-                    if (!block(c, k, mx, my))
-                        return false;
-                    continue;
-                }
-                for (int v = 0; v < c.V; ++v)
-                    for (int h = 0; h < c.H; ++h)
-                        if (!block(c, k, mx * c.H + h, my * c.V + v))
-                            return false;
+                TComponent& c = *block.Component;
+                bits.Fill();
+                int value = 0;
+                const int s = bits.Decode(*block.Dc, value);
+                if (s < 0 || s > 11)
+                    return false;
+                // Bounded, so that no damaged file overflows; real values stay far inside.
+                c.Pred = std::clamp(c.Pred + Extend(value, s), -32768, 32767);
+                const int x = single ? mx : mx * c.H + block.X, y = single ? my : my * c.V + block.Y;
+                c.Dc[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.BlocksWide) +
+                     static_cast<std::size_t>(x)] =
+                    static_cast<std::int16_t>(std::clamp(c.Pred * (1 << al), -32768, 32767));
+                if (block.Ac && !bits.SkipAc(*block.Ac))
+                    return false;
             }
         }
     // Data cut short reads as zeros, which the standard's decoders take with a warning.

@@ -23,9 +23,10 @@ public:
     static std::optional<QImage> Decode(const QByteArray& data, QSize size);
     // Whether the header is one Decode takes for `size` (the data may still prove damaged).
     static bool Takes(const QByteArray& data, QSize size);
-    // What Decode holds besides the file: the DC values and the eighth-size picture.
+    // What Decode holds besides the file: the DC values, the eighth-size picture and the reader.
     static std::int64_t Cost(QSize own)
     {
-        return std::int64_t{own.width() / 8 + 2} * (own.height() / 8 + 2) * 12;
+        return std::int64_t{own.width() / 8 + 2} * (own.height() / 8 + 2) * 12 + ReaderBytes;
     }
+    static constexpr std::int64_t ReaderBytes = std::int64_t{80} << 10;
 };

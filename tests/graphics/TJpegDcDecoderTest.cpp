@@ -7,7 +7,9 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,21 +22,28 @@ struct TJpegKind
     int LumaSampling; // 2: chroma at half size both ways, 1: full size
     int Restart;      // rows of MCUs between restart markers, 0 for none
     bool Progressive = true;
+    bool Noise = false; // random samples at a high quality: large scans, many stuffed bytes
 };
 
-// A JPEG of smooth gradients, of an odd size.
+// A JPEG of smooth gradients, or of noise, of an odd size.
 QByteArray Jpeg(const TJpegKind& kind, int width, int height)
 {
+    std::mt19937 random(7);
     const std::string bytes = WriteJpeg(
         width, height, kind.Components, kind.Components == 1 ? JCS_GRAYSCALE : JCS_RGB,
         [&kind](jpeg_compress_struct& info) {
-            jpeg_set_quality(&info, 85, TRUE);
+            jpeg_set_quality(&info, kind.Noise ? 98 : 85, TRUE);
             info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = kind.LumaSampling;
             info.restart_in_rows = kind.Restart;
             if (kind.Progressive)
                 jpeg_simple_progression(&info);
         },
         [&](int y, unsigned char* row) {
+            if (kind.Noise)
+            {
+                std::generate_n(row, width * kind.Components, [&random] { return random() & 0xFF; });
+                return;
+            }
             for (int x = 0; x < width; ++x)
                 for (int c = 0; c < kind.Components; ++c)
                     row[x * kind.Components + c] =
@@ -43,6 +52,56 @@ QByteArray Jpeg(const TJpegKind& kind, int width, int height)
                                                             : (x + y) * 255 / (width + height));
         });
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// The largest difference of any channel between `dc` and the eighth libjpeg decodes.
+int WorstDifference(const QByteArray& data, const QImage& dc)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setScaledSize(dc.size());
+    const QImage full = reader.read().convertToFormat(dc.format());
+    if (full.size() != dc.size())
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+        {
+            const QRgb a = dc.pixel(x, y), b = full.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    return worst;
+}
+
+// A grey JPEG's eighth as its DC coefficients give it, read by libjpeg.
+QImage GreyEighthFromCoefficients(const QByteArray& data)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    jvirt_barray_ptr* planes = jpeg_read_coefficients(&info);
+    const jpeg_component_info& grey = info.comp_info[0];
+    const int quant = grey.quant_table->quantval[0];
+    QImage eighth(static_cast<int>((info.image_width + 7) / 8), static_cast<int>((info.image_height + 7) / 8),
+                  QImage::Format_Grayscale8);
+    for (int y = 0; y < eighth.height(); ++y)
+    {
+        JBLOCKARRAY row = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), planes[0],
+                                                       static_cast<JDIMENSION>(y), 1, FALSE);
+        for (int x = 0; x < eighth.width(); ++x)
+            eighth.scanLine(y)[x] =
+                static_cast<uchar>(std::clamp(((row[0][x][0] * quant + 4) >> 3) + 128, 0, 255));
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return eighth;
 }
 
 } // namespace
@@ -67,24 +126,37 @@ TEST(TJpegDcDecoder, EighthIsTheFullDecodesEighth)
         ASSERT_TRUE(TJpegDcDecoder::Takes(data, eighth));
         const std::optional<QImage> dc = TJpegDcDecoder::Decode(data, eighth);
         ASSERT_TRUE(dc);
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "jpeg");
-        reader.setScaledSize(eighth);
-        const QImage full = reader.read().convertToFormat(dc->format());
-        ASSERT_EQ(full.size(), dc->size());
-        int worst = 0;
-        for (int y = 0; y < full.height(); ++y)
-            for (int x = 0; x < full.width(); ++x)
-            {
-                const QRgb a = dc->pixel(x, y), b = full.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
-            }
-        EXPECT_LE(worst, 6);
+        EXPECT_LE(WorstDifference(data, *dc), 6);
 
         EXPECT_FALSE(TJpegDcDecoder::Takes(data, QSize(102, 76))); // an eighth would not cover it
         EXPECT_FALSE(TJpegDcDecoder::Decode(data.left(data.size() / 8), eighth));
+    }
+}
+
+// Scans of megabytes, full of stuffed bytes, are read whole across the reader's chunks, to the
+// DC values libjpeg reads, with restart markers or without; a scan cut short or broken by a
+// marker inside its data is left to the ordinary decoder.
+TEST(TJpegDcDecoder, LongScansReadWholeAndStopAtDamage)
+{
+    const TJpegKind kinds[] = {{"noise", 1, 1, 0, false, true}, {"noise, restarts", 1, 1, 1, false, true}};
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE(kind.Name);
+        const QByteArray data = Jpeg(kind, 1603, 1201);
+        ASSERT_GT(data.count(QByteArrayView("\xFF\x00", 2)), 1000);
+        const QSize eighth(201, 151);
+        const std::optional<QImage> dc = TJpegDcDecoder::Decode(data, eighth);
+        ASSERT_TRUE(dc);
+        EXPECT_EQ(*dc, GreyEighthFromCoefficients(data));
+
+        const qsizetype scan = data.indexOf(QByteArrayView("\xFF\xDA", 2));
+        ASSERT_GT(scan, 0);
+        for (const double at : {0.3, 0.999})
+        {
+            const auto cut = scan + static_cast<qsizetype>(at * static_cast<double>(data.size() - scan));
+            EXPECT_FALSE(TJpegDcDecoder::Decode(data.left(cut), eighth)) << "cut at " << at;
+            EXPECT_FALSE(TJpegDcDecoder::Decode(QByteArray(data).insert(cut, "\xFF\xE1"), eighth))
+                << "marker at " << at;
+        }
     }
 }
