@@ -613,16 +613,26 @@ std::optional<QImage> TJpegDcDecoder::Decode(const QByteArray& data, QSize size)
     for (std::size_t k = 0; k < count; ++k)
         for (int x = 0; x < width; ++x)
             columns[k].push_back(x * header.Components[k].H / header.MaxH);
+    std::vector<int> rowOf(count, -1); // the plane row each component's samples hold
     for (int y = 0; y < height; ++y)
     {
         for (std::size_t k = 0; k < count; ++k)
         {
             const TComponent& c = header.Components[k];
+            const int row = y * c.V / header.MaxV;
+            if (row == rowOf[k])
+                continue; // a subsampled row serves the next picture row too
+            rowOf[k] = row;
             const int quant = header.DcQuant[static_cast<std::size_t>(c.Quant)];
-            const std::int16_t* dc = c.Dc.data() + static_cast<std::size_t>(y * c.V / header.MaxV) *
-                                                       static_cast<std::size_t>(c.BlocksWide);
-            for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
-                samples[k][x] = Clamp(((dc[columns[k][x]] * quant + 4) >> 3) + 128);
+            const std::int16_t* dc =
+                c.Dc.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(c.BlocksWide);
+            std::uint8_t* to = samples[k].data();
+            if (c.H == header.MaxH)
+                for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
+                    to[x] = Clamp(((dc[x] * quant + 4) >> 3) + 128);
+            else
+                for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
+                    to[x] = Clamp(((dc[columns[k][x]] * quant + 4) >> 3) + 128);
         }
         std::uint8_t* out = image.scanLine(y);
         if (grey)
@@ -630,9 +640,12 @@ std::optional<QImage> TJpegDcDecoder::Decode(const QByteArray& data, QSize size)
             std::copy(samples[0].begin(), samples[0].end(), out);
             continue;
         }
+        const std::uint8_t *first = samples[0].data(), *second = samples[1].data(),
+                           *third = samples[2].data();
+        auto* pixels = reinterpret_cast<std::uint32_t*>(out);
         for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
         {
-            const int a = samples[0][x], b = samples[1][x], c = samples[2][x];
+            const int a = first[x], b = second[x], c = third[x];
             int r = a, g = b, bl = c;
             if (colour)
             {
@@ -642,10 +655,8 @@ std::optional<QImage> TJpegDcDecoder::Decode(const QByteArray& data, QSize size)
                 g = a + ((-22554 * cb - 46802 * cr + 32768) >> 16);
                 bl = a + ((116130 * cb + 32768) >> 16);
             }
-            out[4 * x] = Clamp(bl);
-            out[4 * x + 1] = Clamp(g);
-            out[4 * x + 2] = Clamp(r);
-            out[4 * x + 3] = 0xFF;
+            pixels[x] =
+                0xFF000000u | std::uint32_t{Clamp(r)} << 16 | std::uint32_t{Clamp(g)} << 8 | Clamp(bl);
         }
     }
     if (image.size() != size)
