@@ -2,38 +2,106 @@
 
 #include "graphics/DecodeCost.h"
 #include "graphics/JpegErrors.h"
+#include "graphics/TJpegScanLayout.h"
+#include "graphics/TJpegSharedCoefficients.h"
+#include "graphics/TJpegSpanSource.h"
 #include "graphics/TPictureFile.h"
 #include "graphics/TPictureLoader.h"
 
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
 
-// Only plain locals here: longjmp leaves this frame without running destructors. The row
-// buffer belongs to the caller.
-bool ReadRows(const QByteArray& data, const TJpegRowsHandler& handler, std::vector<std::uint8_t>& row)
+using TBytes = TJpegScanLayout::TBytes;
+
+// What each of them takes of its own besides the shared coefficients.
+constexpr std::int64_t ScanDecoderBytes = 128 << 10;
+
+bool Takes(const jpeg_decompress_struct& info)
+{
+    return info.num_components == 3 && info.jpeg_color_space == JCS_YCbCr && info.image_width > 0 &&
+           info.image_height > 0 && info.image_width <= static_cast<unsigned>(TPictureLoader::MaxSide) &&
+           info.image_height <= static_cast<unsigned>(TPictureLoader::MaxSide) &&
+           qint64{info.image_width} * info.image_height <= TPictureLoader::MaxPixels;
+}
+
+// Whether the header is one this path takes. Only plain locals here: longjmp leaves this frame
+// without running destructors.
+bool HeaderTakes(TBytes data)
 {
     jpeg_decompress_struct info{};
     TJpegErrors errors{};
-    info.err = UseJpegErrors(errors); // a warning (damaged data) leaves the file to the loader
+    info.err = UseJpegErrors(errors);
     if (setjmp(errors.Jump) != 0)
     {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
-    if (info.num_components != 3 || info.jpeg_color_space != JCS_YCbCr || info.image_width == 0 ||
-        info.image_height == 0 || info.image_width > static_cast<unsigned>(TPictureLoader::MaxSide) ||
-        info.image_height > static_cast<unsigned>(TPictureLoader::MaxSide) ||
-        qint64{info.image_width} * info.image_height > TPictureLoader::MaxPixels)
+    const bool takes = Takes(info) && errors.Manager.num_warnings == 0;
+    jpeg_destroy_decompress(&info);
+    return takes;
+}
+
+// The decoder of one group of scans (not the first) into the shared coefficients. Only plain
+// locals here.
+void ReadScans(const std::vector<TBytes>& input, TJpegSharedCoefficients& shared, std::size_t group)
+{
+    jpeg_decompress_struct info{};
+    TJpegErrors errors{};
+    info.err = UseJpegErrors(errors);
+    errors.Manager.emit_message = JpegCountDamage;
+    TJpegSpanSource source(input);
+    if (setjmp(errors.Jump) != 0)
+    {
+        jpeg_destroy_decompress(&info);
+        shared.Finish(group, false);
+        return;
+    }
+    jpeg_create_decompress(&info);
+    source.Use(info);
+    shared.Attach(info, group);
+    jpeg_read_header(&info, TRUE);
+    jpeg_read_coefficients(&info);
+    const bool clean = errors.Manager.num_warnings == 0;
+    jpeg_destroy_decompress(&info);
+    shared.Finish(group, clean);
+}
+
+// The decoder that makes the rows: of the whole file, or with `shared` of the first group of
+// scans, the others' coefficients following as they come. Only plain locals here. The row
+// buffer belongs to the caller.
+bool ReadRows(const std::vector<TBytes>& input, const TJpegRowsHandler& handler,
+              std::vector<std::uint8_t>& row, TJpegSharedCoefficients* shared)
+{
+    jpeg_decompress_struct info{};
+    TJpegErrors errors{};
+    info.err = UseJpegErrors(errors); // a warning (damaged data) leaves the file to the loader
+    TJpegSpanSource source(input);
+    if (setjmp(errors.Jump) != 0)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    source.Use(info);
+    if (shared != nullptr)
+    {
+        errors.Manager.emit_message = JpegCountDamage;
+        shared->Attach(info, 0);
+    }
+    jpeg_read_header(&info, TRUE);
+    if (!Takes(info))
     {
         jpeg_destroy_decompress(&info);
         return false;
@@ -42,6 +110,10 @@ bool ReadRows(const QByteArray& data, const TJpegRowsHandler& handler, std::vect
         handler.Cover(QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height)));
     info.out_color_space = JCS_EXT_BGRX; // QImage's RGB32 in memory order
     info.dct_method = JDCT_ISLOW;
+    // Smoothing stands in for coefficients not yet known, and a whole file leaves none unknown;
+    // this decoder's own scans alone would make it think otherwise.
+    if (shared != nullptr)
+        info.do_block_smoothing = FALSE;
     // Of the scales that cover, the smallest with a vectorised inverse DCT (1, 2, 4 or 8 eighths):
     // measured quicker than the smallest scale of all, whose odd sizes run in plain code.
     info.scale_denom = 8;
@@ -54,6 +126,8 @@ bool ReadRows(const QByteArray& data, const TJpegRowsHandler& handler, std::vect
     }
     jpeg_calc_output_dimensions(&info);
     jpeg_start_decompress(&info);
+    if (shared != nullptr)
+        shared->Finish(0, errors.Manager.num_warnings == 0);
     if (!handler.Begin(QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height))))
     {
         jpeg_destroy_decompress(&info);
@@ -73,14 +147,69 @@ bool ReadRows(const QByteArray& data, const TJpegRowsHandler& handler, std::vect
     return clean;
 }
 
+// A progressive file's groups of scans read side by side, row by row behind one another; the
+// rows come from the first group's decoder. Nothing where the file cannot be read so (then the
+// one decoder reads it all).
+std::optional<bool> ReadScansAtOnce(const TJpegScanLayout& layout, const std::vector<std::size_t>& groups,
+                                    const TJpegRowsHandler& handler, std::vector<std::uint8_t>& row)
+{
+    std::vector<std::vector<TBytes>> inputs;
+    std::vector<int> scans;
+    for (std::size_t g = 0; g < groups.size(); ++g)
+    {
+        const std::size_t end = g + 1 < groups.size() ? groups[g + 1] : layout.Scans().size();
+        inputs.push_back(layout.Stream(groups[g], end));
+        scans.push_back(static_cast<int>(end - groups[g]));
+    }
+    TJpegSharedCoefficients shared(scans);
+    std::vector<std::thread> workers;
+    bool started = true;
+    try
+    {
+        for (std::size_t g = 1; g < groups.size(); ++g)
+            workers.emplace_back(ReadScans, std::cref(inputs[g]), std::ref(shared), g);
+    }
+    catch (const std::system_error&)
+    {
+        started = false; // no thread to spare
+    }
+    std::optional<bool> clean;
+    if (started)
+        clean = ReadRows(inputs[0], handler, row, &shared);
+    shared.Cancel(); // whatever is still waiting goes on (only where the rows failed)
+    for (auto& worker : workers)
+        worker.join();
+    if (clean)
+        *clean = *clean && shared.Clean();
+    return clean;
+}
+
+// The first scan of each decoder's group: one group where the file has a single scan.
+std::vector<std::size_t> ScanGroups(const std::optional<TJpegScanLayout>& layout, std::size_t decoders)
+{
+    if (!layout || decoders < 2)
+        return {0};
+    return layout->Groups(decoders);
+}
+
+TBytes BytesOf(const QByteArray& data)
+{
+    return {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())};
+}
+
 } // namespace
 
-bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler)
+std::size_t ScanDecoders()
+{
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 12);
+}
+
+bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler, std::size_t decoders)
 {
     std::optional<TPictureFile> file;
     try
     {
-        file.emplace(path, TDecodeBudget::Shared(), [](const QByteArray& data) {
+        file.emplace(path, TDecodeBudget::Shared(), [decoders](const QByteArray& data) {
             QSize own;
             {
                 QBuffer buffer;
@@ -88,8 +217,12 @@ bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler)
                 buffer.open(QIODevice::ReadOnly);
                 own = QImageReader(&buffer, "jpeg").size();
             }
-            // A progressive file's coefficients and a few rows of the smaller size.
-            return TPictureFile::TCost{DecodeCost(TPictureKind::Jpeg, data, own, QSize(own.width(), 16)),
+            // A progressive file's coefficients, its scan decoders and a few rows of the smaller
+            // size.
+            const auto groups =
+                static_cast<std::int64_t>(ScanGroups(TJpegScanLayout::Read(BytesOf(data)), decoders).size());
+            return TPictureFile::TCost{DecodeCost(TPictureKind::Jpeg, data, own, QSize(own.width(), 16)) +
+                                           (groups > 1 ? groups * ScanDecoderBytes : 0),
                                        own};
         });
     }
@@ -108,5 +241,10 @@ bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler)
             return false;
     }
     std::vector<std::uint8_t> row;
-    return ReadRows(data, handler, row);
+    const std::optional<TJpegScanLayout> layout = TJpegScanLayout::Read(BytesOf(data));
+    const std::vector<std::size_t> groups = ScanGroups(layout, decoders);
+    if (groups.size() > 1 && HeaderTakes(BytesOf(data)))
+        if (const std::optional<bool> clean = ReadScansAtOnce(*layout, groups, handler, row))
+            return *clean;
+    return ReadRows({BytesOf(data)}, handler, row, nullptr);
 }

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 // libjpeg's error handling for our direct decoders. A fatal error jumps back to the decoder's
@@ -20,6 +21,15 @@ struct TJpegErrors
 }
 
 inline void JpegNoMessage(j_common_ptr) {}
+
+// For a decoder of some of a file's scans: its refinements of coefficients that another decoder's
+// scans began look out of order to it, so those warnings are not counted (the whole file's order
+// is checked beforehand); every other warning is.
+inline void JpegCountDamage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code != JWRN_BOGUS_PROGRESSION)
+        ++info->err->num_warnings;
+}
 
 // Prepares `errors` and returns the manager to put into the decompressor's `err`.
 inline jpeg_error_mgr* UseJpegErrors(TJpegErrors& errors)

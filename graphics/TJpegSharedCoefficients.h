@@ -1,0 +1,77 @@
+#pragma once
+
+#include "utils/TZeroedPages.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include <jpeglib.h>
+
+// The coefficients of one progressive JPEG, shared by several decoders that each read a group of
+// its scans at the same time. Each decoder's memory manager hands out these arrays (fresh zeroed
+// pages, so no pass clears them), and before a row of blocks a decoder waits until the decoders
+// of all earlier groups are done with it; the decoder of the first group then makes the pixels
+// of each row as soon as every group is past it.
+class TJpegSharedCoefficients
+{
+public:
+    // `scans`: how many scans each group's decoder reads.
+    explicit TJpegSharedCoefficients(std::vector<int> scans);
+    TJpegSharedCoefficients(const TJpegSharedCoefficients&) = delete;
+    TJpegSharedCoefficients& operator=(const TJpegSharedCoefficients&) = delete;
+
+    // Makes `info`, created and not yet started, the decoder of `group`.
+    void Attach(jpeg_decompress_struct& info, std::size_t group);
+    // The group's decoder has read all its scans, or has failed.
+    void Finish(std::size_t group, bool clean);
+    // No more waiting for anyone: once the rows are made, or where they failed.
+    void Cancel();
+    // Every group finished without a fault.
+    bool Clean() const;
+    // The memory the arrays take, for the decode budget.
+    std::size_t Bytes() const;
+
+private:
+    struct TArray
+    {
+        JDIMENSION Width = 0, Height = 0;
+        std::vector<JBLOCKROW> Rows;
+    };
+    struct TGroup
+    {
+        TJpegSharedCoefficients* Owner = nullptr;
+        std::size_t Index = 0;
+        std::size_t Requested = 0;
+        void (*Realize)(j_common_ptr) = nullptr;
+        int Scans = 0;
+        // Where its decoder is: the scan (from 1) and the row of blocks it decodes.
+        int Scan = 0;
+        JDIMENSION Row = 0;
+        bool Finished = false;
+        // Waiters are woken once the decoder is past this row.
+        JDIMENSION WakeAfter = ~JDIMENSION{0};
+        std::condition_variable Moved;
+    };
+
+    static jvirt_barray_ptr Request(j_common_ptr info, int pool, boolean preZero, JDIMENSION width,
+                                    JDIMENSION height, JDIMENSION access);
+    static void Realize(j_common_ptr info);
+    static JBLOCKARRAY Access(j_common_ptr info, jvirt_barray_ptr array, JDIMENSION first, JDIMENSION count,
+                              boolean writable);
+
+    // Under FLock.
+    bool Past(const TGroup& group, JDIMENSION row) const;
+    // Records where `group` is (if any), then waits until every group before `before` is past `row`.
+    void Advance(TGroup* group, int scan, JDIMENSION row, std::size_t before);
+
+    mutable std::mutex FLock;
+    std::vector<TGroup> FGroups;
+    std::vector<TArray> FArrays;
+    TZeroedPages FPages;
+    bool FClean = true;
+    bool FCancelled = false;
+};

@@ -1,0 +1,243 @@
+#include "graphics/DecodeJpegRows.h"
+#include "graphics/TJpegScanLayout.h"
+#include "graphics/TPictureLoader.h"
+#include "tests/support/WriteJpeg.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The rows of a decode at the least size `cover` asks of the picture's own, or a null image
+// where the decode leaves the file to the loader.
+QImage Rows(const std::string& path, std::size_t decoders, const std::function<QSize(QSize)>& cover)
+{
+    QImage image;
+    TJpegRowsHandler handler;
+    handler.Cover = cover;
+    handler.Begin = [&](QSize decoded) {
+        image = QImage(decoded, QImage::Format_RGB32);
+        return !image.isNull();
+    };
+    handler.Row = [&](int y, const std::uint8_t* bgrx) {
+        std::memcpy(image.scanLine(y), bgrx, static_cast<std::size_t>(image.width()) * 4);
+    };
+    return DecodeJpegRows(path, handler, decoders) ? image : QImage();
+}
+
+QSize Own(QSize own)
+{
+    return own;
+}
+
+QSize Half(QSize own)
+{
+    return own / 2;
+}
+
+// A scan of a script: the components, the band of coefficients and the bits.
+jpeg_scan_info Scan(std::vector<int> components, int ss, int se, int ah, int al)
+{
+    jpeg_scan_info scan{};
+    scan.comps_in_scan = static_cast<int>(components.size());
+    for (std::size_t c = 0; c < components.size(); ++c)
+        scan.component_index[c] = components[c];
+    scan.Ss = ss;
+    scan.Se = se;
+    scan.Ah = ah;
+    scan.Al = al;
+    return scan;
+}
+
+struct TFixture
+{
+    const char* Name;
+    int LumaSampling;                   // 2: chroma halved both ways, 1: full size
+    int Restart;                        // rows of MCUs between restart markers, 0 for none
+    std::vector<jpeg_scan_info> Script; // empty: the library's usual progression
+};
+
+// A colour JPEG of gradients and fine detail, of an odd size, written with `fixture`'s scans.
+std::string Jpeg(const TFixture& fixture, int width, int height)
+{
+    return WriteJpeg(
+        width, height, 3, JCS_RGB,
+        [&fixture](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 90, TRUE);
+            info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = fixture.LumaSampling;
+            info.restart_in_rows = fixture.Restart;
+            if (fixture.Script.empty())
+                jpeg_simple_progression(&info);
+            else
+            {
+                info.scan_info = fixture.Script.data();
+                info.num_scans = static_cast<int>(fixture.Script.size());
+            }
+        },
+        [&](int y, unsigned char* row) {
+            for (int x = 0; x < width; ++x)
+            {
+                row[x * 3] = static_cast<unsigned char>(x * 255 / width);
+                row[x * 3 + 1] = static_cast<unsigned char>((x ^ y) * 37);
+                row[x * 3 + 2] = static_cast<unsigned char>((x * y) % 251);
+            }
+        });
+}
+
+std::string Save(const QTemporaryDir& dir, const char* name, const std::string& bytes)
+{
+    const std::string path = dir.filePath(QLatin1String(name)).toStdString();
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+} // namespace
+
+// Whatever the number of decoders reading the scans at once, the rows are one decoder's, at full
+// size the loader's, for the usual progression, subsampled or not, with restart markers, with
+// each component's first scan on its own (the first decoder then reads several), and for a file
+// whose last bits are never sent (read by one decoder, which smooths what is missing).
+TEST(DecodeJpegRows, ScanDecodersGiveOneDecodersPixels)
+{
+    const TFixture fixtures[] = {
+        {"progressive 4:2:0", 2, 0, {}},
+        {"progressive 4:4:4, restarts", 1, 2, {}},
+        {"first scans apart",
+         2,
+         0,
+         {Scan({0}, 0, 0, 0, 0), Scan({1}, 0, 0, 0, 0), Scan({0}, 1, 9, 0, 0), Scan({2}, 0, 0, 0, 0),
+          Scan({0}, 10, 63, 0, 0), Scan({1}, 1, 63, 0, 0), Scan({2}, 1, 63, 0, 0)}},
+        {"last bits never sent",
+         2,
+         0,
+         {Scan({0, 1, 2}, 0, 0, 0, 1), Scan({0}, 1, 63, 0, 1), Scan({1}, 1, 63, 0, 0),
+          Scan({2}, 1, 63, 0, 0)}},
+    };
+    QTemporaryDir dir;
+    for (const TFixture& fixture : fixtures)
+    {
+        SCOPED_TRACE(fixture.Name);
+        const std::string bytes = Jpeg(fixture, 203, 141);
+        const std::string path = Save(dir, "f.jpg", bytes);
+        const QImage loaded = TPictureLoader::Load(path).Image.convertToFormat(QImage::Format_RGB32);
+        const QImage half = Rows(path, 1, Half);
+        ASSERT_FALSE(half.isNull());
+        EXPECT_EQ(half.size(), QSize(102, 71));
+        for (const std::size_t decoders : {1u, 2u, 3u, 12u})
+        {
+            SCOPED_TRACE(decoders);
+            EXPECT_EQ(Rows(path, decoders, Own), loaded);
+            EXPECT_EQ(Rows(path, decoders, Half), half);
+        }
+    }
+}
+
+// A damaged progressive file is left to the loader whatever the number of decoders: cut short,
+// or with a scan cut short in the middle of the file (its decoder meets the next marker early).
+TEST(DecodeJpegRows, DamagedScansAreLeftToTheLoader)
+{
+    QTemporaryDir dir;
+    const std::string bytes = Jpeg({"progressive 4:2:0", 2, 0, {}}, 203, 141);
+    const auto layout =
+        TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    ASSERT_TRUE(layout.has_value());
+    ASSERT_GE(layout->Scans().size(), 6u);
+    const TJpegScanLayout::TScan& middle = layout->Scans()[5];
+    const std::size_t cutAt = (middle.Begin + middle.End) / 2;
+    const std::string cutShort = bytes.substr(0, bytes.size() * 3 / 4);
+    const std::string scanCut = bytes.substr(0, cutAt) + bytes.substr(middle.End);
+    EXPECT_FALSE(
+        TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(cutShort.data()), cutShort.size()}));
+    for (const auto& [name, damaged] : {std::pair{"cut short", cutShort}, std::pair{"scan cut", scanCut}})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = Save(dir, "d.jpg", damaged);
+        for (const std::size_t decoders : {1u, 2u, 12u})
+            EXPECT_TRUE(Rows(path, decoders, Own).isNull()) << decoders;
+    }
+}
+
+// The groups of scans: the first holds a scan of every component, there are never more than
+// asked, and a file whose scans refine out of order is not read in groups at all.
+TEST(DecodeJpegRows, ScanGroups)
+{
+    const std::string usual = Jpeg({"usual", 2, 0, {}}, 64, 48);
+    const auto layout =
+        TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(usual.data()), usual.size()});
+    ASSERT_TRUE(layout.has_value());
+    const std::size_t scans = layout->Scans().size();
+    EXPECT_EQ(layout->Groups(64).size(), scans);
+    EXPECT_EQ(layout->Groups(3).size(), 3u);
+    EXPECT_EQ(layout->Groups(1), std::vector<std::size_t>{0});
+
+    const std::string apart = Jpeg({"apart",
+                                    2,
+                                    0,
+                                    {Scan({0}, 0, 0, 0, 0), Scan({1}, 0, 0, 0, 0), Scan({2}, 0, 0, 0, 0),
+                                     Scan({0}, 1, 63, 0, 0), Scan({1}, 1, 63, 0, 0), Scan({2}, 1, 63, 0, 0)}},
+                                   64, 48);
+    const auto apartLayout =
+        TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(apart.data()), apart.size()});
+    ASSERT_TRUE(apartLayout.has_value());
+    EXPECT_EQ(apartLayout->Groups(64), (std::vector<std::size_t>{0, 3, 4, 5}));
+
+    // The same scans with the luma's refinement of AC before its first AC scan.
+    std::string swapped = usual;
+    const auto& s = layout->Scans();
+    std::size_t firstAc = scans, refinement = scans;
+    for (std::size_t k = 0; k < scans; ++k)
+    {
+        if (s[k].Components == std::vector<int>{0} && s[k].Ss == 1 && s[k].Ah == 0 && firstAc == scans)
+            firstAc = k;
+        if (s[k].Components == std::vector<int>{0} && s[k].Ss == 1 && s[k].Ah != 0 && refinement == scans)
+            refinement = k;
+    }
+    ASSERT_LT(firstAc, refinement);
+    ASSERT_LT(refinement, scans);
+    const std::string a = usual.substr(s[firstAc].Begin, s[firstAc].End - s[firstAc].Begin);
+    const std::string b = usual.substr(s[refinement].Begin, s[refinement].End - s[refinement].Begin);
+    swapped = usual.substr(0, s[firstAc].Begin) + b +
+              usual.substr(s[firstAc].End, s[refinement].Begin - s[firstAc].End) + a +
+              usual.substr(s[refinement].End);
+    EXPECT_FALSE(
+        TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(swapped.data()), swapped.size()}));
+}
+
+// Every JPEG of the corpus, good and damaged, gives the same rows or the same refusal whatever
+// the number of decoders, and where it gives rows at full size they are the loader's pixels.
+TEST(DecodeJpegRows, CorpusJpegsAsOneDecoderReadsThem)
+{
+    QDirIterator files(QStringLiteral(ORVANE_CORPUS_DIR "/jpeg"),
+                       {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int progressive = 0;
+    while (files.hasNext())
+    {
+        const std::string path = files.next().toStdString();
+        SCOPED_TRACE(path);
+        const QImage one = Rows(path, 1, Own);
+        for (const std::size_t decoders : {2u, 12u})
+            EXPECT_EQ(Rows(path, decoders, Own), one) << decoders;
+        if (one.isNull())
+            continue;
+        EXPECT_EQ(one, TPictureLoader::Load(path).Image.convertToFormat(QImage::Format_RGB32));
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                   static_cast<std::size_t>(bytes.size())}))
+            ++progressive;
+    }
+    EXPECT_GE(progressive, 3) << "progressive files read in groups";
+}
