@@ -29,6 +29,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -65,6 +66,14 @@ bool CompositorPlacesWindows()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Reads the font database before the window makes anything else: reading it frees thousands of
+// records among the ones it keeps, and the window's own small objects, made after it, fill those
+// gaps instead of growing the heap (0.4 MB with a few thousand fonts installed).
+void ReadFontDatabase(const QFont& font)
+{
+    (void)QFontMetrics(font).height();
+}
+
 } // namespace
 
 TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr<TNotifyArea> notifyArea,
@@ -74,6 +83,7 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr
       FDialogs(dialogs), FSettingsStore(iniFileName), FIniFileName(std::move(iniFileName))
 {
     Q_INIT_RESOURCE(orvane);
+    ReadFontDatabase(font());
     setObjectName(QStringLiteral("MainForm"));
     // A closed window goes to the tray, so there is nothing to minimise to.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
