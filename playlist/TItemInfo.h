@@ -3,6 +3,7 @@
 #include "utils/Geometry.h"
 
 #include <QImage>
+#include <QPoint>
 
 #include <cstdint>
 
@@ -14,5 +15,9 @@ struct TItemInfo
 
     TPoint ImageSize{0, 0};    // the picture's width (X) and height (Y) in pixels
     std::int32_t FileSize = 0; // GetFileSize: low 32 bits, -1 when not found
-    QImage Thumbnail;          // ThumbSize x ThumbSize logical pixels at the screen's pixel ratio, opaque
+    // The thumbnail is ThumbSize x ThumbSize logical pixels at the screen's pixel ratio, opaque
+    // and white around the picture (TThumbnailer::Square makes it whole). Only the picture's part
+    // is kept, placed at ThumbnailAt in device pixels: a photo's white bands are a third of it.
+    QImage Thumbnail;
+    QPoint ThumbnailAt{0, 0};
 };

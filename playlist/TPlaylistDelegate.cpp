@@ -4,6 +4,7 @@
 #include "playlist/TItemInfo.h"
 #include "playlist/TPlaylistModel.h"
 #include "playlist/TRowColors.h"
+#include "playlist/TThumbnailer.h"
 #include "ui/PathText.h"
 #include "ui/TextContrast.h"
 
@@ -69,7 +70,7 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     {
         // Made at the highest pixel ratio of the screens: scaled down only on a lesser screen.
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(QPoint(L + M + 1, T + M + 1), info->Thumbnail);
+        painter->drawImage(QPoint(L + M + 1, T + M + 1), TThumbnailer::Square(*info));
     }
     // A 1-pixel frame along (L + M, T + M, L + M + 100, T + M + 100), exclusive right and bottom.
     const QRect frame(L + M, T + M, 100, 100);

@@ -1,6 +1,7 @@
 #include "playlist/TThumbnailCache.h"
 
 #include "playlist/TPlaylistModel.h"
+#include "playlist/TThumbnailer.h"
 #include "ui/PathText.h"
 #include "utils/AtomicFile.h"
 
@@ -49,7 +50,8 @@ void TThumbnailCache::Write(const TPlaylistModel& model) const
             if (!identity)
                 continue;
             const TItemInfo& info = model.Info(k);
-            const QImage& thumb = info.Thumbnail;
+            // Records hold the whole thumbnail, as they always have.
+            const QImage thumb = TThumbnailer::Square(info);
             out << QByteArray::fromStdString(path) << qint64(identity->first) << qint64(identity->second)
                 << qint32(info.ImageSize.X) << qint32(info.ImageSize.Y) << qint32(info.FileSize)
                 << qint32(thumb.format()) << qint32(thumb.width()) << qint32(thumb.height())
@@ -95,6 +97,7 @@ void TThumbnailCache::Read()
         info.ImageSize = {width, height};
         info.FileSize = fileSize;
         info.Thumbnail = std::move(thumb);
+        TThumbnailer::KeepPicturePart(info);
         records[path.toStdString()] = TRecord{size, modified, std::move(info)};
     }
     FRecords = std::move(records);

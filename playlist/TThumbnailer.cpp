@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +22,32 @@ int DeviceSide(double ratio)
 TRect ThumbRect(QSize own, int side)
 {
     return FitRect(own.width(), own.height(), side, side, true, true, true);
+}
+
+// Bytes of one pixel, or 0 for a format of less than a byte a pixel.
+int PixelBytes(const QImage& image)
+{
+    return image.depth() % 8 == 0 ? image.depth() / 8 : 0;
+}
+
+// Whether every pixel of `image` outside `part` is white.
+bool WhiteAround(const QImage& image, const QRect& part)
+{
+    if (image.format() != QImage::Format_RGB888)
+        return false;
+    constexpr int bytes = 3;
+    const auto white = [&](int y, int from, int to) {
+        const uchar* line = image.constScanLine(y);
+        return std::all_of(line + from * bytes, line + to * bytes, [](uchar b) { return b == 0xFF; });
+    };
+    for (int y = 0; y < image.height(); ++y)
+    {
+        const bool inside = y >= part.top() && y <= part.bottom();
+        if (inside ? !white(y, 0, part.left()) || !white(y, part.right() + 1, image.width())
+                   : !white(y, 0, image.width()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -48,6 +76,43 @@ QImage TThumbnailer::MakeThumbnail(const QImage& image, QSize ownSize, double ra
     return thumb;
 }
 
+void TThumbnailer::KeepPicturePart(TItemInfo& info)
+{
+    const QImage& whole = info.Thumbnail;
+    const int side = whole.width();
+    if (whole.height() != side || !info.ThumbnailAt.isNull())
+        return;
+    const TRect r = ThumbRect(QSize(info.ImageSize.X, info.ImageSize.Y), side);
+    const QRect part(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    if (part.isEmpty() || part == whole.rect() || !whole.rect().contains(part) || !WhiteAround(whole, part))
+        return;
+    QImage kept = whole.copy(part);
+    if (kept.isNull())
+        return;
+    kept.setDevicePixelRatio(whole.devicePixelRatio());
+    info.Thumbnail = std::move(kept);
+    info.ThumbnailAt = part.topLeft();
+}
+
+QImage TThumbnailer::Square(const TItemInfo& info)
+{
+    const QImage& part = info.Thumbnail;
+    const int side = DeviceSide(part.devicePixelRatio());
+    const int bytes = PixelBytes(part);
+    const QRect place(info.ThumbnailAt, part.size());
+    if (part.size() == QSize(side, side) || bytes == 0 || !QRect(0, 0, side, side).contains(place))
+        return part;
+    QImage whole(side, side, part.format());
+    if (whole.isNull())
+        return part;
+    whole.fill(Qt::white);
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(whole.scanLine(place.top() + y) + place.left() * bytes, part.constScanLine(y),
+                    static_cast<std::size_t>(part.width() * bytes));
+    whole.setDevicePixelRatio(part.devicePixelRatio());
+    return whole;
+}
+
 TItemInfo TThumbnailer::Load(const std::string& path, double dpi, double ratio)
 {
     // Decode only as large as the thumbnail needs: JPEG scales in the decoder, PNG row by row,
@@ -62,6 +127,7 @@ TItemInfo TThumbnailer::Load(const std::string& path, double dpi, double ratio)
     TItemInfo info;
     info.ImageSize = {picture.Size.width(), picture.Size.height()};
     info.Thumbnail = MakeThumbnail(picture.Image, picture.Size, ratio);
+    KeepPicturePart(info);
     info.FileSize = GetFileSize(path);
     return info;
 }

@@ -19,6 +19,11 @@ public:
     // pixels each; white, with the picture stretched over the rectangle that
     // FitRect(..., AlwaysResize, Proportional, Center) gives; transparent parts show white.
     static QImage MakeThumbnail(const QImage& image, QSize ownSize, double ratio);
+    // Keeps only the picture's part of a record's whole thumbnail (Thumbnail, ThumbnailAt); a
+    // thumbnail that is not white around that part is kept whole.
+    static void KeepPicturePart(TItemInfo& info);
+    // The whole thumbnail of a record, as the list shows it.
+    static QImage Square(const TItemInfo& info);
     // The highest device pixel ratio of the screens, asked on the UI thread: thumbnails made at it
     // stay sharp on every screen.
     static double ScreenRatio();

@@ -72,6 +72,7 @@ TEST_F(MainFormSessionTest, ExitKeepsTheListAndPlayback)
     Form->UpdateCaption();
     ASSERT_TRUE(Form->windowTitle().endsWith(u"[Untitled: Running*]"_s)) << Form->windowTitle().toStdString();
     const QImage thumbnail = Form->Playlist().Model().Info(1).Thumbnail;
+    const QPoint thumbnailAt = Form->Playlist().Model().Info(1).ThumbnailAt;
 
     Form->SaveSession();
     const std::string picture = paths[1].toStdString();
@@ -85,7 +86,8 @@ TEST_F(MainFormSessionTest, ExitKeepsTheListAndPlayback)
 
     Restart();
     ASSERT_EQ(Form->Playlist().Model().DisplayPaths(), paths);
-    EXPECT_EQ(Form->Playlist().Model().Info(1).Thumbnail, thumbnail);
+    EXPECT_EQ(Form->Playlist().Model().Info(1).Thumbnail, thumbnail); // the picture's part alone
+    EXPECT_EQ(Form->Playlist().Model().Info(1).ThumbnailAt, thumbnailAt);
     EXPECT_TRUE(Form->windowTitle().endsWith(u"[Untitled: Running*]"_s)) << Form->windowTitle().toStdString();
     EXPECT_EQ(Form->Playback().Order().Current(), 1);
     EXPECT_EQ(Shown(), 2);

@@ -175,7 +175,8 @@ void ExpectHalves(const std::string& path, TRgba left, TRgba right, int toleranc
                std::abs(got.green() - want.green()) <= tolerance &&
                std::abs(got.blue() - want.blue()) <= tolerance && std::abs(alpha - wantAlpha) <= tolerance;
     };
-    const QImage thumb = TThumbnailer::Load(path, 96, 1.0).Thumbnail.convertToFormat(QImage::Format_RGB32);
+    const QImage thumb =
+        TThumbnailer::Square(TThumbnailer::Load(path, 96, 1.0)).convertToFormat(QImage::Format_RGB32);
     // 200 x 100 fits as 98 x 49, centred.
     for (const auto& [x, colour] : {std::pair{20, left}, std::pair{77, right}})
     {

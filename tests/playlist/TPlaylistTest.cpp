@@ -1,5 +1,6 @@
 #include "playlist/TPlaylist.h"
 #include "playlist/TDocumentState.h"
+#include "playlist/TThumbnailer.h"
 #include "tests/support/TScriptedDialogs.h"
 
 #include <QFile>
@@ -82,7 +83,10 @@ TEST_F(PlaylistTest, WidePictureFillsTheMiddleBandOfAWhiteThumbnail)
         const TItemInfo& info = Playlist.Model().Info(0);
         EXPECT_EQ(info.ImageSize, (TPoint{1920, 1080}));
         EXPECT_EQ(info.FileSize, QFileInfo(Dir.filePath(name)).size());
-        const QImage& t = info.Thumbnail;
+        // Only the picture's band is kept; the list shows it on white.
+        EXPECT_EQ(info.Thumbnail.size(), QSize(98, 55));
+        EXPECT_EQ(info.ThumbnailAt, QPoint(0, 21));
+        const QImage t = TThumbnailer::Square(info);
         ASSERT_EQ(t.size(), QSize(98, 98));
         // (0, 21, 98, 76): rows 21 to 75 hold the picture.
         for (int x : {0, 49, 97})
