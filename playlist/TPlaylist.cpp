@@ -6,6 +6,7 @@
 #include "playlist/TIntakeInputGuard.h"
 #include "playlist/TThumbnailer.h"
 #include "ui/PathText.h"
+#include "utils/FileRoutines.h"
 #include "utils/ProcessMemory.h"
 
 #include <QEventLoop>
@@ -17,9 +18,10 @@
 #include <QtConcurrent>
 
 #include <algorithm>
-#include <deque>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,23 @@ TLoadResult LoadEntry(const std::string& path, double dpi, double ratio)
         // The message box names the path; the reason is not part of it.
         return {};
     }
+}
+
+// The order the workers take the files in: the list's, but for its last file per worker, which
+// go largest first, so that the intake does not end with a large photo begun last while the other
+// workers wait. Only the end: large files decoded together take longer each, and the list still
+// fills from its top.
+std::vector<std::size_t> QueueOrder(const std::vector<std::string>& paths, int workers)
+{
+    std::vector<std::size_t> order(paths.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const std::size_t tail = std::min(order.size(), static_cast<std::size_t>(std::max(1, workers)));
+    std::vector<std::int64_t> sizes(paths.size());
+    for (std::size_t k = order.size() - tail; k < order.size(); ++k)
+        sizes[k] = GetFileSize(paths[k]);
+    std::stable_sort(order.end() - static_cast<std::ptrdiff_t>(tail), order.end(),
+                     [&sizes](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    return order;
 }
 
 } // namespace
@@ -142,17 +161,17 @@ bool TPlaylist::AddImages(const std::vector<std::string>& paths, const std::func
     // machine is not always running when a thumbnail is done (measured 3 to 7% quicker than a
     // window of twice the workers). Finished thumbnails wait to be applied in order; the pool
     // takes the jobs in order, so few wait at a time.
-    std::deque<QFuture<TLoadResult>> pending;
-    for (const std::string& path : paths)
-        pending.push_back(QtConcurrent::run(&pool, LoadEntry, path, dpi, ratio));
+    std::vector<QFuture<TLoadResult>> pending(paths.size());
+    for (const std::size_t k : QueueOrder(paths, FWorkers))
+        pending[k] = QtConcurrent::run(&pool, LoadEntry, paths[k], dpi, ratio);
     for (int k = 0; k < count; ++k)
     {
         if (FCancelled)
             return false;
         if (beforeEach)
             beforeEach(k);
-        QFuture<TLoadResult> future = pending.front();
-        pending.pop_front();
+        // Taken out, so that the record goes once it is applied.
+        QFuture<TLoadResult> future = std::exchange(pending[static_cast<std::size_t>(k)], {});
         if (!future.isFinished())
         {
             QFutureWatcher<TLoadResult> watcher;
