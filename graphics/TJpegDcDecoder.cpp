@@ -21,14 +21,15 @@ struct THuffman
     std::array<std::uint8_t, 256> Values{};
     // (length << 8) | value for every FastBits-bit prefix that starts with a short code; 0 else.
     std::array<std::uint16_t, 1 << FastBits> Fast{};
-    // For AC tables: what passing over the one or two coefficients a SkipBits-bit prefix starts
-    // with costs, so that the detail a DC decode does not need takes one look-up for two
-    // coefficients and no branch on what they are. Bits 0-4: the bits they take, codes and
-    // value bits (the value bits need not be among the prefix's); 5-11: the positions they pass,
-    // zero runs included, the end of the block passing 64; PairBit: there are two; LongBit: the
-    // first code is longer than SkipBits bits (the positions then say 64, to leave the loop).
-    static constexpr unsigned PairBit = 1u << 12, LongBit = 1u << 13;
-    std::vector<std::uint16_t> Skip; // AC tables only, 1 << SkipBits entries
+    // For AC tables: what passing over the coefficients a SkipBits-bit prefix starts with costs,
+    // so that the detail a DC decode does not need takes one look-up for up to four coefficients
+    // and no branch on what they are. Bits 0-4: the bits they take, codes and value bits (the
+    // last one's value bits need not be among the prefix's); 5-12: the positions they pass, zero
+    // runs included, the end of the block passing 64; 13-18: the positions all but the last
+    // pass; LongBit: the first code is longer than SkipBits bits (the positions then say 64, to
+    // leave the loop).
+    static constexpr unsigned LongBit = 1u << 19;
+    std::vector<std::uint32_t> Skip; // AC tables only, 1 << SkipBits entries
     bool Defined = false;
 };
 
@@ -129,7 +130,7 @@ public:
     // a code the table does not hold. The bits are kept in registers meanwhile.
     bool SkipAc(const THuffman& table)
     {
-        const std::uint16_t* skips = table.Skip.data();
+        const std::uint32_t* skips = table.Skip.data();
         std::uint64_t buffer = FBuffer;
         int count = FCount;
         const std::uint8_t* ptr = FPtr;
@@ -144,7 +145,7 @@ public:
             was = buffer;
             buffer <<= used;
             count -= used;
-            k += static_cast<int>((entry >> 5) & 127);
+            k += static_cast<int>((entry >> 5) & 255);
             return k >= 64;
         };
         for (;;)
@@ -166,16 +167,23 @@ public:
                 if (k < 64)
                     continue;
             }
-            else if (from >= 48 && (entry & THuffman::PairBit))
+            else if (from + static_cast<int>((entry >> 13) & 63) >= 64)
             {
-                // The first of the two may have filled the block: then the second is not its.
-                int length = 0;
-                const int rs = DecodeCode(table, was, length);
-                if (from + (rs >> 4) + 1 >= 64)
+                // The block filled before the look-up's last coefficient: the rest is not its.
+                std::uint64_t bits = was;
+                int taken = 0;
+                for (k = from; k < 64;)
                 {
-                    buffer = was << (length + (rs & 15));
-                    count += used - length - (rs & 15);
+                    int length = 0;
+                    const int rs = DecodeCode(table, bits, length);
+                    if (rs < 0)
+                        return false;
+                    bits <<= length + (rs & 15);
+                    taken += length + (rs & 15);
+                    k += (rs >> 4) + 1;
                 }
+                buffer = was << taken;
+                count += used - taken;
             }
             break;
         }
@@ -282,7 +290,7 @@ int Extend(int value, int size)
 void BuildSkip(THuffman& table, const std::array<int, 17>& counts)
 {
     constexpr int bits = THuffman::SkipBits;
-    table.Skip.assign(std::size_t{1} << bits, static_cast<std::uint16_t>(THuffman::LongBit | (64u << 5)));
+    table.Skip.assign(std::size_t{1} << bits, THuffman::LongBit | (64u << 5));
     // The code and the coefficient that each prefix starts with, where the prefix holds the code.
     struct TFirst
     {
@@ -304,16 +312,19 @@ void BuildSkip(THuffman& table, const std::array<int, 17>& counts)
         const TFirst one = first[prefix];
         if (one.Length == 0)
             continue;
-        unsigned entry = static_cast<unsigned>(one.Used) | static_cast<unsigned>(one.Passed) << 5;
-        // A second where the bits after the first's hold its code, while the block goes on.
-        if (one.Passed < 64 && one.Used < bits)
+        int used = one.Used, passed = one.Passed, before = 0;
+        // More while the prefix holds the next code and the block goes on.
+        while (passed < 64 && used < bits)
         {
-            const TFirst two = first[(prefix << one.Used) & (first.size() - 1)];
-            if (two.Length != 0 && one.Used + two.Length <= bits)
-                entry = static_cast<unsigned>(one.Used + two.Used) |
-                        static_cast<unsigned>(one.Passed + two.Passed) << 5 | THuffman::PairBit;
+            const TFirst next = first[(prefix << used) & (first.size() - 1)];
+            if (next.Length == 0 || used + next.Length > bits)
+                break;
+            before = passed;
+            used += next.Used;
+            passed += next.Passed;
         }
-        table.Skip[prefix] = static_cast<std::uint16_t>(entry);
+        table.Skip[prefix] = static_cast<std::uint32_t>(used) | static_cast<std::uint32_t>(passed) << 5 |
+                             static_cast<std::uint32_t>(before) << 13;
     }
 }
 

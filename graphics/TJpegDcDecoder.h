@@ -12,8 +12,8 @@
 // stops there instead of reading all the detail the thumbnail cannot show (the DC may still lack
 // its last refinement bit, a brightness error below one grey level at camera qualities), and its
 // memory is one value per block instead of the 128 bytes per block libjpeg keeps for it. A
-// sequential file's detail must still be read to find the next block, but it is passed over a
-// whole coefficient per table look-up, never decoded, transformed or upsampled.
+// sequential file's detail must still be read to find the next block, but it is passed over
+// whole coefficients, up to four per table look-up, never decoded, transformed or upsampled.
 class TJpegDcDecoder
 {
 public:
