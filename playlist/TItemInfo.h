@@ -17,7 +17,7 @@ struct TItemInfo
     std::int32_t FileSize = 0; // GetFileSize: low 32 bits, -1 when not found
     // The thumbnail is ThumbSize x ThumbSize logical pixels at the screen's pixel ratio, opaque
     // and white around the picture (TThumbnailer::Square makes it whole). Only the picture's part
-    // is kept, placed at ThumbnailAt in device pixels: a photo's white bands are a third of it.
+    // is kept, placed at ThumbnailAt in device pixels: a photo's white bands are up to a third.
     QImage Thumbnail;
     QPoint ThumbnailAt{0, 0};
 };
