@@ -24,6 +24,8 @@ using TBytes = TJpegScanLayout::TBytes;
 
 // What each of them takes of its own besides the shared coefficients.
 constexpr std::int64_t ScanDecoderBytes = 128 << 10;
+// A file of one scan is read that many rows of MCUs ahead of its pixels at most.
+constexpr JDIMENSION RingRows = 32;
 
 bool Takes(const jpeg_decompress_struct& info)
 {
@@ -33,9 +35,15 @@ bool Takes(const jpeg_decompress_struct& info)
            qint64{info.image_width} * info.image_height <= TPictureLoader::MaxPixels;
 }
 
-// Whether the header is one this path takes. Only plain locals here: longjmp leaves this frame
-// without running destructors.
-bool HeaderTakes(TBytes data)
+// What the header tells: whether this path takes the file, and the blocks of a row of MCUs.
+struct THeader
+{
+    bool Takes = false;
+    std::int64_t McuRowBlocks = 0;
+};
+
+// Only plain locals here: longjmp leaves this frame without running destructors.
+THeader ReadHeader(TBytes data)
 {
     jpeg_decompress_struct info{};
     TJpegErrors errors{};
@@ -43,14 +51,21 @@ bool HeaderTakes(TBytes data)
     if (setjmp(errors.Jump) != 0)
     {
         jpeg_destroy_decompress(&info);
-        return false;
+        return {};
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
-    const bool takes = Takes(info) && errors.Manager.num_warnings == 0;
+    THeader header;
+    header.Takes = Takes(info) && errors.Manager.num_warnings == 0;
+    for (int c = 0; c < info.num_components; ++c)
+    {
+        const jpeg_component_info& component = info.comp_info[c];
+        const std::int64_t h = component.h_samp_factor, v = component.v_samp_factor;
+        header.McuRowBlocks += (std::int64_t{component.width_in_blocks} + h - 1) / h * h * v;
+    }
     jpeg_destroy_decompress(&info);
-    return takes;
+    return header;
 }
 
 // The decoder of one group of scans (not the first) into the shared coefficients. Only plain
@@ -79,8 +94,9 @@ void ReadScans(const std::vector<TBytes>& input, TJpegSharedCoefficients& shared
 }
 
 // The decoder that makes the rows: of the whole file, or with `shared` of the first group of
-// scans, the others' coefficients following as they come. Only plain locals here. The row
-// buffer belongs to the caller.
+// scans, the others' coefficients following as they come, or of a file of one scan given only
+// its header, which another decoder reads. Only plain locals here. The row buffer belongs to the
+// caller.
 bool ReadRows(const std::vector<TBytes>& input, const TJpegRowsHandler& handler,
               std::vector<std::uint8_t>& row, TJpegSharedCoefficients* shared)
 {
@@ -125,8 +141,20 @@ bool ReadRows(const std::vector<TBytes>& input, const TJpegRowsHandler& handler,
             break;
     }
     jpeg_calc_output_dimensions(&info);
-    jpeg_start_decompress(&info);
-    if (shared != nullptr)
+    const bool ring = shared != nullptr && shared->Ring();
+    long ownWarnings = 0; // of a scan without data, which the other decoder reads
+    if (ring)
+    {
+        info.buffered_image = TRUE;
+        jpeg_start_decompress(&info);
+        while (jpeg_consume_input(&info) != JPEG_REACHED_EOI)
+        {}
+        ownWarnings = errors.Manager.num_warnings;
+        jpeg_start_output(&info, info.input_scan_number);
+    }
+    else
+        jpeg_start_decompress(&info);
+    if (shared != nullptr && !ring)
         shared->Finish(0, errors.Manager.num_warnings == 0);
     if (!handler.Begin(QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height))))
     {
@@ -141,8 +169,10 @@ bool ReadRows(const std::vector<TBytes>& input, const TJpegRowsHandler& handler,
         jpeg_read_scanlines(&info, &rows, 1);
         handler.Row(y, row.data());
     }
+    if (ring)
+        jpeg_finish_output(&info);
     jpeg_finish_decompress(&info);
-    const bool clean = errors.Manager.num_warnings == 0;
+    const bool clean = errors.Manager.num_warnings == ownWarnings;
     jpeg_destroy_decompress(&info);
     return clean;
 }
@@ -184,6 +214,29 @@ std::optional<bool> ReadScansAtOnce(const TJpegScanLayout& layout, const std::ve
     return clean;
 }
 
+// A file of one scan read by one decoder, its pixels made by another a few rows behind.
+std::optional<bool> ReadScanBehind(TBytes data, std::size_t headerEnd, const TJpegRowsHandler& handler,
+                                   std::vector<std::uint8_t>& row)
+{
+    static const std::uint8_t EndOfImage[] = {0xFF, JPEG_EOI};
+    const std::vector<TBytes> header{data.subspan(0, headerEnd), TBytes(EndOfImage, sizeof EndOfImage)};
+    const std::vector<TBytes> whole{data};
+    TJpegSharedCoefficients shared({1, 1}, RingRows);
+    std::optional<std::thread> reader;
+    try
+    {
+        reader.emplace(ReadScans, std::cref(whole), std::ref(shared), 1);
+    }
+    catch (const std::system_error&)
+    {
+        return {}; // no thread to spare
+    }
+    const bool clean = ReadRows(header, handler, row, &shared);
+    shared.Cancel(); // whatever is still waiting goes on (only where the rows failed)
+    reader->join();
+    return clean && shared.Clean();
+}
+
 // The first scan of each decoder's group: one group where the file has a single scan.
 std::vector<std::size_t> ScanGroups(const std::optional<TJpegScanLayout>& layout, std::size_t decoders)
 {
@@ -217,13 +270,16 @@ bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler, st
                 buffer.open(QIODevice::ReadOnly);
                 own = QImageReader(&buffer, "jpeg").size();
             }
-            // A progressive file's coefficients, its scan decoders and a few rows of the smaller
-            // size.
+            // A progressive file's coefficients, its scan decoders (a file of one scan: two, and
+            // their ring) and a few rows of the smaller size.
             const auto groups =
                 static_cast<std::int64_t>(ScanGroups(TJpegScanLayout::Read(BytesOf(data)), decoders).size());
-            return TPictureFile::TCost{DecodeCost(TPictureKind::Jpeg, data, own, QSize(own.width(), 16)) +
-                                           (groups > 1 ? groups * ScanDecoderBytes : 0),
-                                       own};
+            std::int64_t decoding = groups > 1 ? groups * ScanDecoderBytes : 0;
+            if (decoders > 1 && TJpegScanLayout::SequentialHeaderEnd(BytesOf(data)) > 0)
+                decoding = 2 * ScanDecoderBytes + TJpegSharedCoefficients::RingBytes(
+                                                      ReadHeader(BytesOf(data)).McuRowBlocks, RingRows);
+            return TPictureFile::TCost{
+                DecodeCost(TPictureKind::Jpeg, data, own, QSize(own.width(), 16)) + decoding, own};
         });
     }
     catch (const std::exception&)
@@ -241,10 +297,18 @@ bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler, st
             return false;
     }
     std::vector<std::uint8_t> row;
-    const std::optional<TJpegScanLayout> layout = TJpegScanLayout::Read(BytesOf(data));
-    const std::vector<std::size_t> groups = ScanGroups(layout, decoders);
-    if (groups.size() > 1 && HeaderTakes(BytesOf(data)))
-        if (const std::optional<bool> clean = ReadScansAtOnce(*layout, groups, handler, row))
+    const TBytes bytes = BytesOf(data);
+    if (decoders > 1 && ReadHeader(bytes).Takes)
+    {
+        std::optional<bool> clean;
+        const std::optional<TJpegScanLayout> layout = TJpegScanLayout::Read(bytes);
+        const std::vector<std::size_t> groups = ScanGroups(layout, decoders);
+        if (groups.size() > 1)
+            clean = ReadScansAtOnce(*layout, groups, handler, row);
+        else if (const std::size_t headerEnd = TJpegScanLayout::SequentialHeaderEnd(bytes))
+            clean = ReadScanBehind(bytes, headerEnd, handler, row);
+        if (clean)
             return *clean;
-    return ReadRows({BytesOf(data)}, handler, row, nullptr);
+    }
+    return ReadRows({bytes}, handler, row, nullptr);
 }

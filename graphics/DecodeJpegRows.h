@@ -28,7 +28,8 @@ std::size_t ScanDecoders();
 // its cost from the process's decode budget. False where the file is not one this path takes, or is damaged
 // or unreadable (rows may have been handed over by then): the caller then goes the ordinary way, which also
 // reports the error. A progressive file's groups of scans are read by up to `decoders` decoders at
-// once, each a row of blocks behind the one before, the rows made behind the last: the same pixels
-// as one decoder's, sooner.
+// once, each a row of blocks behind the one before, the rows made behind the last; a file of one
+// scan is read by one decoder and its rows made by another behind it: the same pixels as one
+// decoder's, sooner.
 bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler,
                     std::size_t decoders = ScanDecoders());

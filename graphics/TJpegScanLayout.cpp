@@ -146,6 +146,35 @@ std::optional<TJpegScanLayout> TJpegScanLayout::Read(TBytes data)
     return layout;
 }
 
+std::size_t TJpegScanLayout::SequentialHeaderEnd(TBytes data)
+{
+    if (data.size() < 4 || data[0] != 0xFF || data[1] != Soi)
+        return 0;
+    std::size_t components = 0;
+    for (std::size_t at = 2; at + 4 <= data.size();)
+    {
+        if (data[at] != 0xFF)
+            return 0;
+        const std::uint8_t marker = data[at + 1];
+        const std::size_t length = std::size_t{data[at + 2]} << 8 | data[at + 3];
+        const std::size_t end = at + 2 + length;
+        if (length < 3 || end > data.size())
+            return 0;
+        if (marker == 0xC0 || marker == 0xC1) // baseline, extended
+        {
+            if (components != 0 || length < 8)
+                return 0;
+            components = data[at + 9];
+        }
+        else if (marker == Sos)
+            return components != 0 && data[at + 4] == components ? end : 0;
+        else if (!TableSegment(marker))
+            return 0;
+        at = end;
+    }
+    return 0;
+}
+
 std::vector<TJpegScanLayout::TBytes> TJpegScanLayout::Stream(std::size_t first, std::size_t last) const
 {
     std::vector<TBytes> parts{FData.subspan(0, FHeaderEnd)};

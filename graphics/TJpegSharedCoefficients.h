@@ -16,11 +16,17 @@
 // pages, so no pass clears them), and before a row of blocks a decoder waits until the decoders
 // of all earlier groups are done with it; the decoder of the first group then makes the pixels
 // of each row as soon as every group is past it.
+//
+// A file of one scan is read the same way by two decoders: one reads the scan, and the first
+// group's decoder, given the file's header and no data, makes the pixels. Its own coefficients
+// go nowhere, and the rows of blocks live in a ring of `ring` rows of MCUs that the reading
+// decoder fills no further ahead of the pixels than that.
 class TJpegSharedCoefficients
 {
 public:
-    // `scans`: how many scans each group's decoder reads.
-    explicit TJpegSharedCoefficients(std::vector<int> scans);
+    // `scans`: how many scans each group's decoder reads; `ring`: 0, or the rows of MCUs kept of
+    // a file of one scan.
+    explicit TJpegSharedCoefficients(std::vector<int> scans, JDIMENSION ring = 0);
     TJpegSharedCoefficients(const TJpegSharedCoefficients&) = delete;
     TJpegSharedCoefficients& operator=(const TJpegSharedCoefficients&) = delete;
 
@@ -32,14 +38,17 @@ public:
     void Cancel();
     // Every group finished without a fault.
     bool Clean() const;
-    // The memory the arrays take, for the decode budget.
-    std::size_t Bytes() const;
+    bool Ring() const { return FRing > 0; }
+    // The memory a ring of `ring` rows of MCUs of `blocks` blocks each takes, for the decode budget.
+    static std::int64_t RingBytes(std::int64_t blocks, JDIMENSION ring);
 
 private:
     struct TArray
     {
         JDIMENSION Width = 0, Height = 0;
-        std::vector<JBLOCKROW> Rows;
+        JDIMENSION Access = 0;          // rows of blocks in a row of MCUs, in a ring
+        std::vector<JBLOCKROW> Rows;    // every row, in the ring where there is one
+        std::vector<JBLOCKROW> Nowhere; // the first group's own rows, in a ring
     };
     struct TGroup
     {
@@ -67,11 +76,19 @@ private:
     bool Past(const TGroup& group, JDIMENSION row) const;
     // Records where `group` is (if any), then waits until every group before `before` is past `row`.
     void Advance(TGroup* group, int scan, JDIMENSION row, std::size_t before);
+    // The pixels are made from `row` on: the ring's earlier rows are cleared for reuse.
+    void Show(JDIMENSION row);
+    // Waits until the ring has room for `row`.
+    void MakeRoom(JDIMENSION row);
 
     mutable std::mutex FLock;
     std::vector<TGroup> FGroups;
     std::vector<TArray> FArrays;
     TZeroedPages FPages;
+    const JDIMENSION FRing;
+    JDIMENSION FShown = 0; // the row of MCUs the pixels are made from
+    JDIMENSION FShownWakeAfter = ~JDIMENSION{0};
+    std::condition_variable FShownMoved;
     bool FClean = true;
     bool FCancelled = false;
 };

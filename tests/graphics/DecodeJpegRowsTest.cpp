@@ -11,15 +11,21 @@
 
 #include <jpeglib.h>
 
+#include <chrono>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 // The rows of a decode at the least size `cover` asks of the picture's own, or a null image
-// where the decode leaves the file to the loader.
-QImage Rows(const std::string& path, std::size_t decoders, const std::function<QSize(QSize)>& cover)
+// where the decode leaves the file to the loader. A slow start lets the decoders that read the
+// scans run as far ahead as they may.
+QImage Rows(const std::string& path, std::size_t decoders, const std::function<QSize(QSize)>& cover,
+            bool slowStart = false)
 {
     QImage image;
     TJpegRowsHandler handler;
@@ -29,6 +35,8 @@ QImage Rows(const std::string& path, std::size_t decoders, const std::function<Q
         return !image.isNull();
     };
     handler.Row = [&](int y, const std::uint8_t* bgrx) {
+        if (slowStart && y == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::memcpy(image.scanLine(y), bgrx, static_cast<std::size_t>(image.width()) * 4);
     };
     return DecodeJpegRows(path, handler, decoders) ? image : QImage();
@@ -64,6 +72,7 @@ struct TFixture
     int LumaSampling;                   // 2: chroma halved both ways, 1: full size
     int Restart;                        // rows of MCUs between restart markers, 0 for none
     std::vector<jpeg_scan_info> Script; // empty: the library's usual progression
+    bool Sequential = false;            // one scan of everything
 };
 
 // A colour JPEG of gradients and fine detail, of an odd size, written with `fixture`'s scans.
@@ -75,6 +84,8 @@ std::string Jpeg(const TFixture& fixture, int width, int height)
             jpeg_set_quality(&info, 90, TRUE);
             info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = fixture.LumaSampling;
             info.restart_in_rows = fixture.Restart;
+            if (fixture.Sequential)
+                return;
             if (fixture.Script.empty())
                 jpeg_simple_progression(&info);
             else
@@ -106,8 +117,10 @@ std::string Save(const QTemporaryDir& dir, const char* name, const std::string& 
 
 // Whatever the number of decoders reading the scans at once, the rows are one decoder's, at full
 // size the loader's, for the usual progression, subsampled or not, with restart markers, with
-// each component's first scan on its own (the first decoder then reads several), and for a file
-// whose last bits are never sent (read by one decoder, which smooths what is missing).
+// each component's first scan on its own (the first decoder then reads several), for a file
+// whose last bits are never sent (read by one decoder, which smooths what is missing), and for
+// files of one scan, whose pixels are made behind its reading (tall ones through the ring many
+// times).
 TEST(DecodeJpegRows, ScanDecodersGiveOneDecodersPixels)
 {
     const TFixture fixtures[] = {
@@ -123,28 +136,33 @@ TEST(DecodeJpegRows, ScanDecodersGiveOneDecodersPixels)
          0,
          {Scan({0, 1, 2}, 0, 0, 0, 1), Scan({0}, 1, 63, 0, 1), Scan({1}, 1, 63, 0, 0),
           Scan({2}, 1, 63, 0, 0)}},
+        {"sequential 4:2:0", 2, 0, {}, true},
+        {"sequential 4:4:4, restarts", 1, 3, {}, true},
     };
     QTemporaryDir dir;
     for (const TFixture& fixture : fixtures)
     {
-        SCOPED_TRACE(fixture.Name);
-        const std::string bytes = Jpeg(fixture, 203, 141);
-        const std::string path = Save(dir, "f.jpg", bytes);
-        const QImage loaded = TPictureLoader::Load(path).Image.convertToFormat(QImage::Format_RGB32);
-        const QImage half = Rows(path, 1, Half);
-        ASSERT_FALSE(half.isNull());
-        EXPECT_EQ(half.size(), QSize(102, 71));
-        for (const std::size_t decoders : {1u, 2u, 3u, 12u})
+        for (const QSize size : {QSize(203, 141), QSize(37, 1203)})
         {
-            SCOPED_TRACE(decoders);
-            EXPECT_EQ(Rows(path, decoders, Own), loaded);
-            EXPECT_EQ(Rows(path, decoders, Half), half);
+            SCOPED_TRACE(testing::Message() << fixture.Name << " " << size.width() << "x" << size.height());
+            const std::string path = Save(dir, "f.jpg", Jpeg(fixture, size.width(), size.height()));
+            const QImage loaded = TPictureLoader::Load(path).Image.convertToFormat(QImage::Format_RGB32);
+            const QImage half = Rows(path, 1, Half);
+            ASSERT_FALSE(half.isNull());
+            EXPECT_EQ(half.size(), (size + QSize(1, 1)) / 2);
+            for (const std::size_t decoders : {1u, 2u, 3u, 12u})
+            {
+                SCOPED_TRACE(decoders);
+                EXPECT_EQ(Rows(path, decoders, Own, size.height() > 1000), loaded);
+                EXPECT_EQ(Rows(path, decoders, Half), half);
+            }
         }
     }
 }
 
-// A damaged progressive file is left to the loader whatever the number of decoders: cut short,
-// or with a scan cut short in the middle of the file (its decoder meets the next marker early).
+// A damaged file is left to the loader whatever the number of decoders: a progressive one cut
+// short, or with a scan cut short in the middle of the file (its decoder meets the next marker
+// early), and a file of one scan cut short (its pixels are made by a decoder that sees no data).
 TEST(DecodeJpegRows, DamagedScansAreLeftToTheLoader)
 {
     QTemporaryDir dir;
@@ -159,7 +177,10 @@ TEST(DecodeJpegRows, DamagedScansAreLeftToTheLoader)
     const std::string scanCut = bytes.substr(0, cutAt) + bytes.substr(middle.End);
     EXPECT_FALSE(
         TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(cutShort.data()), cutShort.size()}));
-    for (const auto& [name, damaged] : {std::pair{"cut short", cutShort}, std::pair{"scan cut", scanCut}})
+    const std::string sequential = Jpeg({"sequential", 2, 0, {}, true}, 203, 141);
+    const std::string sequentialCut = sequential.substr(0, sequential.size() * 3 / 4);
+    for (const auto& [name, damaged] : {std::pair{"cut short", cutShort}, std::pair{"scan cut", scanCut},
+                                        std::pair{"one scan cut short", sequentialCut}})
     {
         SCOPED_TRACE(name);
         const std::string path = Save(dir, "d.jpg", damaged);
