@@ -1,5 +1,6 @@
 #include "graphics/DecodeCost.h"
 
+#include "graphics/JpegBlocks.h"
 #include "graphics/JpegErrors.h"
 
 #include <algorithm>
@@ -34,20 +35,8 @@ std::int64_t JpegCoefficientBytes(const QByteArray& data, QSize own)
     else
     {
         bytes = 0;
-        int maxH = 1, maxV = 1;
         for (int c = 0; c < info.num_components; ++c)
-        {
-            maxH = std::max(maxH, info.comp_info[c].h_samp_factor);
-            maxV = std::max(maxV, info.comp_info[c].v_samp_factor);
-        }
-        for (int c = 0; c < info.num_components; ++c)
-        {
-            const std::int64_t w =
-                (std::int64_t{info.image_width} * info.comp_info[c].h_samp_factor / maxH + 7) / 8;
-            const std::int64_t h =
-                (std::int64_t{info.image_height} * info.comp_info[c].v_samp_factor / maxV + 7) / 8;
-            bytes += w * h * 128;
-        }
+            bytes += JpegArrayWidth(info.comp_info[c]) * JpegArrayHeight(info.comp_info[c]) * 128;
     }
     jpeg_destroy_decompress(&info);
     return bytes;

@@ -1,6 +1,7 @@
 #include "graphics/DecodeJpegRows.h"
 
 #include "graphics/DecodeCost.h"
+#include "graphics/JpegBlocks.h"
 #include "graphics/JpegErrors.h"
 #include "graphics/TJpegScanLayout.h"
 #include "graphics/TJpegSharedCoefficients.h"
@@ -59,11 +60,7 @@ THeader ReadHeader(TBytes data)
     THeader header;
     header.Takes = Takes(info) && errors.Manager.num_warnings == 0;
     for (int c = 0; c < info.num_components; ++c)
-    {
-        const jpeg_component_info& component = info.comp_info[c];
-        const std::int64_t h = component.h_samp_factor, v = component.v_samp_factor;
-        header.McuRowBlocks += (std::int64_t{component.width_in_blocks} + h - 1) / h * h * v;
-    }
+        header.McuRowBlocks += JpegArrayWidth(info.comp_info[c]) * info.comp_info[c].v_samp_factor;
     jpeg_destroy_decompress(&info);
     return header;
 }
