@@ -174,6 +174,20 @@ bool ReadRows(const std::vector<TBytes>& input, const TJpegRowsHandler& handler,
     return clean;
 }
 
+// Once the rows are made or have failed (or the handler raised): no decoder waits any more, and
+// each has ended.
+struct TJoinDecoders
+{
+    TJpegSharedCoefficients& Shared;
+    std::vector<std::thread>& Workers;
+    ~TJoinDecoders()
+    {
+        Shared.Cancel();
+        for (auto& worker : Workers)
+            worker.join();
+    }
+};
+
 // A progressive file's groups of scans read side by side, row by row behind one another; the
 // rows come from the first group's decoder. Nothing where the file cannot be read so (then the
 // one decoder reads it all).
@@ -189,26 +203,22 @@ std::optional<bool> ReadScansAtOnce(const TJpegScanLayout& layout, const std::ve
         scans.push_back(static_cast<int>(end - groups[g]));
     }
     TJpegSharedCoefficients shared(scans);
-    std::vector<std::thread> workers;
-    bool started = true;
-    try
+    bool clean = false;
     {
-        for (std::size_t g = 1; g < groups.size(); ++g)
-            workers.emplace_back(ReadScans, std::cref(inputs[g]), std::ref(shared), g);
-    }
-    catch (const std::system_error&)
-    {
-        started = false; // no thread to spare
-    }
-    std::optional<bool> clean;
-    if (started)
+        std::vector<std::thread> workers;
+        const TJoinDecoders join{shared, workers};
+        try
+        {
+            for (std::size_t g = 1; g < groups.size(); ++g)
+                workers.emplace_back(ReadScans, std::cref(inputs[g]), std::ref(shared), g);
+        }
+        catch (const std::system_error&)
+        {
+            return {}; // no thread to spare
+        }
         clean = ReadRows(inputs[0], handler, row, &shared);
-    shared.Cancel(); // whatever is still waiting goes on (only where the rows failed)
-    for (auto& worker : workers)
-        worker.join();
-    if (clean)
-        *clean = *clean && shared.Clean();
-    return clean;
+    }
+    return clean && shared.Clean();
 }
 
 // A file of one scan read by one decoder, its pixels made by another a few rows behind.
@@ -219,18 +229,20 @@ std::optional<bool> ReadScanBehind(TBytes data, std::size_t headerEnd, const TJp
     const std::vector<TBytes> header{data.subspan(0, headerEnd), TBytes(EndOfImage, sizeof EndOfImage)};
     const std::vector<TBytes> whole{data};
     TJpegSharedCoefficients shared({1, 1}, RingRows);
-    std::optional<std::thread> reader;
-    try
+    bool clean = false;
     {
-        reader.emplace(ReadScans, std::cref(whole), std::ref(shared), 1);
+        std::vector<std::thread> workers;
+        const TJoinDecoders join{shared, workers};
+        try
+        {
+            workers.emplace_back(ReadScans, std::cref(whole), std::ref(shared), 1);
+        }
+        catch (const std::system_error&)
+        {
+            return {}; // no thread to spare
+        }
+        clean = ReadRows(header, handler, row, &shared);
     }
-    catch (const std::system_error&)
-    {
-        return {}; // no thread to spare
-    }
-    const bool clean = ReadRows(header, handler, row, &shared);
-    shared.Cancel(); // whatever is still waiting goes on (only where the rows failed)
-    reader->join();
     return clean && shared.Clean();
 }
 

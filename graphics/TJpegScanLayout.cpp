@@ -7,6 +7,8 @@
 namespace {
 constexpr std::uint8_t Soi = 0xD8, Eoi = 0xD9, Sos = 0xDA, Sof2 = 0xC2;
 constexpr std::uint8_t EndOfImage[2] = {0xFF, Eoi};
+// Encoders write about ten scans; a file of many more is left to one decoder.
+constexpr std::size_t MostScans = 64;
 
 // Segments that may stand between scans and that a decoder of later scans must also read.
 bool TableSegment(std::uint8_t marker)
@@ -127,6 +129,8 @@ std::optional<TJpegScanLayout> TJpegScanLayout::Read(TBytes data)
                 return {}; // cut short
             if (layout.FScans.empty())
                 layout.FHeaderEnd = at;
+            if (layout.FScans.size() == MostScans)
+                return {};
             layout.FScans.push_back(std::move(scan));
             at = tablesBegin = layout.FScans.back().End;
             continue;

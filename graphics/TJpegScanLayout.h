@@ -24,8 +24,9 @@ public:
     };
 
     // The layout of a progressive Huffman-coded file whose markers, scans and order of
-    // refinement are all sound and which ends with its end-of-image marker; nothing for any
-    // other file (such files go to the one-decoder path, which reports their faults).
+    // refinement are all sound, which ends with its end-of-image marker and has at most 64
+    // scans; nothing for any other file (such files go to the one-decoder path, which reports
+    // their faults).
     static std::optional<TJpegScanLayout> Read(TBytes data);
 
     // Past the header of the first scan of a sequential Huffman-coded file whose first scan holds

@@ -190,7 +190,7 @@ TEST(DecodeJpegRows, DamagedScansAreLeftToTheLoader)
 }
 
 // The groups of scans: the first holds a scan of every component, there are never more than
-// asked, and a file whose scans refine out of order is not read in groups at all.
+// asked, and a file of many scans, or whose scans refine out of order, is not read in groups.
 TEST(DecodeJpegRows, ScanGroups)
 {
     const std::string usual = Jpeg({"usual", 2, 0, {}}, 64, 48);
@@ -212,6 +212,19 @@ TEST(DecodeJpegRows, ScanGroups)
         TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(apart.data()), apart.size()});
     ASSERT_TRUE(apartLayout.has_value());
     EXPECT_EQ(apartLayout->Groups(64), (std::vector<std::size_t>{0, 3, 4, 5}));
+
+    // A file of many scans (each of the luma's coefficients on its own) is read by one decoder.
+    std::vector<jpeg_scan_info> many{Scan({0, 1, 2}, 0, 0, 0, 0), Scan({1}, 1, 63, 0, 0),
+                                     Scan({2}, 1, 63, 0, 0)};
+    for (int k = 1; k < 64; ++k)
+        many.push_back(Scan({0}, k, k, 0, 0));
+    const std::string manyScans = Jpeg({"many", 2, 0, many}, 64, 48);
+    EXPECT_FALSE(
+        TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(manyScans.data()), manyScans.size()}));
+    QTemporaryDir dir;
+    const std::string manyPath = Save(dir, "many.jpg", manyScans);
+    EXPECT_EQ(Rows(manyPath, 12, Own), Rows(manyPath, 1, Own));
+    EXPECT_FALSE(Rows(manyPath, 12, Own).isNull());
 
     // The same scans with the luma's refinement of AC before its first AC scan.
     std::string swapped = usual;
