@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -27,6 +28,8 @@ public:
     // `scans`: how many scans each group's decoder reads; `ring`: 0, or the rows of MCUs kept of
     // a file of one scan.
     explicit TJpegSharedCoefficients(std::vector<int> scans, JDIMENSION ring = 0);
+    // The arrays go back to the system in the background.
+    ~TJpegSharedCoefficients() { TZeroedPages::ReleaseInBackground(std::move(FPages)); }
     TJpegSharedCoefficients(const TJpegSharedCoefficients&) = delete;
     TJpegSharedCoefficients& operator=(const TJpegSharedCoefficients&) = delete;
 
