@@ -9,9 +9,6 @@
 #include "graphics/TPictureFile.h"
 #include "graphics/TPictureLoader.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -36,10 +33,12 @@ bool Takes(const jpeg_decompress_struct& info)
            qint64{info.image_width} * info.image_height <= TPictureLoader::MaxPixels;
 }
 
-// What the header tells: whether this path takes the file, and the blocks of a row of MCUs.
+// What the header tells: whether this path takes the file, the picture's size and the blocks of
+// a row of MCUs.
 struct THeader
 {
     bool Takes = false;
+    QSize Size; // empty where the header cannot be read
     std::int64_t McuRowBlocks = 0;
 };
 
@@ -59,6 +58,7 @@ THeader ReadHeader(TBytes data)
     jpeg_read_header(&info, TRUE);
     THeader header;
     header.Takes = Takes(info) && errors.Manager.num_warnings == 0;
+    header.Size = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
     for (int c = 0; c < info.num_components; ++c)
         header.McuRowBlocks += JpegArrayWidth(info.comp_info[c]) * info.comp_info[c].v_samp_factor;
     jpeg_destroy_decompress(&info);
@@ -272,21 +272,18 @@ bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler, st
     try
     {
         file.emplace(path, TDecodeBudget::Shared(), [decoders](const QByteArray& data) {
-            QSize own;
-            {
-                QBuffer buffer;
-                buffer.setData(data);
-                buffer.open(QIODevice::ReadOnly);
-                own = QImageReader(&buffer, "jpeg").size();
-            }
+            // The header read by the decoder itself: the toolkit's reader would load its JPEG
+            // plugin for it, which a change in a fresh process waited for.
+            const THeader header = ReadHeader(BytesOf(data));
+            const QSize own = header.Size;
             // A progressive file's coefficients, its scan decoders (a file of one scan: two, and
             // their ring) and a few rows of the smaller size.
             const auto groups =
                 static_cast<std::int64_t>(ScanGroups(TJpegScanLayout::Read(BytesOf(data)), decoders).size());
             std::int64_t decoding = groups > 1 ? groups * ScanDecoderBytes : 0;
             if (decoders > 1 && TJpegScanLayout::SequentialHeaderEnd(BytesOf(data)) > 0)
-                decoding = 2 * ScanDecoderBytes + TJpegSharedCoefficients::RingBytes(
-                                                      ReadHeader(BytesOf(data)).McuRowBlocks, RingRows);
+                decoding =
+                    2 * ScanDecoderBytes + TJpegSharedCoefficients::RingBytes(header.McuRowBlocks, RingRows);
             return TPictureFile::TCost{
                 DecodeCost(TPictureKind::Jpeg, data, own, QSize(own.width(), 16)) + decoding, own};
         });
@@ -295,16 +292,9 @@ bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler, st
     {
         return false; // the loader raises the error
     }
+    // Metadata that turns the picture is not applied: the toolkit's reader, which the loader
+    // uses, applies it only where asked to, and it is never asked.
     const QByteArray& data = file->Data();
-    {
-        // Metadata that turns the picture is applied by the toolkit's reader where it is asked to.
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "jpeg");
-        if (reader.autoTransform() && reader.transformation() != QImageIOHandler::TransformationNone)
-            return false;
-    }
     std::vector<std::uint8_t> row;
     const TBytes bytes = BytesOf(data);
     if (decoders > 1 && ReadHeader(bytes).Takes)
