@@ -188,21 +188,34 @@ struct TJoinDecoders
     }
 };
 
-// A progressive file's groups of scans read side by side, row by row behind one another; the
-// rows come from the first group's decoder. Nothing where the file cannot be read so (then the
-// one decoder reads it all).
+// A progressive file's groups of scans read side by side, each scan row by row behind the
+// earlier ones it needs; the rows come from the first group's decoder. Nothing where the file cannot be read
+// so (then the one decoder reads it all).
 std::optional<bool> ReadScansAtOnce(const TJpegScanLayout& layout, const std::vector<std::size_t>& groups,
                                     const TJpegRowsHandler& handler, std::vector<std::uint8_t>& row)
 {
     std::vector<std::vector<TBytes>> inputs;
-    std::vector<int> scans;
+    TJpegSharedCoefficients::TPlan plan;
+    const auto groupOf = [&](std::size_t scan) {
+        return static_cast<std::size_t>(std::upper_bound(groups.begin(), groups.end(), scan) -
+                                        groups.begin()) -
+               1;
+    };
     for (std::size_t g = 0; g < groups.size(); ++g)
     {
         const std::size_t end = g + 1 < groups.size() ? groups[g + 1] : layout.Scans().size();
         inputs.push_back(layout.Stream(groups[g], end));
-        scans.push_back(static_cast<int>(end - groups[g]));
+        auto& scans = plan.emplace_back();
+        for (std::size_t s = groups[g]; s < end; ++s)
+        {
+            auto& after = scans.emplace_back();
+            for (std::size_t earlier = 0; earlier < groups[g]; ++earlier)
+                if (layout.Needs(s, earlier))
+                    after.push_back(
+                        {groupOf(earlier), static_cast<int>(earlier - groups[groupOf(earlier)]) + 1});
+        }
     }
-    TJpegSharedCoefficients shared(scans);
+    TJpegSharedCoefficients shared(std::move(plan));
     bool clean = false;
     {
         std::vector<std::thread> workers;
@@ -228,7 +241,9 @@ std::optional<bool> ReadScanBehind(TBytes data, std::size_t headerEnd, const TJp
     static const std::uint8_t EndOfImage[] = {0xFF, JPEG_EOI};
     const std::vector<TBytes> header{data.subspan(0, headerEnd), TBytes(EndOfImage, sizeof EndOfImage)};
     const std::vector<TBytes> whole{data};
-    TJpegSharedCoefficients shared({1, 1}, RingRows);
+    TJpegSharedCoefficients shared(
+        TJpegSharedCoefficients::TPlan(2, std::vector<std::vector<TJpegSharedCoefficients::TAfter>>(1)),
+        RingRows);
     bool clean = false;
     {
         std::vector<std::thread> workers;

@@ -179,6 +179,15 @@ std::size_t TJpegScanLayout::SequentialHeaderEnd(TBytes data)
     return 0;
 }
 
+bool TJpegScanLayout::Needs(std::size_t later, std::size_t earlier) const
+{
+    const TScan& a = FScans[later];
+    const TScan& b = FScans[earlier];
+    return std::any_of(a.Components.begin(), a.Components.end(), [&](int c) {
+        return std::find(b.Components.begin(), b.Components.end(), c) != b.Components.end();
+    });
+}
+
 std::vector<TJpegScanLayout::TBytes> TJpegScanLayout::Stream(std::size_t first, std::size_t last) const
 {
     std::vector<TBytes> parts{FData.subspan(0, FHeaderEnd)};

@@ -36,6 +36,11 @@ public:
     const std::vector<TScan>& Scans() const { return FScans; }
     int ComponentCount() const { return FComponentCount; }
 
+    // Whether scan `later` is decoded behind the earlier scan `earlier`: where they share a
+    // component. Scans of one component with bands apart need no order, but decoded side by side
+    // they would write the same blocks (and fault in the same fresh pages) at the same time.
+    bool Needs(std::size_t later, std::size_t earlier) const;
+
     // The bytes a decoder of scans [first, last) reads, in order.
     std::vector<TBytes> Stream(std::size_t first, std::size_t last) const;
 

@@ -22,14 +22,14 @@ constexpr JDIMENSION RingSlack = 8;
 }
 } // namespace
 
-TJpegSharedCoefficients::TJpegSharedCoefficients(std::vector<int> scans, JDIMENSION ring)
-    : FGroups(scans.size()), FRing(ring)
+TJpegSharedCoefficients::TJpegSharedCoefficients(TPlan plan, JDIMENSION ring)
+    : FGroups(plan.size()), FRing(ring)
 {
     for (std::size_t g = 0; g < FGroups.size(); ++g)
     {
         FGroups[g].Owner = this;
         FGroups[g].Index = g;
-        FGroups[g].Scans = scans[g];
+        FGroups[g].After = std::move(plan[g]);
     }
     FArrays.reserve(MAX_COMPONENTS); // handed out by address
     // With a ring, the first group's coefficients go nowhere: no one waits for them.
@@ -135,7 +135,7 @@ JBLOCKARRAY TJpegSharedCoefficients::Access(j_common_ptr info, jvirt_barray_ptr 
     }
     if (writable)
     {
-        self.Advance(group, decoder->input_scan_number, decoder->input_iMCU_row, group->Index);
+        self.Read(*group, decoder->input_scan_number, decoder->input_iMCU_row);
         if (self.FRing > 0)
             self.MakeRoom(decoder->input_iMCU_row);
     }
@@ -143,39 +143,51 @@ JBLOCKARRAY TJpegSharedCoefficients::Access(j_common_ptr info, jvirt_barray_ptr 
     {
         if (self.FRing > 0)
             self.Show(decoder->output_iMCU_row);
-        self.Advance(nullptr, 0, decoder->output_iMCU_row, self.FGroups.size());
+        self.Output(decoder->output_iMCU_row);
     }
     return &array->Rows[first];
 }
 
-bool TJpegSharedCoefficients::Past(const TGroup& group, JDIMENSION row) const
+std::uint64_t TJpegSharedCoefficients::Place(int scan, JDIMENSION row)
 {
-    return FCancelled || group.Finished || (group.Scan == group.Scans && group.Row > row);
+    return std::uint64_t{static_cast<std::uint32_t>(std::max(scan, 0))} << 32 | row;
 }
 
-void TJpegSharedCoefficients::Advance(TGroup* group, int scan, JDIMENSION row, std::size_t before)
+bool TJpegSharedCoefficients::Past(const TGroup& group, std::uint64_t place) const
+{
+    return FCancelled || group.Finished || group.At > place;
+}
+
+void TJpegSharedCoefficients::WaitPast(std::unique_lock<std::mutex>& lock, TGroup& group, int scan,
+                                       JDIMENSION row)
+{
+    while (!Past(group, Place(scan, row)))
+    {
+        group.WakeAfter = std::min(group.WakeAfter, Place(scan, row + Slack));
+        group.Moved.wait(lock);
+    }
+}
+
+void TJpegSharedCoefficients::Read(TGroup& group, int scan, JDIMENSION row)
 {
     std::unique_lock lock(FLock);
-    if (group != nullptr)
+    group.At = Place(scan, row);
+    if (Past(group, group.WakeAfter))
     {
-        group->Scan = scan;
-        group->Row = row;
-        if (Past(*group, group->WakeAfter))
-        {
-            group->WakeAfter = ~JDIMENSION{0};
-            group->Moved.notify_all();
-        }
+        group.WakeAfter = ~std::uint64_t{0};
+        group.Moved.notify_all();
     }
-    for (;;)
-    {
-        const auto waitFor =
-            std::find_if(FGroups.begin(), FGroups.begin() + static_cast<std::ptrdiff_t>(before),
-                         [&](const TGroup& g) { return !Past(g, row); });
-        if (waitFor == FGroups.begin() + static_cast<std::ptrdiff_t>(before))
-            return;
-        waitFor->WakeAfter = std::min(waitFor->WakeAfter, row + Slack);
-        waitFor->Moved.wait(lock);
-    }
+    if (scan < 1 || static_cast<std::size_t>(scan) > group.After.size())
+        return;
+    for (const TAfter& after : group.After[static_cast<std::size_t>(scan) - 1])
+        WaitPast(lock, FGroups[after.Group], after.Scan, row);
+}
+
+void TJpegSharedCoefficients::Output(JDIMENSION row)
+{
+    std::unique_lock lock(FLock);
+    for (TGroup& group : FGroups)
+        WaitPast(lock, group, static_cast<int>(group.After.size()), row);
 }
 
 void TJpegSharedCoefficients::Show(JDIMENSION row)

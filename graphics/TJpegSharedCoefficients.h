@@ -15,8 +15,8 @@
 // The coefficients of one progressive JPEG, shared by several decoders that each read a group of
 // its scans at the same time. Each decoder's memory manager hands out these arrays (fresh zeroed
 // pages, so no pass clears them), and before a row of blocks a decoder waits until the decoders
-// of all earlier groups are done with it; the decoder of the first group then makes the pixels
-// of each row as soon as every group is past it.
+// of the earlier scans its scan refines (or shares coefficients with) are done with it; the
+// decoder of the first group then makes the pixels of each row as soon as every group is past it.
 //
 // A file of one scan is read the same way by two decoders: one reads the scan, and the first
 // group's decoder, given the file's header and no data, makes the pixels. Its own coefficients
@@ -25,9 +25,18 @@
 class TJpegSharedCoefficients
 {
 public:
-    // `scans`: how many scans each group's decoder reads; `ring`: 0, or the rows of MCUs kept of
-    // a file of one scan.
-    explicit TJpegSharedCoefficients(std::vector<int> scans, JDIMENSION ring = 0);
+    // A scan that a scan of a later group waits for, row by row: the group that reads it, and
+    // which of that group's scans it is (from 1).
+    struct TAfter
+    {
+        std::size_t Group;
+        int Scan;
+    };
+    // For each group, for each scan it reads, the scans it waits for.
+    using TPlan = std::vector<std::vector<std::vector<TAfter>>>;
+
+    // `ring`: 0, or the rows of MCUs kept of a file of one scan.
+    explicit TJpegSharedCoefficients(TPlan plan, JDIMENSION ring = 0);
     // The arrays go back to the system in the background.
     ~TJpegSharedCoefficients() { TZeroedPages::ReleaseInBackground(std::move(FPages)); }
     TJpegSharedCoefficients(const TJpegSharedCoefficients&) = delete;
@@ -59,13 +68,12 @@ private:
         std::size_t Index = 0;
         std::size_t Requested = 0;
         void (*Realize)(j_common_ptr) = nullptr;
-        int Scans = 0;
-        // Where its decoder is: the scan (from 1) and the row of blocks it decodes.
-        int Scan = 0;
-        JDIMENSION Row = 0;
+        std::vector<std::vector<TAfter>> After; // for each of its scans
+        // Where its decoder is: the scan (from 1) and the row of blocks it decodes, as one number.
+        std::uint64_t At = 0;
         bool Finished = false;
-        // Waiters are woken once the decoder is past this row.
-        JDIMENSION WakeAfter = ~JDIMENSION{0};
+        // Waiters are woken once the decoder is past this place.
+        std::uint64_t WakeAfter = ~std::uint64_t{0};
         std::condition_variable Moved;
     };
 
@@ -75,10 +83,16 @@ private:
     static JBLOCKARRAY Access(j_common_ptr info, jvirt_barray_ptr array, JDIMENSION first, JDIMENSION count,
                               boolean writable);
 
-    // Under FLock.
-    bool Past(const TGroup& group, JDIMENSION row) const;
-    // Records where `group` is (if any), then waits until every group before `before` is past `row`.
-    void Advance(TGroup* group, int scan, JDIMENSION row, std::size_t before);
+    // A scan and a row of blocks as one number, in the order a decoder reaches them.
+    static std::uint64_t Place(int scan, JDIMENSION row);
+    // Under FLock: whether the group's decoder is past `place`.
+    bool Past(const TGroup& group, std::uint64_t place) const;
+    // Under FLock: waits until the group's decoder is past `place`.
+    void WaitPast(std::unique_lock<std::mutex>& lock, TGroup& group, int scan, JDIMENSION row);
+    // Records where a reading decoder is, then waits for the scans its scan waits for.
+    void Read(TGroup& group, int scan, JDIMENSION row);
+    // Waits until every group is past `row` of its last scan.
+    void Output(JDIMENSION row);
     // The pixels are made from `row` on: the ring's earlier rows are cleared for reuse.
     void Show(JDIMENSION row);
     // Waits until the ring has room for `row`.
