@@ -14,9 +14,9 @@
 
 // The coefficients of one progressive JPEG, shared by several decoders that each read a group of
 // its scans at the same time. Each decoder's memory manager hands out these arrays (fresh zeroed
-// pages, so no pass clears them), and before a row of blocks a decoder waits until the decoders
-// of the earlier scans its scan refines (or shares coefficients with) are done with it; the
-// decoder of the first group then makes the pixels of each row as soon as every group is past it.
+// pages, so no pass clears them), and before a row of blocks a decoder waits until the earlier
+// scans of the same components are done with it; the decoder of the first group then makes the
+// pixels of each row as soon as every group is past it.
 //
 // A file of one scan is read the same way by two decoders: one reads the scan, and the first
 // group's decoder, given the file's header and no data, makes the pixels. Its own coefficients
