@@ -4,7 +4,6 @@
 #include "playlist/TItemInfo.h"
 #include "playlist/TPlaylistModel.h"
 #include "playlist/TRowColors.h"
-#include "playlist/TThumbnailer.h"
 #include "ui/PathText.h"
 #include "ui/TextContrast.h"
 
@@ -69,8 +68,12 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (info)
     {
         // Made at the highest pixel ratio of the screens: scaled down only on a lesser screen.
+        // Only the picture's part is kept: the white square is painted, not rebuilt at each paint.
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(QPoint(L + M + 1, T + M + 1), TThumbnailer::Square(*info));
+        const QPointF corner(L + M + 1, T + M + 1);
+        painter->fillRect(QRectF(corner, QSizeF(TItemInfo::ThumbSize, TItemInfo::ThumbSize)), Qt::white);
+        painter->drawImage(corner + QPointF(info->ThumbnailAt) / info->Thumbnail.devicePixelRatio(),
+                           info->Thumbnail);
     }
     // A 1-pixel frame along (L + M, T + M, L + M + 100, T + M + 100), exclusive right and bottom.
     const QRect frame(L + M, T + M, 100, 100);
