@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -233,30 +234,52 @@ struct ReadableTextTest : ::testing::WithParamInterface<TPaletteKind>, TPaletteS
         return measures;
     }
 
+    // The shown window with two entries, the second selected as the tests leave it; `before` runs
+    // between adding and selecting.
+    void ShowTwoEntries(const std::function<void()>& before = {})
+    {
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        Dialogs.OpenFilesAnswers.push_back(
+            {SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
+             SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
+        Child<QAction>(*Form, "aAddFiles")->trigger();
+        if (before)
+            before();
+        Child<QListView>(*Form, "lbItems")
+            ->selectionModel()
+            ->select(Child<QListView>(*Form, "lbItems")->model()->index(1, 0), QItemSelectionModel::Select);
+    }
+
+    // The row's fonts and the height of its block of text lines, as the delegate lays them out.
+    struct TRowText
+    {
+        QFont Title, Detail;
+        int TitleHeight = 0, DetailHeight = 0, Block = 0;
+    };
+    static TRowText RowText()
+    {
+        TRowText text;
+        TPlaylistDelegate::SetTitleFont(text.Title);
+        TPlaylistDelegate::SetDetailFont(text.Detail);
+        text.TitleHeight = QFontMetrics(text.Title).height();
+        text.DetailHeight = QFontMetrics(text.Detail).height();
+        text.Block = text.TitleHeight + 16 + 3 * text.DetailHeight;
+        return text;
+    }
+
     static inline QFont FOriginalFont;
 };
 
 TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
 {
-    Form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-    Dialogs.OpenFilesAnswers.push_back(
-        {SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
-         SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
-    Child<QAction>(*Form, "aAddFiles")->trigger();
+    ASSERT_NO_FATAL_FAILURE(ShowTwoEntries());
     ASSERT_EQ(Child<QListView>(*Form, "lbItems")->model()->rowCount(), 2);
-    Child<QListView>(*Form, "lbItems")
-        ->selectionModel()
-        ->select(Child<QListView>(*Form, "lbItems")->model()->index(1, 0), QItemSelectionModel::Select);
 
     const QImage shot = Form->grab().toImage();
     Keep(shot, QStringLiteral("main"));
-    QFont titleFont, detailFont;
-    TPlaylistDelegate::SetTitleFont(titleFont);
-    TPlaylistDelegate::SetDetailFont(detailFont);
-    const int titleHeight = QFontMetrics(titleFont).height(),
-              detailHeight = QFontMetrics(detailFont).height();
-    const int block = titleHeight + 16 + 3 * detailHeight;
+    const TRowText rowText = RowText();
+    const int titleHeight = rowText.TitleHeight, detailHeight = rowText.DetailHeight, block = rowText.Block;
 
     std::vector<TMeasure> measures;
     for (int row = 0; row < 2; ++row)
@@ -293,26 +316,17 @@ TEST_P(ReadableTextTest, PlaylistRowsMenusAndStatusBar)
 // the bar in the row's margin stand out on the row, selected or not.
 TEST_P(ReadableTextTest, CurrentAndNextMarks)
 {
-    Form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-    Dialogs.OpenFilesAnswers.push_back(
-        {SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
-         SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
-    Child<QAction>(*Form, "aAddFiles")->trigger();
-    TPlayOrder& order = Form->Playback().Order();
-    order.Advance(order.Upcoming(2)); // the first on the desktop, the second next
-    Form->UpdateMarks();
-    Child<QListView>(*Form, "lbItems")
-        ->selectionModel()
-        ->select(Child<QListView>(*Form, "lbItems")->model()->index(1, 0), QItemSelectionModel::Select);
+    ASSERT_NO_FATAL_FAILURE(ShowTwoEntries([this] {
+        TPlayOrder& order = Form->Playback().Order();
+        order.Advance(order.Upcoming(2)); // the first on the desktop, the second next
+        Form->UpdateMarks();
+    }));
 
     const QImage shot = Form->grab().toImage();
     Keep(shot, QStringLiteral("marks"));
-    QFont titleFont, detailFont;
-    TPlaylistDelegate::SetTitleFont(titleFont);
-    TPlaylistDelegate::SetDetailFont(detailFont);
-    const int titleHeight = QFontMetrics(titleFont).height();
-    const int block = titleHeight + 16 + 3 * QFontMetrics(detailFont).height();
+    const TRowText rowText = RowText();
+    const int titleHeight = rowText.TitleHeight, block = rowText.Block;
+    const QFont& detailFont = rowText.Detail;
     std::vector<TMeasure> words, bars;
     for (int row = 0; row < 2; ++row)
     {
