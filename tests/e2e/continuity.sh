@@ -100,6 +100,8 @@ esac
 # the write at the start (the thumbnails are cached already) and the second the one after Next.
 printf '%s\n' "$(current "$state")" >"$work/before"
 rm -f "$work"/OrvaneWallpaperChanger.state.tmp~*
+# Taken before the start: on a loaded machine the start's write can come before the window is seen.
+inode=$(stat -c %i "$state")
 strace -f -qq -o /dev/null -e trace=rename -e inject=rename:signal=KILL:when=2 \
   "$work/OrvaneWallpaperChanger" >>"$work/log" 2>&1 &
 tracer=$!
@@ -108,7 +110,6 @@ wait_until 20 pgrep -P "$tracer" || fail "strace did not start the program"
 pid=$(pgrep -P "$tracer")
 wait_until 30 window_of_pid "$pid" || fail "the traced program did not show its window"
 main=$(window_of_pid "$pid")
-inode=$(stat -c %i "$state")
 replaced() { [ "$(stat -c %i "$state")" != "$inode" ]; }
 wait_until 20 replaced || fail "the traced program did not write its state at the start"
 focus_window "$main" || fail "the main window did not take the focus"
