@@ -76,13 +76,14 @@ void ReadFontDatabase(const QFont& font)
 
 } // namespace
 
-TMainForm::TMainForm(TDialogs& dialogs, std::string iniFileName, std::unique_ptr<TNotifyArea> notifyArea,
+TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TNotifyArea> notifyArea,
                      QWidget* parent)
     : QMainWindow(parent), OpenPicDlg{tr("Add image files"), TPictureLoader::DialogFilter()},
       OpenDialog{QString(), tr("Playlists (*.lst)")}, SaveDialog{QString(), tr("Playlist (*.lst)")},
-      FDialogs(dialogs), FSettingsStore(iniFileName), FIniFileName(std::move(iniFileName))
+      FDialogs(dialogs), FSettingsStore(files.IniFile), FFiles(std::move(files))
 {
     Q_INIT_RESOURCE(orvane);
+    FSettings.DefaultSaveDir = FFiles.WallpaperFolder;
     ReadFontDatabase(font());
     setObjectName(QStringLiteral("MainForm"));
     // A closed window goes to the tray, so there is nothing to minimise to.
@@ -459,7 +460,7 @@ void TMainForm::FormCreate()
     new TDropTarget(*lbItems, [this](const std::vector<std::string>& paths) {
         Guarded([this, &paths] { FIntake->HandleDropFiles(paths); });
     });
-    FListCommands->SetProgramFolder(ProgramFolder());
+    FListCommands->SetProgramFolder(FFiles.ListFolder);
 
     // The play order keeps its entries on the same pictures while the list changes.
     const TPlaylistModel& model = FPlaylist->Model();
@@ -478,7 +479,7 @@ void TMainForm::FormCreate()
     connect(&model, &QAbstractItemModel::modelReset, this, &TMainForm::UpdateMarks);
     connect(FPlayback, &TPlayback::PositionChanged, this, &TMainForm::UpdateMarks);
     FSession = std::make_unique<TSessionKeeper>(
-        FIniFileName, *FPlaylist, FDocument, *FPlayback, [this] { UpdateCaption(); },
+        FFiles, *FPlaylist, FDocument, *FPlayback, [this] { UpdateCaption(); },
         [this](const std::function<void()>& work) { Guarded(work); });
     aAutostart->setChecked(AutostartEnabled(ExecutablePath()));
 }
@@ -624,8 +625,22 @@ void TMainForm::SaveSession()
     FSession->Flush();
 }
 
+QString TMainForm::ActivateCommand(const QString& token)
+{
+    return QStringLiteral("activate ") + token;
+}
+
 void TMainForm::RemoteCommand(const QString& command)
 {
+    if (const QString prefix = ActivateCommand(QString()); command.startsWith(prefix))
+    {
+        // The compositor raises a window only for the token of a user's action: the launcher
+        // gave it to the later start, which passes it on.
+        if (const QString token = command.mid(prefix.size()); !token.isEmpty())
+            qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+        aShowPgm->trigger();
+        return;
+    }
     const std::pair<const char*, QAction*> commands[] = {{"next", aNext}, {"previous", aPrevious},
                                                          {"play", aPlay}, {"pause", aPause},
                                                          {"stop", aStop}, {"show", aShowPgm}};
@@ -638,7 +653,14 @@ void TMainForm::StartInTray()
 {
     if (!FShown)
         FirstShow();
-    // At login the tray host may come up after the program: wait for it a while.
+    if (tiSysTray->HostAvailable())
+    {
+        HideToTray();
+        return;
+    }
+    // Where no tray host runs yet the window shows at once, so the program is never out of
+    // reach; at login the host may come up a little later and take it then.
+    ShowFromTray();
     constexpr int Attempts = 40, EveryMs = 250;
     auto* wait = new QTimer(this);
     wait->setInterval(EveryMs);
@@ -647,15 +669,10 @@ void TMainForm::StartInTray()
             return;
         wait->deleteLater();
         wait->stop();
-        Guarded([this] { tiSysTray->HostAvailable() ? HideToTray() : ShowFromTray(); });
+        if (tiSysTray->HostAvailable())
+            Guarded([this] { HideToTray(); });
     });
-    if (tiSysTray->HostAvailable())
-    {
-        wait->deleteLater();
-        HideToTray();
-    }
-    else
-        wait->start();
+    wait->start();
 }
 
 // --- Settings and placement -----------------------------------------------------------------

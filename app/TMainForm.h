@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playlist/TDocumentState.h"
+#include "settings/FileLocations.h"
 #include "settings/TSettings.h"
 #include "settings/TSettingsStore.h"
 #include "ui/TFileDialogInfo.h"
@@ -49,7 +50,7 @@ class TMainForm : public QMainWindow
 public:
     static constexpr const char* Title = "Orvane Wallpaper Changer";
 
-    TMainForm(TDialogs& dialogs, std::string iniFileName,
+    TMainForm(TDialogs& dialogs, TFileLocations files,
               std::unique_ptr<TNotifyArea> notifyArea = CreateNotifyArea(), QWidget* parent = nullptr);
     ~TMainForm() override;
 
@@ -68,6 +69,9 @@ public:
     // A command sent by a later start from the command line: next, previous, play, pause, stop,
     // show.
     void RemoteCommand(const QString& command);
+    // The command by which a later start brings this window forward; `token` is the activation
+    // token its launcher gave it (Wayland), or empty.
+    static QString ActivateCommand(const QString& token);
     // Marks the rows of the picture on the desktop and of the next one.
     void UpdateMarks();
     // The progress overlay in the middle of the window, used by the intakes and list loading.
@@ -242,7 +246,7 @@ private:
     std::unique_ptr<TWallpaperChanger> FChanger;
     std::unique_ptr<TSessionKeeper> FSession;
     TPlaylistDelegate* FDelegate = nullptr;
-    const std::string FIniFileName;
+    const TFileLocations FFiles;
     TPlayback* FPlayback = nullptr;
     bool FClosing = false;
     bool FShown = false;

@@ -26,13 +26,12 @@ std::int64_t Now()
 
 } // namespace
 
-TSessionKeeper::TSessionKeeper(const std::string& iniFileName, TPlaylist& playlist, TDocumentState& document,
+TSessionKeeper::TSessionKeeper(const TFileLocations& files, TPlaylist& playlist, TDocumentState& document,
                                TPlayback& playback, std::function<void()> updateCaption,
                                std::function<void(const std::function<void()>&)> report, QObject* parent)
     : QObject(parent), FPlaylist(playlist), FDocument(document), FPlayback(playback),
-      FUpdateCaption(std::move(updateCaption)), FReport(std::move(report)),
-      FStateFile(StateFileNameFor(iniFileName)), FCache(ThumbnailCacheNameFor(FStateFile.Path())),
-      FStateTimer(new QTimer(this)), FCacheTimer(new QTimer(this))
+      FUpdateCaption(std::move(updateCaption)), FReport(std::move(report)), FStateFile(files.StateFile),
+      FCache(files.ThumbnailCache), FStateTimer(new QTimer(this)), FCacheTimer(new QTimer(this))
 {
     FStateTimer->setSingleShot(true);
     FStateTimer->setInterval(StateDelayMs);
@@ -47,15 +46,6 @@ TSessionKeeper::TSessionKeeper(const std::string& iniFileName, TPlaylist& playli
     connect(&model, &QAbstractItemModel::modelReset, this, [this] { EntriesChanged(); });
     connect(&FPlayback, &TPlayback::StateChanged, this, [this] { Changed(); });
     connect(&FPlayback, &TPlayback::PositionChanged, this, [this] { Changed(); });
-}
-
-std::string TSessionKeeper::ThumbnailCacheNameFor(const std::string& stateFileName)
-{
-    constexpr std::string_view State = ".state";
-    const bool named = stateFileName.size() >= State.size() &&
-                       stateFileName.compare(stateFileName.size() - State.size(), State.size(), State) == 0;
-    return (named ? stateFileName.substr(0, stateFileName.size() - State.size()) : stateFileName) +
-           ".thumbnails";
 }
 
 void TSessionKeeper::Changed()

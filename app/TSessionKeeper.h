@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playlist/TThumbnailCache.h"
+#include "settings/FileLocations.h"
 #include "settings/TStateFile.h"
 
 #include <QObject>
@@ -23,7 +24,7 @@ class TSessionKeeper : public QObject
 
 public:
     // `report` shows an error of a write that runs from a timer.
-    TSessionKeeper(const std::string& iniFileName, TPlaylist& playlist, TDocumentState& document,
+    TSessionKeeper(const TFileLocations& files, TPlaylist& playlist, TDocumentState& document,
                    TPlayback& playback, std::function<void()> updateCaption,
                    std::function<void(const std::function<void()>&)> report, QObject* parent = nullptr);
 
@@ -36,7 +37,6 @@ public:
     void Restore();
 
     const TStateFile& StateFile() const { return FStateFile; }
-    static std::string ThumbnailCacheNameFor(const std::string& stateFileName);
 
 private:
     void EntriesChanged();

@@ -2,9 +2,8 @@
 #include "app/RemoteControl.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
-#include "settings/TSettingsStore.h"
+#include "settings/FileLocations.h"
 #include "ui/TQtDialogs.h"
-#include "utils/ExecutablePath.h"
 #include "utils/ProcessMemory.h"
 #include "utils/Version.h"
 
@@ -23,12 +22,19 @@ std::string ProgramName(const char* argv0)
     return path.substr(path.find_last_of("/\\") + 1);
 }
 
-// Sends the command line's command to the program running from this folder.
+// Programs that keep their settings in one folder are one program: commands go to the copy
+// running for that folder.
+std::string SettingsFolder(const TFileLocations& files)
+{
+    return files.ListFolder;
+}
+
+// Sends the command line's command to the program running for these settings.
 int SendCommand(int argc, char* argv[], const std::string& command)
 {
     QCoreApplication app(argc, argv);
     QString error;
-    if (TRemoteControl::Send(ProgramFolder(), QString::fromStdString(command), error))
+    if (TRemoteControl::Send(SettingsFolder(FindFileLocations()), QString::fromStdString(command), error))
         return 0;
     std::fprintf(stderr, "%s: %s\n", ProgramName(argv[0]).c_str(), error.toLocal8Bit().constData());
     return 1;
@@ -64,8 +70,32 @@ int main(int argc, char* argv[])
     // The window hides to the tray on close; only Exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    const TFileLocations files = FindFileLocations();
+    // One running copy per settings folder: it claims the folder's name on the bus, and a later
+    // start hands over to it and ends. The handler runs from the event loop, once the window is
+    // there.
+    TMainForm* form = nullptr;
+    const std::unique_ptr<TRemoteControl> remote =
+        TRemoteControl::Listen(SettingsFolder(files), [&form](const QString& command) {
+            if (form != nullptr)
+                form->RemoteCommand(command);
+        });
+    if (!remote)
+    {
+        // A start with the session brings nothing forward; any other start shows the running
+        // copy's window, with the token its launcher gave for that.
+        const QString command =
+            line.Command == TStartCommand::Autostart
+                ? QString()
+                : TMainForm::ActivateCommand(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"));
+        QString error;
+        if (TRemoteControl::Send(SettingsFolder(files), command, error))
+            return 0;
+    }
+
     TQtDialogs dialogs;
-    TMainForm MainForm(dialogs, GetIniFileName());
+    TMainForm MainForm(dialogs, files);
+    form = &MainForm;
     app.SetErrorReport(&dialogs, &MainForm);
     QObject::connect(&MainForm, &TMainForm::Ended, &app, [] { QCoreApplication::exit(0); });
     // Log-off ends the program without closing the window: keep the settings of this session.
@@ -77,9 +107,6 @@ int main(int argc, char* argv[])
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &MainForm,
                      [&MainForm] { MainForm.Guarded([&MainForm] { MainForm.SaveSession(); }); });
-    // Commands from the command line of a later start in the same folder.
-    const std::unique_ptr<TRemoteControl> remote = TRemoteControl::Listen(
-        ProgramFolder(), [&MainForm](const QString& command) { MainForm.RemoteCommand(command); });
     if (line.Command == TStartCommand::Autostart)
         MainForm.StartInTray();
     else

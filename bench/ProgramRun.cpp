@@ -69,7 +69,8 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     TScriptedDialogs dialogs;
-    TMainForm form(dialogs, folder.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString());
+    TMainForm form(dialogs,
+                   FileLocationsBeside(folder.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString()));
     form.show();
     QCoreApplication::processEvents();
     Mark("started");

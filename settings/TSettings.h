@@ -16,6 +16,9 @@ struct TSettings
     bool ChangeOldFashioned = true;
     std::string TempSaveDir;
     std::string TempSaveName = "OvWallpaperChanger_Tmp_Wallpaper.bmp";
+    // Not stored: where the bitmaps go while TempSaveDir is empty, with its trailing separator;
+    // empty for the program's folder.
+    std::string DefaultSaveDir;
 };
 
 // The main window's outer rectangle, stored with the settings.

@@ -1,5 +1,6 @@
 #include "wallpaper/TPlayback.h"
 
+#include "settings/FileLocations.h"
 #include "ui/ErrorReport.h"
 #include "utils/BitmapFileSize.h"
 #include "utils/ExecutablePath.h"
@@ -224,7 +225,7 @@ std::string TPlayback::GetTempSaveDir(const TSettings& settings)
 {
     if (!settings.TempSaveDir.empty())
         return settings.TempSaveDir;
-    const std::string folder = ProgramFolder();
+    const std::string folder = WallpaperFolder(settings);
     // The root folder keeps its separator.
     return folder.size() > 1 ? SetTrailingBackslash(folder, false) : folder;
 }
@@ -234,13 +235,8 @@ bool TPlayback::CanWriteTempFile() const
     try
     {
         const std::string executable = ExecutablePath();
-        const std::string folder = FSettings.TempSaveDir.empty()
-                                       ? ProgramFolder()
-                                       : SetTrailingBackslash(FSettings.TempSaveDir, true);
-        const std::string base =
-            (FSettings.TempSaveDir.empty() ? executable
-                                           : folder + executable.substr(ProgramFolder().size())) +
-            "_TestFile_";
+        const std::string folder = WallpaperFolder(FSettings);
+        const std::string base = folder + executable.substr(ProgramFolder().size()) + "_TestFile_";
         // A fresh name each time: the probe never opens a file or link already there.
         for (unsigned n = 0;; ++n)
         {

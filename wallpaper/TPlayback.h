@@ -64,7 +64,7 @@ public:
     // True when a probe file can be written and deleted in the temporary folder and its file
     // system has room for every bitmap a change writes. Never raises.
     bool CanWriteTempFile() const;
-    // The folder the warning names: TempSaveDir as stored, or the program's folder.
+    // The folder the warning names: TempSaveDir as stored, or the default folder of the bitmaps.
     static std::string GetTempSaveDir(const TSettings& settings);
 
     std::int32_t ChangeIndex() const { return FOrder.ChangeIndex(); }

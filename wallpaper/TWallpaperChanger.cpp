@@ -2,8 +2,8 @@
 
 #include "graphics/DecodeJpegRows.h"
 #include "graphics/TPictureLoader.h"
+#include "settings/FileLocations.h"
 #include "utils/AtomicFile.h"
-#include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 #include "utils/FitRect.h"
 #include "utils/ProcessMemory.h"
@@ -154,9 +154,7 @@ TWallpaperChanger::TWallpaperChanger(const TSettings& settings, TLoader loader,
 
 std::string TWallpaperChanger::TempFilePath(const TSettings& settings)
 {
-    const std::string folder =
-        settings.TempSaveDir.empty() ? ProgramFolder() : SetTrailingBackslash(settings.TempSaveDir, true);
-    return folder + settings.TempSaveName;
+    return WallpaperFolder(settings) + settings.TempSaveName;
 }
 
 std::string TWallpaperChanger::MonitorFilePath(const std::string& tempFile, const std::string& monitorName)

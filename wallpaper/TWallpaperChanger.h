@@ -55,8 +55,8 @@ public:
     // Sizes of the bitmaps the next change writes, with today's monitors and mode.
     std::vector<TPoint> FileSizes() const;
 
-    // The temporary wallpaper file: TempSaveDir with one trailing separator (or the program's
-    // folder), then TempSaveName.
+    // The temporary wallpaper file: TempSaveDir with one trailing separator (or the default
+    // folder of the bitmaps), then TempSaveName.
     static std::string TempFilePath(const TSettings& settings);
 
     // The file of one monitor beside `tempFile`: its name with ".monitor-" and the output's

@@ -29,7 +29,7 @@ struct MainFormSessionTest : TMainFormFixture
         Form->SaveSettings();
         Form->SaveSession();
         Form.reset();
-        Form = std::make_unique<TMainForm>(Dialogs, IniName(),
+        Form = std::make_unique<TMainForm>(Dialogs, FileLocationsBeside(IniName()),
                                            std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
@@ -125,7 +125,7 @@ TEST_F(MainFormSessionTest, DamagedStateFileGivesACleanStart)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(text);
         }
-        Form = std::make_unique<TMainForm>(Dialogs, IniName(),
+        Form = std::make_unique<TMainForm>(Dialogs, FileLocationsBeside(IniName()),
                                            std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
         Form->show();
         EXPECT_EQ(Form->Playlist().Model().Count(), 0);

@@ -37,7 +37,8 @@ struct MainFormTest : ::testing::Test
 
     void Create()
     {
-        Form = std::make_unique<TMainForm>(Dialogs, IniName.toStdString(), std::move(FreshArea));
+        Form = std::make_unique<TMainForm>(Dialogs, FileLocationsBeside(IniName.toStdString()),
+                                           std::move(FreshArea));
     }
 
     void Show()

@@ -2,7 +2,8 @@
 # The command line for a running program, on the test's own session bus: with none running a
 # command says so and exits 1; against the real program --next, --previous, --play, --pause,
 # --stop and --show act as the menu commands do, read back from the root window, the caption and
-# the window's state. Next and Previous walk the history across the list's wrap.
+# the window's state. Next and Previous walk the history across the list's wrap. A plain second
+# start brings the running program's window forward and ends.
 # Usage: command_line.sh PROGRAM
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -69,6 +70,17 @@ wait_until 10 tray_icon_of_pid "$pid" || fail "closing did not hide the program 
 wait_until 10 window_of_pid "$pid" || fail "--show did not show the window"
 ! tray_icon_of_pid "$pid" || fail "--show left the tray icon"
 echo "ok: --show"
+
+# One running copy per settings folder: a plain second start shows the first one's window,
+# which takes the focus, and ends.
+close_window "$main" || fail "the window did not take the focus to close"
+wait_until 10 tray_icon_of_pid "$pid" || fail "closing did not hide the program in the tray"
+timeout 60 "$program" >>"$work/log" 2>&1 || fail "a second start exited with $?"
+wait_until 10 window_of_pid "$pid" || fail "a second start did not show the first one's window"
+wait_until 10 _window_focused "$main" || fail "the first one's window did not take the focus"
+[ "$(xdotool search --all --onlyvisible --name 'Orvane Wallpaper Changer' | sort -u | wc -l)" = 1 ] ||
+  fail "more than one window of the program after a second start"
+echo "ok: a second start"
 
 xdotool key ctrl+q
 wait_until 10 program_ended || fail "Exit did not end the program"

@@ -61,7 +61,8 @@ protected:
 
     void Start()
     {
-        Form = std::make_unique<TMainForm>(Dialogs, IniName, std::make_unique<TRecordingNotifyArea>());
+        Form = std::make_unique<TMainForm>(Dialogs, FileLocationsBeside(IniName),
+                                           std::make_unique<TRecordingNotifyArea>());
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }

@@ -21,9 +21,9 @@ struct TMainFormFixture : ::testing::Test
 {
     QTemporaryDir Dir; // the program folder
     TScriptedDialogs Dialogs;
-    std::unique_ptr<TMainForm> Form =
-        std::make_unique<TMainForm>(Dialogs, Dir.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString(),
-                                    std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+    std::unique_ptr<TMainForm> Form = std::make_unique<TMainForm>(
+        Dialogs, FileLocationsBeside(Dir.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString()),
+        std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
 
     // A plain picture of the given size and colour in the folder; its path.
     QString SavePicture(const QString& name, QSize size, QColor colour)
