@@ -1,6 +1,7 @@
 #include "graphics/DecodeJpegRows.h"
 
 #include "graphics/DecodeCost.h"
+#include "graphics/ExifOrientation.h"
 #include "graphics/JpegBlocks.h"
 #include "graphics/JpegErrors.h"
 #include "graphics/TJpegScanLayout.h"
@@ -307,11 +308,15 @@ bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler, st
     {
         return false; // the loader raises the error
     }
-    // Metadata that turns the picture is not applied: the toolkit's reader, which the loader
-    // uses, applies it only where asked to, and it is never asked.
     const QByteArray& data = file->Data();
     std::vector<std::uint8_t> row;
     const TBytes bytes = BytesOf(data);
+    if (const int orientation = ExifOrientation(bytes); orientation != 1)
+    {
+        if (!handler.Turned)
+            return false;
+        handler.Turned(orientation);
+    }
     if (decoders > 1 && ReadHeader(bytes).Takes)
     {
         std::optional<bool> clean;

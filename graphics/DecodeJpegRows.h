@@ -11,6 +11,10 @@
 // least size wanted), the size chosen, then every row top to bottom.
 struct TJpegRowsHandler
 {
+    // The orientation the file's metadata names (see ExifOrientation), told first where it is
+    // not 1; the rows still come as stored, and sizes are the stored ones. Without it such a
+    // file is not taken.
+    std::function<void(int orientation)> Turned;
     std::function<QSize(QSize own)> Cover;
     // False stops the decode (no room for the target, say).
     std::function<bool(QSize decoded)> Begin;
@@ -22,7 +26,7 @@ struct TJpegRowsHandler
 // at most a dozen (a photo has about ten scans).
 std::size_t ScanDecoders();
 
-// Decodes a plain colour JPEG (baseline or progressive YCbCr, not turned by its metadata) row by
+// Decodes a plain colour JPEG (baseline or progressive YCbCr) row by
 // row at a DCT scale, 1, 2, 4 or 8 eighths of its size, the smallest that is still at least as
 // large as Cover asks (its own size at most), so no copy of the whole picture is ever made. The decode holds
 // its cost from the process's decode budget. False where the file is not one this path takes, or is damaged

@@ -1,12 +1,11 @@
 #include "graphics/LoadWallpaperPicture.h"
 
+#include "graphics/ExifOrientation.h"
 #include "graphics/JpegErrors.h"
 #include "graphics/TPictureFile.h"
 #include "graphics/TPictureLoader.h"
 
-#include <QBuffer>
 #include <QColorSpace>
-#include <QImageReader>
 
 #include <cstdlib>
 
@@ -137,15 +136,10 @@ QImage DecodeJpegInBands(const std::string& path, unsigned bands)
     if (!plain)
         return {};
     const QByteArray& data = file->Data();
-    {
-        // Metadata that turns the picture is applied by the toolkit's reader where it is asked to.
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "jpeg");
-        if (reader.autoTransform() && reader.transformation() != QImageIOHandler::TransformationNone)
-            return {};
-    }
+    // A picture turned by its metadata is left to the loader, which turns it.
+    if (ExifOrientation({reinterpret_cast<const std::uint8_t*>(data.constData()),
+                         static_cast<std::size_t>(data.size())}) != 1)
+        return {};
     QImage image(static_cast<int>(header.Width), static_cast<int>(header.Height), QImage::Format_RGB32);
     if (image.isNull())
         return {};

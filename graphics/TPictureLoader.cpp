@@ -1,10 +1,12 @@
 #include "graphics/TPictureLoader.h"
 
 #include "graphics/DecodeCost.h"
+#include "graphics/ExifOrientation.h"
 #include "graphics/PngChunkCheck.h"
 #include "graphics/RenderMetafile.h"
 #include "graphics/TJpegDcDecoder.h"
 #include "graphics/TPictureFile.h"
+#include "graphics/UprightImage.h"
 #include "ui/PathText.h"
 
 #include <QBuffer>
@@ -108,7 +110,7 @@ QSize OwnSize(QImageReader& reader, const TPictureFormat& format)
     // Top-down bitmaps report a negative height.
     const QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
     if (size.isEmpty())
-        throw Error(QCoreApplication::translate("TPictureLoader", "The file is not a valid %1 file")
+        throw Error(QCoreApplication::translate("TPictureLoader", "The file is damaged or is not a %1 file")
                         .arg(QString::fromLatin1(format.Extension).toUpper()));
     CheckOwnSize(size);
     return size;
@@ -122,7 +124,9 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
 
     TPicture picture;
     picture.Kind = format.Kind;
-    QSize chosen;
+    // Sizes as stored in the file; the picture's own size and the chooser's are upright.
+    QSize stored, chosen;
+    int orientation = 1;
     bool dcOnly = false;
     TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
         if (format.Kind == TPictureKind::Png)
@@ -131,27 +135,33 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
         QBuffer buffer;
         QImageReader reader;
         OpenReader(buffer, reader, data, format);
-        picture.Size = OwnSize(reader, format);
-        chosen = ChosenSize(decodeSize, picture.Size);
+        const QSize own = OwnSize(reader, format);
+        orientation = ExifOrientation(
+            {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+        picture.Size = UprightSize(own, orientation);
+        stored = own;
+        chosen = UprightSize(ChosenSize(decodeSize, picture.Size), orientation);
         // A GIF costs its logical screen, which is what a refusal names.
         const QSize shown =
             format.Kind == TPictureKind::Gif ? picture.Size.expandedTo(GifScreenSize(data)) : picture.Size;
-        dcOnly = chosen != picture.Size && format.Kind == TPictureKind::Jpeg &&
-                 TJpegDcDecoder::Takes(data, chosen);
-        return TPictureFile::TCost{dcOnly ? TJpegDcDecoder::Cost(picture.Size)
-                                          : DecodeCost(format.Kind, data, picture.Size, chosen),
-                                   shown};
+        dcOnly = chosen != stored && format.Kind == TPictureKind::Jpeg && TJpegDcDecoder::Takes(data, chosen);
+        // A turned picture is turned in a copy.
+        const std::int64_t turning =
+            orientation != 1 ? std::int64_t{chosen.width()} * chosen.height() * 4 : 0;
+        return TPictureFile::TCost{
+            turning + (dcOnly ? TJpegDcDecoder::Cost(stored) : DecodeCost(format.Kind, data, stored, chosen)),
+            shown};
     });
     const QByteArray& data = file.Data();
     if (dcOnly)
     {
         if (std::optional<QImage> image = TJpegDcDecoder::Decode(data, chosen))
         {
-            picture.Image = std::move(*image);
+            picture.Image = UprightImage(*image, orientation);
             return picture;
         }
         // Damaged: the ordinary decoder reads it, with the room it needs.
-        file.Grow(DecodeCost(format.Kind, data, picture.Size, chosen), TDecodeBudget::Shared(), picture.Size);
+        file.Grow(DecodeCost(format.Kind, data, stored, chosen), TDecodeBudget::Shared(), picture.Size);
     }
     QBuffer buffer;
     QImageReader reader;
@@ -162,13 +172,15 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     // mixes transparency into 16-bit colour.
     const bool decoderScales =
         format.Kind == TPictureKind::Jpeg || (format.Kind == TPictureKind::Png && PngScalesRowByRow(data));
-    if (chosen != picture.Size && decoderScales)
+    if (chosen != stored && decoderScales)
         reader.setScaledSize(chosen);
     if (!reader.read(&picture.Image) || picture.Image.isNull())
-        throw Error(QCoreApplication::translate("TPictureLoader", "The picture could not be decoded: %1")
-                        .arg(reader.errorString()));
+        throw Error(QCoreApplication::translate("TPictureLoader",
+                                                "The file is damaged: its %1 picture could not be decoded")
+                        .arg(QString::fromLatin1(format.Extension).toUpper()));
     if (picture.Image.size() != chosen)
         picture.Image = Downscaled(picture.Image, chosen);
+    picture.Image = UprightImage(picture.Image, orientation);
     return picture;
 }
 
@@ -236,6 +248,7 @@ QString TPictureLoader::DialogFilter()
             QCoreApplication::translate("TPictureLoader", it->Description), mask);
     }
     entries.prepend(QCoreApplication::translate("TPictureLoader", "All pictures (%1)").arg(all.join(u' ')));
+    entries << QCoreApplication::translate("TPictureLoader", "All files (*)");
     return entries.join(QStringLiteral(";;"));
 }
 

@@ -32,7 +32,8 @@ public:
     static std::span<const TPictureFormat> Formats();
     // "*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf": all formats, last registered first.
     static QString MaskList();
-    // The open dialog's filter: all pictures first, then one entry per format in mask-list order.
+    // The open dialog's filter: all pictures first, then one entry per format in mask-list order,
+    // then all files.
     static QString DialogFilter();
     // The format the path's extension names, or null.
     static const TPictureFormat* FormatOf(const std::string& path);

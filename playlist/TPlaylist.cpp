@@ -29,30 +29,9 @@ namespace {
 // the costlier ones (a progressive photo's coefficients, 72 MB) wait for room.
 constexpr std::int64_t TypicalDecodeBytes = std::int64_t{12} << 20;
 
-struct TLoadResult
-{
-    std::optional<TItemInfo> Info;
-    bool LineBreak = false; // the name holds CR or LF
-};
-
 bool HoldsLineBreak(const std::string& path)
 {
     return path.find_first_of("\r\n") != std::string::npos;
-}
-
-TLoadResult LoadEntry(const std::string& path, double dpi, double ratio)
-{
-    if (HoldsLineBreak(path))
-        return {std::nullopt, true};
-    try
-    {
-        return {TThumbnailer::Load(path, dpi, ratio)};
-    }
-    catch (const std::exception&)
-    {
-        // The message box names the path; the reason is not part of it.
-        return {};
-    }
 }
 
 // The order the workers take the files in: the list's, but for its last file per worker, which
@@ -74,6 +53,20 @@ std::vector<std::size_t> QueueOrder(const std::vector<std::string>& paths, int w
 
 } // namespace
 
+TPlaylist::TLoadResult TPlaylist::LoadEntry(const std::string& path, double dpi, double ratio)
+{
+    if (HoldsLineBreak(path))
+        return {std::nullopt, true, {}};
+    try
+    {
+        return {TThumbnailer::Load(path, dpi, ratio), false, {}};
+    }
+    catch (const std::exception& error)
+    {
+        return {std::nullopt, false, error.what()};
+    }
+}
+
 TPlaylist::TPlaylist(TDocumentState& document, QWidget* window, QObject* parent)
     : QObject(parent), FDocument(document), FWindow(window), FModel(this)
 {}
@@ -90,40 +83,50 @@ void TPlaylist::MarkModified()
         emit ModifiedChanged();
 }
 
-void TPlaylist::Apply(const std::string& path, const TItemInfo* info, bool lineBreak)
+void TPlaylist::Apply(const std::string& path, const TLoadResult& result)
 {
     bool added = false;
-    if (lineBreak)
+    std::string reason = result.Error;
+    if (result.LineBreak)
     {
         // A list file keeps one name a line: this one could not be saved and read back.
         emit Refused(
             tr("The file name holds a line break, which a list cannot keep: \r%1").arg(DecodePath(path)));
         return;
     }
-    if (info)
+    if (result.Info)
     {
         try
         {
             // The worker made the thumbnail among its short-lived decode buffers; a copy made
             // here packs the kept thumbnails together instead of pinning pages of freed memory.
-            TItemInfo kept = *info;
-            kept.Thumbnail = info->Thumbnail.copy();
+            TItemInfo kept = *result.Info;
+            kept.Thumbnail = result.Info->Thumbnail.copy();
             FModel.Append(path, kept);
             added = true;
         }
-        catch (const std::exception&)
-        {}
+        catch (const std::exception& error)
+        {
+            reason = error.what();
+        }
     }
     if (!added)
-        emit Refused(tr("Invalid Image: \r%1").arg(DecodePath(path)));
+        emit Refused(RefusalText(path, reason));
     if (!FDocument.Loading())
         MarkModified();
 }
 
+QString TPlaylist::RefusalText(const std::string& path, const std::string& reason)
+{
+    QString text = tr("Invalid Image: \r%1").arg(DecodePath(path));
+    if (!reason.empty())
+        text += u'\r' + QString::fromStdString(reason);
+    return text;
+}
+
 void TPlaylist::AddImage(const std::string& path)
 {
-    const TLoadResult result = LoadEntry(path, TPictureLoader::ScreenDpi(), TThumbnailer::ScreenRatio());
-    Apply(path, result.Info ? &*result.Info : nullptr, result.LineBreak);
+    Apply(path, LoadEntry(path, TPictureLoader::ScreenDpi(), TThumbnailer::ScreenRatio()));
 }
 
 void TPlaylist::AddImage(const QString& path)
@@ -163,7 +166,7 @@ bool TPlaylist::AddImages(const std::vector<std::string>& paths, const std::func
     // takes the jobs in order, so few wait at a time.
     std::vector<QFuture<TLoadResult>> pending(paths.size());
     for (const std::size_t k : QueueOrder(paths, FWorkers))
-        pending[k] = QtConcurrent::run(&pool, LoadEntry, paths[k], dpi, ratio);
+        pending[k] = QtConcurrent::run(&pool, &TPlaylist::LoadEntry, paths[k], dpi, ratio);
     for (int k = 0; k < count; ++k)
     {
         if (FCancelled)
@@ -190,8 +193,7 @@ bool TPlaylist::AddImages(const std::vector<std::string>& paths, const std::func
         }
         if (FCancelled)
             return false;
-        const TLoadResult result = future.result();
-        Apply(paths[static_cast<std::size_t>(k)], result.Info ? &*result.Info : nullptr, result.LineBreak);
+        Apply(paths[static_cast<std::size_t>(k)], future.result());
         if (afterEach)
             afterEach(k);
     }

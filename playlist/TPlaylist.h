@@ -29,8 +29,8 @@ public:
     TPlaylistModel& Model() { return FModel; }
     const TPlaylistModel& Model() const { return FModel; }
 
-    // Appends one entry, or shows "Invalid Image: " + CR + path; then marks the list modified
-    // unless a list file is loading. Never throws for a bad picture. A name holding CR or LF is
+    // Appends one entry, or shows "Invalid Image: " + CR + path (+ CR + the reason); then marks the list
+    // modified unless a list file is loading. Never throws for a bad picture. A name holding CR or LF is
     // refused with a message of its own (a list file could not keep it) and changes nothing.
     // Paths are the file system's bytes; the toolkit's form of a name is taken too.
     void AddImage(const std::string& path);
@@ -71,6 +71,9 @@ public:
     // Deletes the given rows from the last to the first, marking the list modified per entry.
     void DeleteRows(std::vector<int> rows);
 
+    // The refusal of a picture: the path, then the reason on a line of its own where there is one.
+    static QString RefusalText(const std::string& path, const std::string& reason);
+
     // Worker threads for decoding: one per core, but no more than the decode budget holds
     // typical photos; each decode holds its own cost from the budget while it runs.
     static int WorkerCount();
@@ -78,7 +81,16 @@ public:
     void SetWorkers(int workers) { FWorkers = workers < 1 ? 1 : workers; }
 
 private:
-    void Apply(const std::string& path, const TItemInfo* info, bool lineBreak);
+    // One file's outcome of the decode, made on a worker thread.
+    struct TLoadResult
+    {
+        std::optional<TItemInfo> Info;
+        bool LineBreak = false; // the name holds CR or LF
+        std::string Error;      // why Info is missing
+    };
+    static TLoadResult LoadEntry(const std::string& path, double dpi, double ratio);
+
+    void Apply(const std::string& path, const TLoadResult& result);
 
     TDocumentState& FDocument;
     QWidget* FWindow;

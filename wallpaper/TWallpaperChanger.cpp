@@ -2,6 +2,7 @@
 
 #include "graphics/DecodeJpegRows.h"
 #include "graphics/TPictureLoader.h"
+#include "graphics/UprightImage.h"
 #include "settings/FileLocations.h"
 #include "utils/AtomicFile.h"
 #include "utils/FileRoutines.h"
@@ -278,16 +279,27 @@ QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMoni
         const std::int64_t rectH = std::int64_t{t.Rect.Bottom} - t.Rect.Top;
         return ((2 * (std::int64_t{y} - t.Rect.Top) + 1) * decodedHeight) / (2 * rectH);
     };
+    // A picture turned by its metadata is decoded as stored, at the scale that covers the turned
+    // rectangles, then turned and composed whole.
+    int orientation = 1;
+    QImage stored;
     TJpegRowsHandler handler;
+    handler.Turned = [&](int turned) { orientation = turned; };
     handler.Cover = [&](QSize own) {
-        placements = Placements({own.width(), own.height()}, layout, proportional);
+        const QSize upright = UprightSize(own, orientation);
+        placements = Placements({upright.width(), upright.height()}, layout, proportional);
         QSize cover(1, 1);
         for (const auto& p : placements)
             cover =
                 cover.expandedTo(QSize(p.Picture.Right - p.Picture.Left, p.Picture.Bottom - p.Picture.Top));
-        return cover;
+        return UprightSize(cover, orientation);
     };
     handler.Begin = [&](QSize decoded) {
+        if (orientation != 1)
+        {
+            stored = QImage(decoded, QImage::Format_RGB32);
+            return !stored.isNull();
+        }
         bitmap = QImage(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top, QImage::Format_RGB32);
         if (bitmap.isNull())
             return false;
@@ -315,6 +327,11 @@ QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMoni
         return true;
     };
     handler.Row = [&](int y, const std::uint8_t* bgrx) {
+        if (orientation != 1)
+        {
+            std::memcpy(stored.scanLine(y), bgrx, static_cast<std::size_t>(stored.width()) * 4);
+            return;
+        }
         const auto* in = reinterpret_cast<const std::uint32_t*>(bgrx);
         for (TTarget& t : targets)
         {
@@ -337,6 +354,9 @@ QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMoni
     };
     if (!DecodeJpegRows(path, handler))
         return {};
+    if (orientation != 1)
+        return Compose(UprightImage(std::exchange(stored, {}), orientation), layout, background,
+                       proportional);
     return bitmap;
 }
 

@@ -40,7 +40,7 @@ TEST_F(MainFormPlaylistTest, RefusedPictureIsShownAsAnError)
     Dialogs.OpenFilesAnswers.push_back({broken.fileName()});
     Child<QAction>(*Form, "aAddFiles")->trigger();
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0].Text, u"Invalid Image: \r"_s + broken.fileName());
+    EXPECT_EQ(Dialogs.Messages[0].Text, u"Invalid Image: \r"_s + broken.fileName() + u"\rNot a PNG image"_s);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(Form->Playlist().Model().Count(), 0);
 }

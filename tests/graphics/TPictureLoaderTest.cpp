@@ -66,12 +66,13 @@ TEST(PictureLoader, FormatTableGivesMaskListAndDialogFilter)
 {
     EXPECT_EQ(TPictureLoader::MaskList(), u"*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf"_s);
     const QStringList filter = TPictureLoader::DialogFilter().split(QStringLiteral(";;"));
-    ASSERT_EQ(filter.size(), 9);
+    ASSERT_EQ(filter.size(), 10);
     EXPECT_EQ(filter[0], u"All pictures (*.gif *.png *.jpg *.jpeg *.bmp *.ico *.emf *.wmf)"_s);
     const char* order[] = {"*.gif", "*.png", "*.jpg", "*.jpeg", "*.bmp", "*.ico", "*.emf", "*.wmf"};
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(filter[i + 1].endsWith(QStringLiteral("(%1)").arg(QLatin1String(order[i]))))
             << filter[i + 1].toStdString();
+    EXPECT_EQ(filter.back(), u"All files (*)"_s);
 }
 
 TEST(PictureLoader, ExtensionIsThePartAfterTheLastDotInAnyCase)

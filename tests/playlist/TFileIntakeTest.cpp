@@ -83,7 +83,8 @@ TEST_F(FileIntakeTest, DialogFilesGoInUnfilteredWithTheBarAfterEachFile)
     EXPECT_EQ(Dialogs.FileCalls[0].FilterOrStart, u"Pictures (*.jpg)"_s);
     EXPECT_EQ(Playlist.Model().DisplayPaths(), QStringList{photo});
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0].Text, u"Invalid Image: \r"_s + notes);
+    EXPECT_EQ(Dialogs.Messages[0].Text,
+              u"Invalid Image: \r"_s + notes + u"\rUnknown picture file extension \"txt\""_s);
     EXPECT_EQ(Progress, (QStringList{u"show 1"_s, u"pos 0"_s, u"pos 1"_s, u"hide"_s}));
     EXPECT_FALSE(QApplication::overrideCursor());
 
@@ -141,7 +142,7 @@ TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilentl
     EXPECT_EQ(Playlist.Model().Paths(), (std::vector<std::string>{beach.toStdString(), dropped[5], latin1}));
     EXPECT_EQ(Playlist.Model().DisplayPaths()[2], Dir.filePath(QStringLiteral("caf\uFFFD.jpg")));
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
-    EXPECT_EQ(Dialogs.Messages[0].Text, u"Invalid Image: \r"_s + damaged);
+    EXPECT_TRUE(Dialogs.Messages[0].Text.startsWith(u"Invalid Image: \r"_s + damaged + u"\r"_s));
     EXPECT_TRUE(Dialogs.Messages[1].Text.startsWith(u"The file name holds a line break"_s))
         << Dialogs.Messages[1].Text.toStdString();
     EXPECT_EQ(Progress, (QStringList{u"show 8"_s, u"pos 3"_s, u"pos 4"_s, u"pos 6"_s, u"pos 7"_s, u"pos 8"_s,

@@ -240,7 +240,7 @@ TEST_F(ListCommandsTest, LoadKeepsLinesNamingFilesAndReportsOnlyUnloadablePictur
     Write(file, bytes);
     Commands.LoadListFromFile(file);
     EXPECT_EQ(Paths(), (QStringList{a, b}));
-    EXPECT_EQ(MessageTexts(), QStringList{u"Invalid Image: \r"_s + text});
+    EXPECT_EQ(MessageTexts(), QStringList{u"Invalid Image: \r"_s + text + u"\rNot a PNG image"_s});
     EXPECT_EQ(Progress, (QStringList{u"show 6"_s, u"1"_s, u"5"_s, u"6"_s, u"6"_s, u"hide"_s}));
     // The dropped lines do not count as a change: a save now writes the two entries only.
     ExpectState(false, true, file);

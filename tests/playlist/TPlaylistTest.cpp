@@ -127,9 +127,15 @@ TEST_F(PlaylistTest, FailedImageShowsOneBoxAddsNothingAndStillMarksModified)
         Playlist.AddImage(path);
     Playlist.AddImage(Dir.filePath(u"jpeg-named.bmp"_s));
     EXPECT_EQ(Playlist.Model().Count(), 0);
-    EXPECT_EQ(MessageTexts(), (QStringList{u"Invalid Image: \r"_s + bad[0], u"Invalid Image: \r"_s + bad[1],
-                                           u"Invalid Image: \r"_s + bad[2],
-                                           u"Invalid Image: \r"_s + Dir.filePath(u"jpeg-named.bmp"_s)}));
+    // The reason follows on a line of its own: the extension, the file system's, the damage.
+    EXPECT_EQ(
+        MessageTexts(),
+        (QStringList{u"Invalid Image: \r"_s + bad[0] + u"\rUnknown picture file extension \"txt\""_s,
+                     u"Invalid Image: \r"_s + bad[1] + u"\rCannot open the file: No such file or directory"_s,
+                     u"Invalid Image: \r"_s + bad[2] +
+                         u"\rThe file is damaged: its JPG picture could not be decoded"_s,
+                     u"Invalid Image: \r"_s + Dir.filePath(u"jpeg-named.bmp"_s) +
+                         u"\rThe file is damaged: its BMP picture could not be decoded"_s}));
     EXPECT_EQ(Dialogs.Messages.front().Icon, QMessageBox::Critical);
     EXPECT_TRUE(Document.Modified());
     EXPECT_EQ(Captions, 1); // composed once, on the change from false to true
@@ -192,7 +198,10 @@ TEST_F(PlaylistTest, ParallelIntakeAppliesEntriesAndErrorsInListOrder)
         });
     QStringList good, errors;
     for (int i = 0; i < paths.size(); ++i)
-        (i % 3 == 1 ? errors : good) << (i % 3 == 1 ? u"Invalid Image: \r"_s + paths[i] : paths[i]);
+        (i % 3 == 1 ? errors : good)
+            << (i % 3 == 1 ? u"Invalid Image: \r"_s + paths[i] +
+                                 u"\rThe file is damaged: its JPG picture could not be decoded"_s
+                           : paths[i]);
     EXPECT_EQ(Playlist.Model().DisplayPaths(), good);
     EXPECT_EQ(MessageTexts(), errors);
     for (int i = 0; i < Playlist.Model().Count(); ++i)
