@@ -6,6 +6,7 @@
 #include "playlist/ListNames.h"
 #include "playlist/TDropTarget.h"
 #include "playlist/TFileIntake.h"
+#include "playlist/TImageIntake.h"
 #include "playlist/TListCommands.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TPlaylistDelegate.h"
@@ -409,6 +410,7 @@ void TMainForm::CreateClientArea()
     btnStopIntake->setObjectName(QStringLiteral("btnStopIntake"));
     btnStopIntake->setToolTip(tr("Stop adding pictures (Esc)"));
     btnStopIntake->setFocusPolicy(Qt::NoFocus);
+    btnStopIntake->setShortcut(QKeySequence(Qt::Key_Escape));
     fldProgress->hide();
 
     sbState = statusBar();
@@ -428,13 +430,25 @@ void TMainForm::Guarded(const std::function<void()>& work)
 
 void TMainForm::FormCreate()
 {
-    FPlaylist = std::make_unique<TPlaylist>(FDocument, this);
+    FPlaylist = std::make_unique<TPlaylist>(FDocument);
     connect(FPlaylist.get(), &TPlaylist::Refused, this, [this](const QString& message) {
         FDialogs.Message(this, QMessageBox::Critical, QString(), message, QMessageBox::Ok, QMessageBox::Ok);
     });
     connect(FPlaylist.get(), &TPlaylist::ModifiedChanged, this, &TMainForm::UpdateCaption);
-    FPlaylist->SetIntakeControls(btnStopIntake, aClose->shortcut());
     connect(btnStopIntake, &QPushButton::clicked, FPlaylist.get(), &TPlaylist::CancelIntake);
+    const TImageIntake& intake = FPlaylist->Intake();
+    connect(&intake, &TImageIntake::Started, this, [this] { HoldListCommands(true); });
+    connect(&intake, &TImageIntake::Ended, this, [this] { HoldListCommands(false); });
+    // The entries of the last run that the thumbnail cache lacked, read again after the start.
+    connect(&intake, &TImageIntake::EntryReady, this,
+            [this](int k, const std::string&, const TIntakeResult&) {
+                if (FReadingRestored)
+                    pbProgress->setValue(k + 1);
+            });
+    connect(&intake, &TImageIntake::Ended, this, [this] {
+        if (std::exchange(FReadingRestored, false))
+            HideProgress();
+    });
     FIntake = std::make_unique<TFileIntake>(*FPlaylist, FDialogs, this, OpenPicDlg);
     connect(FIntake.get(), &TFileIntake::ProgressStarted, this, &TMainForm::ShowProgress);
     connect(FIntake.get(), &TFileIntake::ProgressMoved, pbProgress, &QProgressBar::setValue);
@@ -614,9 +628,22 @@ void TMainForm::UpdateMarks()
     lbItems->viewport()->update();
 }
 
+void TMainForm::HoldListCommands(bool held)
+{
+    // While pictures are read in, nothing may change or save the list but the intake itself;
+    // playback, the settings and Exit go on. Esc and the overlay's button stop the intake.
+    for (QAction* action : {aAddFiles, aDelete, aNew, aOpenFromFile, aSaveToFile, aSaveToCurrentList,
+                            aSaveToNewList, miOpen->menuAction(), miSave->menuAction()})
+        action->setEnabled(!held);
+}
+
 void TMainForm::RestoreSession()
 {
-    FSession->Restore();
+    if (FSession->Restore())
+    {
+        FReadingRestored = true;
+        ShowProgress(FPlaylist->Intake().Count());
+    }
     aShuffle->setChecked(FPlayback->Order().Shuffle());
 }
 
@@ -802,7 +829,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     // lbItemsKeyDown: Delete with any modifiers deletes the selection; the list still sees the key.
     if (watched == lbItems && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && aDelete->isEnabled())
         Guarded([this] { aDeleteExecute(); });
     return QMainWindow::eventFilter(watched, event);
 }

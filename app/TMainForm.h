@@ -228,6 +228,8 @@ private:
     void FormShow();
     void FormClose(QCloseEvent& event);
     void FormDestroy();
+    // Disables the commands that change or save the list while an intake runs.
+    void HoldListCommands(bool held);
     void ApplyBounds(const TWindowBounds& bounds);
     void FitPendingOuterSize();
     QAction* NewAction(const char* name, const char* category, const QString& caption, const QString& hint,
@@ -250,6 +252,7 @@ private:
     TPlayback* FPlayback = nullptr;
     bool FClosing = false;
     bool FShown = false;
+    bool FReadingRestored = false; // the progress overlay shows the last run's entries read again
     QTimer* FTrayHostWatch;
     // The outer size asked for before the window manager's frame was known.
     QSize FPendingOuterSize;

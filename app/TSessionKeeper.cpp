@@ -44,6 +44,7 @@ TSessionKeeper::TSessionKeeper(const TFileLocations& files, TPlaylist& playlist,
     connect(&model, &QAbstractItemModel::rowsInserted, this, [this] { EntriesChanged(); });
     connect(&model, &QAbstractItemModel::rowsRemoved, this, [this] { EntriesChanged(); });
     connect(&model, &QAbstractItemModel::modelReset, this, [this] { EntriesChanged(); });
+    connect(&model, &QAbstractItemModel::dataChanged, this, [this] { EntriesChanged(); });
     connect(&FPlayback, &TPlayback::StateChanged, this, [this] { Changed(); });
     connect(&FPlayback, &TPlayback::PositionChanged, this, [this] { Changed(); });
 }
@@ -111,7 +112,7 @@ void TSessionKeeper::Flush()
     FCacheDirty = false;
 }
 
-void TSessionKeeper::Restore()
+bool TSessionKeeper::Restore()
 {
     TSessionState state;
     try
@@ -120,29 +121,21 @@ void TSessionKeeper::Restore()
     }
     catch (const std::exception&)
     {
-        return; // a clean start
+        return false; // a clean start
     }
     FRestoring = true;
     const auto done = qScopeGuard([this] { FRestoring = false; });
     FCache.Read();
-    int decoded = 0;
-    const std::vector<int> leftOut =
-        FPlaylist.Restore(state.Entries, [this, &decoded](const std::string& path) {
-            auto info = FCache.Find(path);
-            decoded += info ? 0 : 1;
-            return info;
-        });
+    // Entries the cache lacks are listed at once and read again by the intake, after the window.
+    const bool reading =
+        FPlaylist.Restore(state.Entries, [this](const std::string& path) { return FCache.Find(path); });
     TPlayOrder& order = FPlayback.Order();
     order.Restore(state.Order, static_cast<std::int32_t>(state.Entries.size()));
-    for (auto it = leftOut.rbegin(); it != leftOut.rend(); ++it)
-        order.Removed(*it);
     FDocument.Restore(state.ListFileName, state.ListSaved, state.Modified);
     FUpdateCaption();
     if (state.Playing)
         FPlayback.Resume(state.NextChangeAt - Now());
     FRestoring = false;
-    FCacheDirty = decoded > 0;
-    if (decoded > 0)
-        FCacheTimer->start();
     emit FPlayback.PositionChanged();
+    return reading;
 }

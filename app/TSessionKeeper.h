@@ -33,8 +33,9 @@ public:
     // Writes what is still pending, now. Raises when the write fails.
     void Flush();
     // Puts back what the last run left: the list as it was, and playback going on where it was.
-    // A missing or damaged state file leaves the clean start as it is.
-    void Restore();
+    // A missing or damaged state file leaves the clean start as it is. True when entries the
+    // thumbnail cache lacks are being read again by the playlist's intake.
+    bool Restore();
 
     const TStateFile& StateFile() const { return FStateFile; }
 

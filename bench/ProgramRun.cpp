@@ -76,8 +76,10 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
     Mark("started");
     dialogs.OpenFileAnswers.push_back(QString::fromLocal8Bit(list));
     Child<QAction>(form, "aOpenFromFile")->trigger();
+    while (form.Playlist().Intake().Running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const int entries = form.Playlist().Model().Count();
-    std::printf("intake workers=%d entries=%d messages=%zu\n", TPlaylist::WorkerCount(), entries,
+    std::printf("intake workers=%d entries=%d messages=%zu\n", TImageIntake::WorkerCount(), entries,
                 dialogs.Messages.size());
     if (entries == 0)
         return 1;

@@ -9,64 +9,65 @@
 
 #include <QApplication>
 
+#include <utility>
 #include <vector>
-
-namespace {
-
-// The busy cursor for the length of one intake, restored however it ends.
-class TBusyCursor
-{
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
-} // namespace
-
-// The progress of one intake, ended however the intake ends.
-class TFileIntake::TShownProgress
-{
-public:
-    TShownProgress(TFileIntake& intake, int maximum) : FIntake(intake)
-    {
-        emit FIntake.ProgressStarted(maximum);
-    }
-    ~TShownProgress() { emit FIntake.ProgressEnded(); }
-    TShownProgress(const TShownProgress&) = delete;
-    TShownProgress& operator=(const TShownProgress&) = delete;
-
-    void SetPosition(int position) const { emit FIntake.ProgressMoved(position); }
-
-private:
-    TFileIntake& FIntake;
-};
 
 TFileIntake::TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent,
                          TFileDialogInfo addDialog, QObject* parent)
     : QObject(parent), FPlaylist(playlist), FDialogs(dialogs), FDialogParent(dialogParent),
       FAddDialog(std::move(addDialog))
-{}
+{
+    TImageIntake& intake = FPlaylist.Intake();
+    connect(&intake, &TImageIntake::EntryReady, this,
+            [this](int k, const std::string&, const TIntakeResult&) {
+                if (FActive && FPosition[static_cast<std::size_t>(k)] >= 0)
+                    emit ProgressMoved(FPosition[static_cast<std::size_t>(k)]);
+            });
+    connect(&intake, &TImageIntake::Ended, this, [this] { End(); });
+}
+
+void TFileIntake::Begin(std::vector<std::string> paths, int maximum, std::vector<int> position, int last)
+{
+    FPosition = std::move(position);
+    FLast = last;
+    // The busy cursor for the length of the intake, restored however it ends.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FActive = true;
+    emit ProgressStarted(maximum);
+    FPlaylist.AddImages(std::move(paths));
+}
+
+void TFileIntake::End()
+{
+    if (!std::exchange(FActive, false))
+        return;
+    if (FLast >= 0)
+        emit ProgressMoved(FLast);
+    emit ProgressEnded();
+    QApplication::restoreOverrideCursor();
+}
 
 void TFileIntake::AddFiles()
 {
     const QStringList files = FDialogs.OpenFiles(FDialogParent, FAddDialog.Title, FAddDialog.Filter);
-    if (files.isEmpty())
+    if (files.isEmpty() || FPlaylist.Intake().Running())
         return;
     std::vector<std::string> paths;
+    std::vector<int> position;
     for (const QString& file : files)
+    {
+        position.push_back(static_cast<int>(paths.size()));
         paths.push_back(ToolkitPathBytes(file));
-    TBusyCursor cursor;
-    const TShownProgress progress(*this, static_cast<int>(files.size()) - 1);
-    FPlaylist.AddImages(paths, {}, [&](int k) { progress.SetPosition(k); });
+    }
+    const int count = static_cast<int>(paths.size());
+    Begin(std::move(paths), count - 1, std::move(position), -1);
 }
 
 void TFileIntake::HandleDropFiles(const std::vector<std::string>& paths)
 {
-    TBusyCursor cursor;
+    if (FPlaylist.Intake().Running())
+        return;
     const int count = static_cast<int>(paths.size());
-    const TShownProgress progress(*this, count);
     const std::string masks = TPictureLoader::MaskList().toStdString();
     std::vector<std::string> accepted;
     std::vector<int> position; // each accepted file's place among the dropped ones
@@ -79,7 +80,12 @@ void TFileIntake::HandleDropFiles(const std::vector<std::string>& paths)
             position.push_back(k);
         }
     }
-    FPlaylist.AddImages(accepted,
-                        [&](int k) { progress.SetPosition(position[static_cast<std::size_t>(k)] + 1); }, {});
-    progress.SetPosition(count);
+    // The bar stands at k + 1 while dropped file k is read: once an entry is in, at the next
+    // accepted file's place.
+    std::vector<int> after;
+    for (std::size_t k = 0; k < position.size(); ++k)
+        after.push_back(k + 1 < position.size() ? position[k + 1] + 1 : -1);
+    Begin(std::move(accepted), count, std::move(after), count);
+    if (FActive && FPlaylist.Intake().Running())
+        emit ProgressMoved(position.empty() ? count : position.front() + 1);
 }

@@ -15,7 +15,8 @@ class TDialogs;
 class TPlaylist;
 
 // Brings files into the playlist: from the add dialog and from files dropped on the list. Both
-// signal their progress and show the busy cursor; the progress ends also on an error.
+// start the playlist's intake and return; they signal its progress and show the busy cursor
+// until it ends, also when it is stopped.
 class TFileIntake : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     // is reported as an invalid image). Cancelling changes nothing.
     void AddFiles();
     // Dropped paths, in the order given: existing files (not folders) matching the picture
-    // masks are added; anything else is skipped without a message.
+    // masks are added; anything else is skipped without a message. Ignored while an intake
+    // runs.
     // Paths are the file system's bytes. A name the add dialog could not decode is found again
     // by its folder's entries.
     void HandleDropFiles(const std::vector<std::string>& paths);
@@ -42,10 +44,16 @@ signals:
     void ProgressEnded();
 
 private:
-    class TShownProgress;
+    // Starts the intake of `paths`; `position[k]` is where the bar stands once entry k is in,
+    // `last` where it ends (-1: it stays where it is).
+    void Begin(std::vector<std::string> paths, int maximum, std::vector<int> position, int last);
+    void End();
 
     TPlaylist& FPlaylist;
     TDialogs& FDialogs;
     QWidget* FDialogParent;
     TFileDialogInfo FAddDialog;
+    bool FActive = false; // the intake under way is this object's
+    std::vector<int> FPosition;
+    int FLast = 0;
 };

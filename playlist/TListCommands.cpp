@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,7 +36,15 @@ TListCommands::TListCommands(TPlaylist& playlist, TDocumentState& document, TDia
     : QObject(parent), FPlaylist(playlist), FDocument(document), FDialogs(dialogs), FMenus(menus),
       FDialogParent(dialogParent), FOpenDialog(std::move(openDialog)), FSaveDialog(std::move(saveDialog)),
       FProgramFolder(SetTrailingBackslash(programFolder, true))
-{}
+{
+    TImageIntake& intake = FPlaylist.Intake();
+    connect(&intake, &TImageIntake::EntryReady, this,
+            [this](int k, const std::string&, const TIntakeResult&) {
+                if (FLoadingPath)
+                    emit ProgressMoved(FLineOf[static_cast<std::size_t>(k)] + 1);
+            });
+    connect(&intake, &TImageIntake::Ended, this, [this](bool completed) { LoadEnded(completed); });
+}
 
 void TListCommands::SetProgramFolder(std::string folder)
 {
@@ -74,6 +83,8 @@ void TListCommands::SaveListToFile(const std::string& path)
 
 void TListCommands::LoadListFromFile(const std::string& path)
 {
+    if (FPlaylist.Intake().Running())
+        return;
     emit StopRequested();
     // Read before clearing: a file that cannot be read leaves the playlist as it was, so a later
     // save to the current list cannot write an emptied playlist over that list's file.
@@ -81,42 +92,35 @@ void TListCommands::LoadListFromFile(const std::string& path)
     emit LoadingChanged(true);
     FDocument.SetLoading(true);
     FPlaylist.ClearList();
-    bool shown = false, completed = true;
-    const auto finish = [&] {
-        if (shown)
-            emit ProgressEnded();
-        emit LoadingChanged(false);
-        FDocument.SetLoading(false);
-    };
-    try
+    const int count = static_cast<int>(lines.size());
+    emit ProgressStarted(count);
+    // Only lines naming an existing file go to the playlist, in file order; the rest are
+    // dropped without a word. The pictures decode in parallel but are added in line order.
+    std::vector<std::string> files;
+    FLineOf.clear();
+    for (int k = 0; k < count; ++k)
     {
-        const int count = static_cast<int>(lines.size());
-        emit ProgressStarted(count);
-        shown = true;
-        const auto setPosition = [this](int position) { emit ProgressMoved(position); };
-        // Only lines naming an existing file go to the playlist, in file order; the rest are
-        // dropped without a word. The pictures decode in parallel but are added in line order.
-        std::vector<std::string> files;
-        std::vector<int> lineOf;
-        for (int k = 0; k < count; ++k)
+        const std::string& file = lines[static_cast<std::size_t>(k)];
+        if (IsRegularFile(file))
         {
-            const std::string& file = lines[static_cast<std::size_t>(k)];
-            if (IsRegularFile(file))
-            {
-                files.push_back(file);
-                lineOf.push_back(k);
-            }
+            files.push_back(file);
+            FLineOf.push_back(k);
         }
-        completed = FPlaylist.AddImages(files, {},
-                                        [&](int k) { setPosition(lineOf[static_cast<std::size_t>(k)] + 1); });
-        setPosition(count);
     }
-    catch (...)
-    {
-        finish();
-        throw;
-    }
-    finish();
+    FLoadingPath = path;
+    FLineCount = count;
+    FPlaylist.AddImages(std::move(files));
+}
+
+void TListCommands::LoadEnded(bool completed)
+{
+    if (!FLoadingPath)
+        return;
+    const std::string path = *std::exchange(FLoadingPath, std::nullopt);
+    emit ProgressMoved(FLineCount);
+    emit ProgressEnded();
+    emit LoadingChanged(false);
+    FDocument.SetLoading(false);
     FDocument.Loaded(path);
     // Stopped part way: what is shown is not what the file holds.
     if (!completed)

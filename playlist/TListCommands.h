@@ -6,7 +6,9 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -48,6 +50,8 @@ public:
     std::string ListPathFromName(const std::string& name) const;
 
     void SaveListToFile(const std::string& path);
+    // Starts reading the list in and returns; the document takes the file's name once the
+    // playlist's intake has ended (LoadingChanged(false)). Ignored while an intake runs.
     void LoadListFromFile(const std::string& path);
     void OpenListWithPrompt(const std::string& path);
     void RebuildListMenus();
@@ -81,6 +85,7 @@ private:
     bool SaveChangesFirst(const QString& question);
     QAction* NewEntry(QMenu* menu, const QString& caption, const QByteArray& path, TClick click);
     void AddMenuItems(QMenu* target, TClick click, const QList<QAction*>& source);
+    void LoadEnded(bool completed);
 
     TPlaylist& FPlaylist;
     TDocumentState& FDocument;
@@ -90,4 +95,8 @@ private:
     TFileDialogInfo FOpenDialog;
     TFileDialogInfo FSaveDialog;
     std::string FProgramFolder;
+    // The list file being read in, the line of each of its pictures, and its number of lines.
+    std::optional<std::string> FLoadingPath;
+    std::vector<int> FLineOf;
+    int FLineCount = 0;
 };

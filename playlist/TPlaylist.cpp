@@ -1,62 +1,43 @@
 #include "playlist/TPlaylist.h"
 
-#include "graphics/TDecodeBudget.h"
 #include "graphics/TPictureLoader.h"
 #include "playlist/TDocumentState.h"
-#include "playlist/TIntakeInputGuard.h"
 #include "playlist/TThumbnailer.h"
 #include "ui/PathText.h"
-#include "utils/FileRoutines.h"
-#include "utils/ProcessMemory.h"
-
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QScopeGuard>
-#include <QThread>
-#include <QThreadPool>
-#include <QWidget>
-#include <QtConcurrent>
 
 #include <algorithm>
-#include <numeric>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
 namespace {
-
-// A camera photo's thumbnail decode holds its file and a few rows, 10 MB or so; the budget makes
-// the costlier ones (a progressive photo's coefficients, 72 MB) wait for room.
-constexpr std::int64_t TypicalDecodeBytes = std::int64_t{12} << 20;
 
 bool HoldsLineBreak(const std::string& path)
 {
     return path.find_first_of("\r\n") != std::string::npos;
 }
 
-// The order the workers take the files in: the list's, but for its last file per worker, which
-// go largest first, so that the intake does not end with a large photo begun last while the other
-// workers wait. Only the end: large files decoded together take longer each, and the list still
-// fills from its top.
-std::vector<std::size_t> QueueOrder(const std::vector<std::string>& paths, int workers)
-{
-    std::vector<std::size_t> order(paths.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const std::size_t tail = std::min(order.size(), static_cast<std::size_t>(std::max(1, workers)));
-    std::vector<std::int64_t> sizes(paths.size());
-    for (std::size_t k = order.size() - tail; k < order.size(); ++k)
-        sizes[k] = GetFileSize(paths[k]);
-    std::stable_sort(order.end() - static_cast<std::ptrdiff_t>(tail), order.end(),
-                     [&sizes](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
-    return order;
-}
-
 } // namespace
 
-TPlaylist::TLoadResult TPlaylist::LoadEntry(const std::string& path, double dpi, double ratio)
+TPlaylist::TPlaylist(TDocumentState& document, QObject* parent) : TPlaylist(document, TReader{}, parent) {}
+
+TPlaylist::TPlaylist(TDocumentState& document, TReader reader, QObject* parent)
+    : QObject(parent), FDocument(document), FReader(std::move(reader)), FModel(this), FIntake(FReader.Abandon)
 {
-    if (HoldsLineBreak(path))
-        return {std::nullopt, true, {}};
+    connect(&FIntake, &TImageIntake::EntryReady, this,
+            [this](int index, const std::string& path, const TIntakeResult& result) {
+                if (FRestoring)
+                    ApplyRestored(index, path, result);
+                else
+                    Apply(path, result);
+            });
+    connect(&FIntake, &TImageIntake::Ended, this, [this] {
+        FRestoring = false;
+        FRestoredRows.clear();
+    });
+}
+
+TIntakeResult TPlaylist::ReadInProcess(const std::string& path, double dpi, double ratio)
+{
     try
     {
         return {TThumbnailer::Load(path, dpi, ratio), false, {}};
@@ -67,14 +48,15 @@ TPlaylist::TLoadResult TPlaylist::LoadEntry(const std::string& path, double dpi,
     }
 }
 
-TPlaylist::TPlaylist(TDocumentState& document, QWidget* window, QObject* parent)
-    : QObject(parent), FDocument(document), FWindow(window), FModel(this)
-{}
-
-int TPlaylist::WorkerCount()
+TImageIntake::TLoad TPlaylist::Load() const
 {
-    const auto byBudget = static_cast<int>(TDecodeBudget::Shared().Capacity() / TypicalDecodeBytes);
-    return std::clamp(QThread::idealThreadCount(), 1, std::max(1, byBudget));
+    // The screen is asked here, on the UI thread; the jobs take the answers along.
+    return [read = FReader.Read, dpi = TPictureLoader::ScreenDpi(),
+            ratio = TThumbnailer::ScreenRatio()](const std::string& path) {
+        if (HoldsLineBreak(path))
+            return TIntakeResult{std::nullopt, true, {}};
+        return read(path, dpi, ratio);
+    };
 }
 
 void TPlaylist::MarkModified()
@@ -83,7 +65,7 @@ void TPlaylist::MarkModified()
         emit ModifiedChanged();
 }
 
-void TPlaylist::Apply(const std::string& path, const TLoadResult& result)
+void TPlaylist::Apply(const std::string& path, const TIntakeResult& result)
 {
     bool added = false;
     std::string reason = result.Error;
@@ -98,8 +80,8 @@ void TPlaylist::Apply(const std::string& path, const TLoadResult& result)
     {
         try
         {
-            // The worker made the thumbnail among its short-lived decode buffers; a copy made
-            // here packs the kept thumbnails together instead of pinning pages of freed memory.
+            // The thumbnail was made among short-lived decode buffers; a copy made here packs
+            // the kept thumbnails together instead of pinning pages of freed memory.
             TItemInfo kept = *result.Info;
             kept.Thumbnail = result.Info->Thumbnail.copy();
             FModel.Append(path, kept);
@@ -126,7 +108,7 @@ QString TPlaylist::RefusalText(const std::string& path, const std::string& reaso
 
 void TPlaylist::AddImage(const std::string& path)
 {
-    Apply(path, LoadEntry(path, TPictureLoader::ScreenDpi(), TThumbnailer::ScreenRatio()));
+    Apply(path, Load()(path));
 }
 
 void TPlaylist::AddImage(const QString& path)
@@ -134,70 +116,15 @@ void TPlaylist::AddImage(const QString& path)
     AddImage(EncodePath(path));
 }
 
-void TPlaylist::CancelIntake()
+void TPlaylist::AddImages(std::vector<std::string> paths)
 {
-    FCancelled = true;
-    if (FWaiting)
-        FWaiting->quit();
+    FRestoring = false;
+    FIntake.Start(Load(), std::move(paths));
 }
 
-bool TPlaylist::AddImages(const std::vector<std::string>& paths, const std::function<void(int)>& beforeEach,
-                          const std::function<void(int)>& afterEach)
+void TPlaylist::CancelIntake()
 {
-    FCancelled = false;
-    std::optional<TIntakeInputGuard> guard;
-    if (FWindow)
-        guard.emplace(FWindow->window(), FStopControl, FExitKeys, [this] { CancelIntake(); });
-    const int count = static_cast<int>(paths.size());
-    const double dpi = TPictureLoader::ScreenDpi(), ratio = TThumbnailer::ScreenRatio();
-    // The workers' freed decode buffers go back to the system however the intake ends.
-    struct TRelease
-    {
-        ~TRelease() { ReleaseFreedMemory(); }
-    } release;
-    // Declared first, so that on every way out the jobs not started are dropped before the pool
-    // waits for the running ones.
-    QThreadPool pool;
-    const auto dropQueued = qScopeGuard([&pool] { pool.clear(); });
-    pool.setMaxThreadCount(FWorkers);
-    // Every job is queued at once: the workers never wait for the UI thread, which on a busy
-    // machine is not always running when a thumbnail is done (measured 3 to 7% quicker than a
-    // window of twice the workers). Finished thumbnails wait to be applied in order; the pool
-    // takes the jobs in order, so few wait at a time.
-    std::vector<QFuture<TLoadResult>> pending(paths.size());
-    for (const std::size_t k : QueueOrder(paths, FWorkers))
-        pending[k] = QtConcurrent::run(&pool, &TPlaylist::LoadEntry, paths[k], dpi, ratio);
-    for (int k = 0; k < count; ++k)
-    {
-        if (FCancelled)
-            return false;
-        if (beforeEach)
-            beforeEach(k);
-        // Taken out, so that the record goes once it is applied.
-        QFuture<TLoadResult> future = std::exchange(pending[static_cast<std::size_t>(k)], {});
-        if (!future.isFinished())
-        {
-            QFutureWatcher<TLoadResult> watcher;
-            QEventLoop loop;
-            connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-            watcher.setFuture(future);
-            // Input to the window is held back by the guard, except the way to stop.
-            FWaiting = &loop;
-            if (!future.isFinished())
-                loop.exec();
-            FWaiting = nullptr;
-            // Left before the picture was done: stopped, or the program is ending (its loops
-            // are told to quit and new ones return at once).
-            if (!future.isFinished())
-                FCancelled = true;
-        }
-        if (FCancelled)
-            return false;
-        Apply(paths[static_cast<std::size_t>(k)], future.result());
-        if (afterEach)
-            afterEach(k);
-    }
-    return true;
+    FIntake.Stop();
 }
 
 void TPlaylist::DeleteRows(std::vector<int> rows)
@@ -211,22 +138,42 @@ void TPlaylist::DeleteRows(std::vector<int> rows)
     }
 }
 
-std::vector<int> TPlaylist::Restore(const std::vector<std::string>& paths, const TCachedInfo& cached)
+bool TPlaylist::Restore(const std::vector<std::string>& paths, const TCachedInfo& cached)
 {
-    // The cache holds nearly every record; the few decoded again here are decoded in turn.
-    const double dpi = TPictureLoader::ScreenDpi(), ratio = TThumbnailer::ScreenRatio();
-    std::vector<int> leftOut;
+    FIntake.Stop();
+    std::vector<std::string> missing;
+    std::vector<int> rows;
     for (std::size_t k = 0; k < paths.size(); ++k)
     {
         std::optional<TItemInfo> info = cached(paths[k]);
         if (!info)
-            info = LoadEntry(paths[k], dpi, ratio).Info;
-        if (!info)
         {
-            leftOut.push_back(static_cast<int>(k));
-            continue;
+            missing.push_back(paths[k]);
+            rows.push_back(static_cast<int>(k));
         }
-        FModel.Append(paths[k], std::move(*info));
+        FModel.Append(paths[k], info ? std::move(*info) : TItemInfo{});
     }
-    return leftOut;
+    if (missing.empty())
+        return false;
+    FRestoredRows = std::move(rows);
+    FLeftOut = 0;
+    FRestoring = true;
+    FIntake.Start(Load(), std::move(missing));
+    return true;
+}
+
+void TPlaylist::ApplyRestored(int index, const std::string& path, const TIntakeResult& result)
+{
+    const int row = FRestoredRows.at(static_cast<std::size_t>(index)) - FLeftOut;
+    if (row >= FModel.Count() || FModel.Path(row) != path)
+        return; // the list has changed meanwhile
+    if (result.Info)
+    {
+        TItemInfo kept = *result.Info;
+        kept.Thumbnail = result.Info->Thumbnail.copy();
+        FModel.SetInfo(row, std::move(kept));
+        return;
+    }
+    FModel.DeleteItem(row);
+    ++FLeftOut;
 }

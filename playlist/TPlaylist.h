@@ -1,8 +1,8 @@
 #pragma once
 
+#include "playlist/TImageIntake.h"
 #include "playlist/TPlaylistModel.h"
 
-#include <QKeySequence>
 #include <QObject>
 #include <QStringList>
 
@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-class QEventLoop;
-class QWidget;
 class TDocumentState;
 
-// The playlist's operations: adding pictures (one, or many decoded in parallel), deleting and
+// The playlist's operations: adding pictures (one, or many read in by the intake), deleting and
 // clearing entries, and marking the document modified. Every change of state happens on the UI
 // thread, in list order.
 class TPlaylist : public QObject
@@ -23,48 +21,40 @@ class TPlaylist : public QObject
     Q_OBJECT
 
 public:
-    // window: the one whose input an intake holds back (none: nothing is held back).
-    TPlaylist(TDocumentState& document, QWidget* window, QObject* parent = nullptr);
+    // Reads one picture file into a record: dpi is the screen's (metafiles take their size from
+    // it), ratio the thumbnails' device pixels per logical pixel. Called from the intake's jobs.
+    using TRead = std::function<TIntakeResult(const std::string& path, double dpi, double ratio)>;
+    // How pictures are read: in this process unless the program gives its decoder processes.
+    struct TReader
+    {
+        TRead Read = ReadInProcess;
+        TImageIntake::TAbandon Abandon;
+    };
+
+    explicit TPlaylist(TDocumentState& document, QObject* parent = nullptr);
+    TPlaylist(TDocumentState& document, TReader reader, QObject* parent = nullptr);
 
     TPlaylistModel& Model() { return FModel; }
     const TPlaylistModel& Model() const { return FModel; }
+    // The intake that AddImages and Restore start: its signals tell progress and end.
+    TImageIntake& Intake() { return FIntake; }
 
-    // Appends one entry, or shows "Invalid Image: " + CR + path (+ CR + the reason); then marks the list
-    // modified unless a list file is loading. Never throws for a bad picture. A name holding CR or LF is
+    // Appends one entry, or shows "Invalid Image: " + CR + path (+ CR + the reason); then marks
+    // the list modified unless a list file is loading. Never throws for a bad picture. A name holding CR or LF is
     // refused with a message of its own (a list file could not keep it) and changes nothing.
-    // Paths are the file system's bytes; the toolkit's form of a name is taken too.
+    // Paths are the file system's bytes; the toolkit's form of a name is taken too. Reads the
+    // picture before it returns.
     void AddImage(const std::string& path);
     void AddImage(const QString& path);
-    // AddImage for each path, in order, with the decoding spread over worker threads. beforeEach
-    // and afterEach (either may be empty) run on the UI thread around entry k; between entries
-    // the window repaints but takes no user input except Esc and a click on the stop control,
-    // which stop the intake (so does the program's end). False when stopped: the entries added
-    // so far stay.
-    bool AddImages(const std::vector<std::string>& paths, const std::function<void(int)>& beforeEach,
-                   const std::function<void(int)>& afterEach);
-signals:
-    // MarkModified has changed the document's flag.
-    void ModifiedChanged();
-    // A picture was not added; the message names it and says why.
-    void Refused(const QString& message);
-
-public slots:
-    // Stops a running AddImages after the entry in hand.
-    void CancelIntake();
-
-public:
-    // What still works while pictures are read in: the progress overlay's stop button, and the
-    // keys that end the program.
-    void SetIntakeControls(QWidget* stopControl, QKeySequence exitKeys)
-    {
-        FStopControl = stopControl;
-        FExitKeys = std::move(exitKeys);
-    }
-    // Puts back the list of an earlier run: each path with the record `cached` still has for
-    // it, or decoded again where it has none. A picture that no longer loads is left out without
-    // a word; the result lists the indexes into `paths` left out.
+    // AddImage for each path, in order, through the intake: returns at once, the entries follow
+    // as they are read. CancelIntake stops it; the entries added so far stay.
+    void AddImages(std::vector<std::string> paths);
+    // Puts back the list of an earlier run: every path at once, with the record `cached` still
+    // has for it; the others are read again by the intake, which replaces their empty records,
+    // and a picture that no longer loads is then left out without a word. True when the intake
+    // was started for such entries.
     using TCachedInfo = std::function<std::optional<TItemInfo>(const std::string& path)>;
-    std::vector<int> Restore(const std::vector<std::string>& paths, const TCachedInfo& cached);
+    bool Restore(const std::vector<std::string>& paths, const TCachedInfo& cached);
     void DeleteItem(int index) { FModel.DeleteItem(index); }
     void ClearList() { FModel.ClearList(); }
     void MarkModified();
@@ -73,31 +63,31 @@ public:
 
     // The refusal of a picture: the path, then the reason on a line of its own where there is one.
     static QString RefusalText(const std::string& path, const std::string& reason);
+    // Reads a picture in this process.
+    static TIntakeResult ReadInProcess(const std::string& path, double dpi, double ratio);
 
-    // Worker threads for decoding: one per core, but no more than the decode budget holds
-    // typical photos; each decode holds its own cost from the budget while it runs.
-    static int WorkerCount();
-    // Fewer workers than WorkerCount(), for measuring.
-    void SetWorkers(int workers) { FWorkers = workers < 1 ? 1 : workers; }
+signals:
+    // MarkModified has changed the document's flag.
+    void ModifiedChanged();
+    // A picture was not added; the message names it and says why.
+    void Refused(const QString& message);
+
+public slots:
+    // Stops a running intake after the entry in hand.
+    void CancelIntake();
 
 private:
-    // One file's outcome of the decode, made on a worker thread.
-    struct TLoadResult
-    {
-        std::optional<TItemInfo> Info;
-        bool LineBreak = false; // the name holds CR or LF
-        std::string Error;      // why Info is missing
-    };
-    static TLoadResult LoadEntry(const std::string& path, double dpi, double ratio);
-
-    void Apply(const std::string& path, const TLoadResult& result);
+    void Apply(const std::string& path, const TIntakeResult& result);
+    void ApplyRestored(int index, const std::string& path, const TIntakeResult& result);
+    TImageIntake::TLoad Load() const;
 
     TDocumentState& FDocument;
-    QWidget* FWindow;
+    TReader FReader;
     TPlaylistModel FModel;
-    int FWorkers = WorkerCount();
-    QWidget* FStopControl = nullptr;
-    QKeySequence FExitKeys;
-    bool FCancelled = false;
-    QEventLoop* FWaiting = nullptr;
+    TImageIntake FIntake;
+    // While restored entries are read again: the row each intake entry fills, and how many of
+    // the rows before it have been left out since.
+    std::vector<int> FRestoredRows;
+    int FLeftOut = 0;
+    bool FRestoring = false;
 };

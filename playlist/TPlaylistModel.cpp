@@ -50,6 +50,14 @@ void TPlaylistModel::Append(const std::string& path, TItemInfo info)
     endInsertRows();
 }
 
+void TPlaylistModel::SetInfo(int index, TItemInfo info)
+{
+    if (index < 0 || index >= Count())
+        return;
+    FEntries[static_cast<std::size_t>(index)].Info = std::move(info);
+    emit dataChanged(this->index(index), this->index(index));
+}
+
 void TPlaylistModel::DeleteItem(int index)
 {
     if (index < 0 || index >= Count())

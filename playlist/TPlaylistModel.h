@@ -32,6 +32,8 @@ public:
     QStringList DisplayPaths() const;
 
     void Append(const std::string& path, TItemInfo info);
+    // The record of an entry read again. Out-of-range indexes change nothing.
+    void SetInfo(int index, TItemInfo info);
     // Out-of-range indexes change nothing.
     void DeleteItem(int index);
     void ClearList();

@@ -3,6 +3,7 @@
 #include "playlist/TThumbnailer.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
+#include "tests/support/WaitForIntake.h"
 
 #include <QAction>
 #include <QListView>
@@ -90,6 +91,7 @@ TEST_F(HiDpiThumbnailTest, RowDrawsTheThumbnailAtTheScreensPixelRatio)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     Dialogs.OpenFilesAnswers.push_back({path});
     Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
     ASSERT_EQ(Child<QListView>(*Form, "lbItems")->model()->rowCount(), 1);
 
     const QRect row = Child<QListView>(*Form, "lbItems")

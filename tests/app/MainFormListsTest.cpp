@@ -1,6 +1,7 @@
 #include "playlist/TPlaylist.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
+#include "tests/support/WaitForIntake.h"
 
 #include <QAction>
 #include <QDir>
@@ -67,6 +68,7 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
     const QString picture = SavePicture(QStringLiteral("green.png"), QSize(8, 6), Qt::green);
     Dialogs.OpenFilesAnswers.push_back({picture});
     Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
     EXPECT_EQ(Caption(), u"[Untitled: Stopped*]"_s);
     Dialogs.InputAnswers = {QStringLiteral("Summer")};
     Child<QAction>(*Form, "aSaveToCurrentList")->trigger();
@@ -81,6 +83,7 @@ TEST_F(MainFormListsTest, NamedListsAreSavedListedOpenedAndReported)
     for (QAction* entry : Entries(Child<QMenu>(*Form, "pmOpen"), Child<QAction>(*Form, "mbOpen2")))
         if (entry->text() == u"Summer"_s)
             entry->trigger();
+    WaitForIntake(Form->Playlist());
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), QStringList{picture});
     EXPECT_EQ(Caption(), u"[Summer: Stopped]"_s);
     EXPECT_TRUE(Dialogs.Messages.empty());
@@ -119,6 +122,7 @@ TEST_F(MainFormListsTest, StopButtonEndsTheIntakeKeepingWhatIsIn)
     });
     press.start(5);
     Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
     press.stop();
     const int count = Form->Playlist().Model().Count();
     EXPECT_GE(count, 3);

@@ -1,5 +1,6 @@
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
+#include "tests/support/WaitForIntake.h"
 #include "wallpaper/TPlayback.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ TEST_F(MainFormPlaybackTest, PlayReportsAFailedChangeAndAnUnwritableFolder)
     ASSERT_TRUE(image.save(picture));
     Dialogs.OpenFilesAnswers.push_back({picture});
     Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
     ASSERT_EQ(Child<QListView>(*Form, "lbItems")->model()->rowCount(), 1);
     ASSERT_TRUE(QFile::remove(picture));
     Form->Settings().TempSaveDir = Dir.path().toStdString();

@@ -2,6 +2,7 @@
 #include "playlist/TPlaylist.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
+#include "tests/support/WaitForIntake.h"
 
 #include <QAction>
 #include <QFile>
@@ -39,6 +40,7 @@ TEST_F(MainFormPlaylistTest, RefusedPictureIsShownAsAnError)
     broken.close();
     Dialogs.OpenFilesAnswers.push_back({broken.fileName()});
     Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
     EXPECT_EQ(Dialogs.Messages[0].Text, u"Invalid Image: \r"_s + broken.fileName() + u"\rNot a PNG image"_s);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
@@ -52,6 +54,7 @@ TEST_F(MainFormPlaylistTest, AddedFilesAppearAndTheDeleteKeyRemovesTheSelection)
     const QStringList paths = Pictures(4);
     Dialogs.OpenFilesAnswers.push_back(paths);
     Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
     ASSERT_EQ(Dialogs.FileCalls.size(), 1u);
     EXPECT_EQ(Dialogs.FileCalls[0].Title, u"Add image files"_s);
     EXPECT_EQ(Dialogs.FileCalls[0].FilterOrStart, TPictureLoader::DialogFilter());

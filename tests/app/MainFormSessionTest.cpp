@@ -2,6 +2,7 @@
 #include "playlist/TPlaylist.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
+#include "tests/support/WaitForIntake.h"
 #include "wallpaper/TPlayback.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ struct MainFormSessionTest : TMainFormFixture
                                            std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        WaitForIntake(Form->Playlist());
     }
 
     QStringList AddPictures(int count)
@@ -43,6 +45,7 @@ struct MainFormSessionTest : TMainFormFixture
                                  QColor::fromHsv(k * 40, 255, 255));
         Dialogs.OpenFilesAnswers.push_back(paths);
         Child<QAction>(*Form, "aAddFiles")->trigger();
+        WaitForIntake(Form->Playlist());
         return paths;
     }
 
@@ -110,6 +113,45 @@ TEST_F(MainFormSessionTest, NamedListAndPicturesGone)
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), paths.mid(1));
     EXPECT_TRUE(Form->windowTitle().endsWith(u"[Summer: Stopped]"_s)) << Form->windowTitle().toStdString();
     EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// Without the thumbnail cache (a kill before its first write, a full disk) the window comes
+// first: every entry is listed at once, and the intake reads their records behind the progress
+// overlay, leaving out quietly what no longer loads.
+TEST_F(MainFormSessionTest, StartWithoutTheCacheListsAtOnceAndReadsByTheIntake)
+{
+    Form->show();
+    const QStringList paths = AddPictures(3);
+    Form->SaveSession();
+    const std::string cache = TSessionKeeper::ThumbnailCacheNameFor(Form->Session().StateFile().Path());
+    ASSERT_TRUE(std::filesystem::remove(cache));
+    {
+        QFile damaged(paths[1]);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a picture");
+    }
+    Form.reset();
+    Form = std::make_unique<TMainForm>(Dialogs, IniName(),
+                                       std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+    Form->show();
+    // Nothing was decoded before the window: the records are still empty.
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), paths);
+    EXPECT_TRUE(Form->Playlist().Intake().Running());
+    EXPECT_TRUE(Child<QWidget>(*Form, "fldProgress")->isVisible());
+    EXPECT_TRUE(Form->Playlist().Model().Info(0).Thumbnail.isNull());
+    EXPECT_FALSE(Child<QAction>(*Form, "aAddFiles")->isEnabled());
+
+    WaitForIntake(Form->Playlist());
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), (QStringList{paths[0], paths[2]}));
+    EXPECT_EQ(Form->Playlist().Model().Info(1).ImageSize.X, 42);
+    EXPECT_FALSE(Form->Playlist().Model().Info(1).Thumbnail.isNull());
+    EXPECT_FALSE(Child<QWidget>(*Form, "fldProgress")->isVisible());
+    EXPECT_TRUE(Child<QAction>(*Form, "aAddFiles")->isEnabled());
+    EXPECT_TRUE(Form->windowTitle().endsWith(u"[Untitled: Stopped*]"_s)) << Form->windowTitle().toStdString();
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    // The records read again go to a new cache.
+    Form->SaveSession();
+    EXPECT_TRUE(std::filesystem::exists(cache));
 }
 
 // A damaged or foreign state file gives a clean start, without a word.

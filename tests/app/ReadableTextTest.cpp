@@ -6,6 +6,7 @@
 #include "settings/TSettingsDlg.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
+#include "tests/support/WaitForIntake.h"
 #include "ui/TAboutDlg.h"
 #include "ui/TextContrast.h"
 #include "wallpaper/TPlayback.h"
@@ -244,6 +245,7 @@ struct ReadableTextTest : ::testing::WithParamInterface<TPaletteKind>, TPaletteS
             {SavePicture(QStringLiteral("Beach.png"), QSize(64, 48), Qt::darkCyan),
              SavePicture(QStringLiteral("Forest.png"), QSize(48, 64), Qt::darkGreen)});
         Child<QAction>(*Form, "aAddFiles")->trigger();
+        WaitForIntake(Form->Playlist());
         if (before)
             before();
         Child<QListView>(*Form, "lbItems")

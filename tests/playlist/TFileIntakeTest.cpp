@@ -5,6 +5,7 @@
 #include "playlist/TPlaylistDelegate.h"
 #include "playlist/TRowColors.h"
 #include "tests/support/TScriptedDialogs.h"
+#include "tests/support/WaitForIntake.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -33,7 +34,7 @@ protected:
     QTemporaryDir Dir;
     TDocumentState Document;
     TScriptedDialogs Dialogs;
-    TPlaylist Playlist{Document, nullptr};
+    TPlaylist Playlist{Document};
     QStringList Progress; // "show N", "pos N", "hide"
     TFileIntake Intake{
         Playlist, Dialogs, nullptr, {QStringLiteral("Add pictures"), QStringLiteral("Pictures (*.jpg)")}};
@@ -77,6 +78,7 @@ TEST_F(FileIntakeTest, DialogFilesGoInUnfilteredWithTheBarAfterEachFile)
     const QString photo = Jpeg(u"a.jpg"_s), notes = File(u"notes.txt"_s, "text");
     Dialogs.OpenFilesAnswers = {{photo, notes}};
     Intake.AddFiles();
+    WaitForIntake(Playlist);
     ASSERT_EQ(Dialogs.FileCalls.size(), 1u);
     EXPECT_EQ(Dialogs.FileCalls[0].Kind, u"OpenFiles"_s);
     EXPECT_EQ(Dialogs.FileCalls[0].Title, u"Add pictures"_s);
@@ -137,6 +139,7 @@ TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilentl
     while (!received && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     delete mime;
+    WaitForIntake(Playlist);
 
     ASSERT_TRUE(received);
     EXPECT_EQ(Playlist.Model().Paths(), (std::vector<std::string>{beach.toStdString(), dropped[5], latin1}));
@@ -158,7 +161,7 @@ TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
     const QString path = dir.filePath(u"red.png"_s);
     ASSERT_TRUE(red.save(path));
     TDocumentState document;
-    TPlaylist playlist(document, nullptr);
+    TPlaylist playlist(document);
     playlist.AddImage(path);
     ASSERT_EQ(playlist.Model().Count(), 1);
 

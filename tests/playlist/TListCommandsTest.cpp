@@ -3,6 +3,7 @@
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
 #include "tests/support/TScriptedDialogs.h"
+#include "tests/support/WaitForIntake.h"
 
 #include <QAction>
 #include <QDir>
@@ -44,7 +45,7 @@ protected:
     int Stops = 0;
     QStringList Progress;
     QStringList Errors;
-    TPlaylist Playlist{Document, &Window};
+    TPlaylist Playlist{Document};
     QMenu miOpen, miSave, pmOpen, pmSave;
     QAction aOpenFromFile{QStringLiteral("From file...")};
     QAction aSaveToCurrentList{QStringLiteral("To current list")};
@@ -185,6 +186,7 @@ TEST_F(ListCommandsTest, SaveThenLoadRoundTripsTheEntriesAndSetsTheDocumentState
     Playlist.ClearList();
     Playlist.AddImage(paths[1]);
     Commands.LoadListFromFile(file);
+    WaitForIntake(Playlist);
     EXPECT_EQ(Paths(), paths);
     ExpectState(false, true, file);
     EXPECT_EQ(Stops, 1);
@@ -216,6 +218,7 @@ TEST_F(ListCommandsTest, NamesOfAnyBytesRoundTripByteForByte)
     const std::string file = InFolder(u"bytes.lst"_s);
     Write(file, bytes);
     Commands.LoadListFromFile(file);
+    WaitForIntake(Playlist);
     EXPECT_EQ(Playlist.Model().Paths(), lines);
     EXPECT_TRUE(Dialogs.Messages.empty());
     ExpectState(false, true, file);
@@ -239,6 +242,7 @@ TEST_F(ListCommandsTest, LoadKeepsLinesNamingFilesAndReportsOnlyUnloadablePictur
     const std::string file = InFolder(u"mixed.lst"_s);
     Write(file, bytes);
     Commands.LoadListFromFile(file);
+    WaitForIntake(Playlist);
     EXPECT_EQ(Paths(), (QStringList{a, b}));
     EXPECT_EQ(MessageTexts(), QStringList{u"Invalid Image: \r"_s + text + u"\rNot a PNG image"_s});
     EXPECT_EQ(Progress, (QStringList{u"show 6"_s, u"1"_s, u"5"_s, u"6"_s, u"6"_s, u"hide"_s}));
@@ -255,6 +259,7 @@ TEST_F(ListCommandsTest, EmptyPlaylistGivesAZeroByteFileThatLoadsAsAnUnchangedLi
     EXPECT_EQ(Read(file), QByteArray());
     Modified();
     Commands.LoadListFromFile(file);
+    WaitForIntake(Playlist);
     EXPECT_EQ(Playlist.Model().Count(), 0);
     ExpectState(false, true, file);
     EXPECT_EQ(Progress, (QStringList{u"show 0"_s, u"0"_s, u"hide"_s}));
@@ -388,6 +393,7 @@ TEST_F(ListCommandsTest, OpenFromFileReplacesAModifiedListWithoutAsking)
     EXPECT_EQ(Playlist.Model().Count(), 2);
     EXPECT_EQ(Stops, 0);
     Commands.aOpenFromFileExecute();
+    WaitForIntake(Playlist);
     EXPECT_EQ(Dialogs.FileCalls.back().FilterOrStart, u"Playlists (*.lst)"_s);
     EXPECT_TRUE(Dialogs.Messages.empty());
     EXPECT_EQ(Playlist.Model().Count(), 1);
@@ -444,10 +450,12 @@ TEST_F(ListCommandsTest, NamedListsFillAllFourMenusOnceEachAndTheirEntriesOpenAn
 
     // The capitals' list opens and saves through its own file, also under its name.
     Entry(pmOpen, mbOpen2, QStringLiteral("Three"))->trigger();
+    WaitForIntake(Playlist);
     EXPECT_EQ(Paths(), QStringList{Pictures.filePath(u"Three.LST.png"_s)});
     ExpectState(false, true, InFolder(u"Three.LST"_s));
     Playlist.AddImage(Pictures.filePath(u"One.lst.png"_s));
     Entry(miSave, mbSave, QStringLiteral("Three"))->trigger();
+    WaitForIntake(Playlist);
     EXPECT_EQ(Read(InFolder(u"Three.LST"_s)).count("\r\n"), 2);
     Dialogs.InputAnswers = {QStringLiteral("Three")};
     Dialogs.MessageAnswers = {QMessageBox::Yes};
@@ -471,6 +479,7 @@ TEST_F(ListCommandsTest, NamedListOpenAsksAboutChangesAndCancelChangesNothing)
 
     Dialogs.MessageAnswers = {QMessageBox::Cancel};
     Entry(miOpen, mbOpen, QStringLiteral("R&&B"))->trigger();
+    WaitForIntake(Playlist);
     ASSERT_EQ(MessageTexts(),
               QStringList{u"The list \"Untitled\" has changed. Do you want to save the changes?"_s});
     EXPECT_EQ(Dialogs.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -482,6 +491,7 @@ TEST_F(ListCommandsTest, NamedListOpenAsksAboutChangesAndCancelChangesNothing)
     Dialogs.MessageAnswers = {QMessageBox::Yes};
     Dialogs.InputAnswers = {QStringLiteral("Mine")};
     Entry(pmOpen, mbOpen2, QStringLiteral("R&&B"))->trigger();
+    WaitForIntake(Playlist);
     EXPECT_EQ(Read(InFolder(u"Mine.lst"_s)), (paths[0] + u"\r\n"_s + paths[1] + u"\r\n"_s).toUtf8());
     EXPECT_EQ(Paths(), QStringList{Pictures.filePath(u"r.png"_s)});
     ExpectState(false, true, file);

@@ -2,6 +2,7 @@
 #include "playlist/TDocumentState.h"
 #include "playlist/TThumbnailer.h"
 #include "tests/support/TScriptedDialogs.h"
+#include "tests/support/WaitForIntake.h"
 
 #include <QFile>
 #include <QImage>
@@ -20,7 +21,7 @@ protected:
     TDocumentState Document;
     TScriptedDialogs Dialogs;
     int Captions = 0;
-    TPlaylist Playlist{Document, nullptr};
+    TPlaylist Playlist{Document};
 
     PlaylistTest()
     {
@@ -185,17 +186,18 @@ TEST_F(PlaylistTest, ParallelIntakeAppliesEntriesAndErrorsInListOrder)
     for (int i = 0; i < 12; ++i)
         paths << (i % 3 == 1 ? Text(QStringLiteral("bad%1.jpg").arg(i))
                              : Solid(QStringLiteral("p%1.png").arg(i), 40 + i, 30));
-    std::vector<int> before, after;
-    std::vector<int> countAfter;
+    std::vector<int> after, countAfter;
     std::vector<std::string> bytes;
     for (const QString& path : paths)
         bytes.push_back(path.toStdString());
-    Playlist.AddImages(
-        bytes, [&](int k) { before.push_back(k); },
-        [&](int k) {
-            after.push_back(k);
-            countAfter.push_back(Playlist.Model().Count());
-        });
+    // Connected after the playlist's own handler: each entry is in the model when it is told.
+    QObject::connect(&Playlist.Intake(), &TImageIntake::EntryReady, &Playlist,
+                     [&](int k, const std::string&, const TIntakeResult&) {
+                         after.push_back(k);
+                         countAfter.push_back(Playlist.Model().Count());
+                     });
+    Playlist.AddImages(bytes);
+    WaitForIntake(Playlist);
     QStringList good, errors;
     for (int i = 0; i < paths.size(); ++i)
         (i % 3 == 1 ? errors : good)
@@ -208,7 +210,6 @@ TEST_F(PlaylistTest, ParallelIntakeAppliesEntriesAndErrorsInListOrder)
         EXPECT_EQ(Playlist.Model().Info(i).ImageSize.X,
                   QImage(QString::fromStdString(Playlist.Model().Path(i))).width());
     const std::vector<int> order{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    EXPECT_EQ(before, order);
     EXPECT_EQ(after, order);
     EXPECT_EQ(countAfter, (std::vector<int>{1, 1, 2, 3, 3, 4, 5, 5, 6, 7, 7, 8}));
 }
