@@ -40,10 +40,10 @@ public:
     TImageIntake& Intake() { return FIntake; }
 
     // Appends one entry, or shows "Invalid Image: " + CR + path (+ CR + the reason); then marks
-    // the list modified unless a list file is loading. Never throws for a bad picture. A name holding CR or LF is
-    // refused with a message of its own (a list file could not keep it) and changes nothing.
-    // Paths are the file system's bytes; the toolkit's form of a name is taken too. Reads the
-    // picture before it returns.
+    // the list modified unless a list file is loading. Never throws for a bad picture. A name holding CR or
+    // LF is refused with a message of its own (a list file could not keep it) and changes nothing. Paths are
+    // the file system's bytes; the toolkit's form of a name is taken too. Reads the picture before it
+    // returns.
     void AddImage(const std::string& path);
     void AddImage(const QString& path);
     // AddImage for each path, in order, through the intake: returns at once, the entries follow

@@ -123,7 +123,7 @@ TEST_F(MainFormSessionTest, StartWithoutTheCacheListsAtOnceAndReadsByTheIntake)
     Form->show();
     const QStringList paths = AddPictures(3);
     Form->SaveSession();
-    const std::string cache = TSessionKeeper::ThumbnailCacheNameFor(Form->Session().StateFile().Path());
+    const std::string cache = FileLocationsBeside(IniName()).ThumbnailCache;
     ASSERT_TRUE(std::filesystem::remove(cache));
     {
         QFile damaged(paths[1]);
@@ -131,7 +131,7 @@ TEST_F(MainFormSessionTest, StartWithoutTheCacheListsAtOnceAndReadsByTheIntake)
         damaged.write("not a picture");
     }
     Form.reset();
-    Form = std::make_unique<TMainForm>(Dialogs, IniName(),
+    Form = std::make_unique<TMainForm>(Dialogs, FileLocationsBeside(IniName()),
                                        std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
     Form->show();
     // Nothing was decoded before the window: the records are still empty.
