@@ -136,7 +136,7 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
             return [settings, layout, path] {
                 TWallpaperChanger(
                     *settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] { return layout; },
-                    TWallpaperChanger::ComposeJpegByRows)
+                    TWallpaperChanger::ComposeByRows)
                     .ChangeWallpaper(path);
             };
         },

@@ -57,7 +57,7 @@ int RunChange(const char* picture, int width, int height)
         [width, height] {
             return TMonitorLayout(TPoint{width, height});
         },
-        TWallpaperChanger::ComposeJpegByRows);
+        TWallpaperChanger::ComposeByRows);
     changer.ChangeWallpaper(picture);
     return 0;
 }

@@ -56,7 +56,7 @@ void BM_WallpaperChange(benchmark::State& state)
     const TPoint screen = Screen(state);
     TWallpaperChanger changer(
         settings, LoadWallpaperPicture, CreateWallpaperApplier, [screen] { return TMonitorLayout(screen); },
-        TWallpaperChanger::ComposeJpegByRows);
+        TWallpaperChanger::ComposeByRows);
     const std::string path = Picture().toStdString();
     for (auto _ : state)
         changer.ChangeWallpaper(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/TRowsHandler.h"
+
 #include <QSize>
 
 #include <cstddef>
@@ -7,20 +9,7 @@
 #include <functional>
 #include <string>
 
-// What a row-by-row JPEG decode hands over, in order: the picture's own size (the answer is the
-// least size wanted), the size chosen, then every row top to bottom.
-struct TJpegRowsHandler
-{
-    // The orientation the file's metadata names (see ExifOrientation), told first where it is
-    // not 1; the rows still come as stored, and sizes are the stored ones. Without it such a
-    // file is not taken.
-    std::function<void(int orientation)> Turned;
-    std::function<QSize(QSize own)> Cover;
-    // False stops the decode (no room for the target, say).
-    std::function<bool(QSize decoded)> Begin;
-    // `bgrx`: decoded.width() pixels of blue, green, red and a filler byte.
-    std::function<void(int y, const std::uint8_t* bgrx)> Row;
-};
+using TJpegRowsHandler = TRowsHandler;
 
 // How many decoders read a progressive file's scans side by side by default: one a processor,
 // at most a dozen (a photo has about ten scans).

@@ -4,9 +4,11 @@
 #include "graphics/ExifOrientation.h"
 #include "graphics/PngChunkCheck.h"
 #include "graphics/RenderMetafile.h"
+#include "graphics/RowDecoders.h"
 #include "graphics/TJpegDcDecoder.h"
 #include "graphics/TPictureFile.h"
 #include "graphics/UprightImage.h"
+#include "graphics/TRowReducer.h"
 #include "ui/PathText.h"
 
 #include <QBuffer>
@@ -184,6 +186,67 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     return picture;
 }
 
+// A picture its row decoder hands over row by row, reduced to the chosen size as the rows come:
+// the decode holds a row or two besides the target, whatever the picture's size.
+TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const TRowDecoder& decoder,
+                    const TPictureLoader::TSizeChooser& decodeSize)
+{
+    TPicture picture;
+    picture.Kind = format.Kind;
+    // The chosen size as stored in the file; the picture's own size and the chooser's are upright.
+    QSize chosen;
+    int orientation = 1;
+    TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
+        if (format.Kind == TPictureKind::Png)
+            CheckPngChunks(reinterpret_cast<const unsigned char*>(data.constData()),
+                           static_cast<std::size_t>(data.size()));
+        QSize stored;
+        try
+        {
+            stored = decoder.Size(data);
+        }
+        catch (const std::runtime_error&)
+        {
+            throw Error(QCoreApplication::translate("TPictureLoader", "The file is damaged or is not a %1 file")
+                            .arg(QString::fromLatin1(format.Extension).toUpper()));
+        }
+        CheckOwnSize(stored);
+        orientation = ExifOrientation(
+            {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+        picture.Size = UprightSize(stored, orientation);
+        chosen = UprightSize(ChosenSize(decodeSize, picture.Size), orientation);
+        const QSize target = chosen.boundedTo(stored);
+        // The target (and its turned copy), a row of sums and a row of pixels.
+        const std::int64_t pixels = std::int64_t{target.width()} * target.height() * 4;
+        const std::int64_t rows = std::int64_t{target.width()} * 32 + std::int64_t{stored.width()} * 4;
+        return TPictureFile::TCost{decoder.Cost(data, stored) + (orientation != 1 ? 2 : 1) * pixels + rows,
+                                   picture.Size};
+    });
+    std::optional<TRowReducer> reducer;
+    TRowsHandler handler;
+    handler.Begin = [&](QSize own) {
+        reducer.emplace(own, chosen);
+        return true;
+    };
+    handler.Row = [&](int y, const std::uint8_t* bgra) { reducer->Add(y, bgra); };
+    try
+    {
+        decoder.Decode(file.Data(), handler);
+    }
+    catch (const std::exception&)
+    {
+        throw Error(QCoreApplication::translate("TPictureLoader",
+                                                "The file is damaged: its %1 picture could not be decoded")
+                        .arg(QString::fromLatin1(format.Extension).toUpper()));
+    }
+    picture.Image = reducer->Take();
+    // A larger size than its own is asked for by enlarging the picture.
+    if (picture.Image.size() != chosen)
+        picture.Image = Downscaled(picture.Image, chosen);
+    picture.Image = UprightImage(picture.Image, orientation);
+    return picture;
+}
+
 // A rendering size within the cap, keeping the proportions.
 QSize CappedRenderSize(QSize size)
 {
@@ -219,6 +282,8 @@ TPicture LoadAs(const std::string& path, const TPictureLoader::TSizeChooser& dec
     }
     if (!format->ReaderFormat)
         return LoadMetafile(path, *format, decodeSize, dpi);
+    if (const TRowDecoder* decoder = RowDecoderFor(format->Kind))
+        return LoadByRows(path, *format, *decoder, decodeSize);
     return LoadRaster(path, *format, decodeSize);
 }
 

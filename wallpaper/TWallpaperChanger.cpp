@@ -1,6 +1,10 @@
 #include "wallpaper/TWallpaperChanger.h"
 
 #include "graphics/DecodeJpegRows.h"
+#include "graphics/ExifOrientation.h"
+#include "graphics/PngChunkCheck.h"
+#include "graphics/RowDecoders.h"
+#include "graphics/TPictureFile.h"
 #include "graphics/TPictureLoader.h"
 #include "graphics/UprightImage.h"
 #include "settings/FileLocations.h"
@@ -250,13 +254,14 @@ QImage TWallpaperChanger::Compose(const QImage& picture, const TMonitorLayout& l
     return desktopBitmap;
 }
 
-QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMonitorLayout& layout,
-                                            QColor background, bool proportional)
+QImage TWallpaperChanger::ComposeByRows(const std::string& path, const TMonitorLayout& layout,
+                                        QColor background, bool proportional)
 {
     const TPictureFormat* format = TPictureLoader::FormatOf(path);
     const TRect bounds = layout.Bounds();
-    if (format == nullptr || format->Kind != TPictureKind::Jpeg || bounds.Right <= bounds.Left ||
-        bounds.Bottom <= bounds.Top)
+    const TRowDecoder* decoder = format != nullptr ? RowDecoderFor(format->Kind) : nullptr;
+    const bool jpeg = format != nullptr && format->Kind == TPictureKind::Jpeg;
+    if ((!jpeg && decoder == nullptr) || bounds.Right <= bounds.Left || bounds.Bottom <= bounds.Top)
         return {};
     const auto& monitors = layout.Monitors();
     for (std::size_t i = 0; i < monitors.size(); ++i)
@@ -274,7 +279,7 @@ QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMoni
     std::vector<TPlacement> placements;
     std::vector<TTarget> targets;
     QImage bitmap;
-    std::int64_t decodedHeight = 0;
+    std::int64_t decodedHeight = 0, decodedWidth = 0;
     const auto sourceRow = [&decodedHeight](const TTarget& t, std::int32_t y) {
         const std::int64_t rectH = std::int64_t{t.Rect.Bottom} - t.Rect.Top;
         return ((2 * (std::int64_t{y} - t.Rect.Top) + 1) * decodedHeight) / (2 * rectH);
@@ -297,7 +302,7 @@ QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMoni
     handler.Begin = [&](QSize decoded) {
         if (orientation != 1)
         {
-            stored = QImage(decoded, QImage::Format_RGB32);
+            stored = QImage(decoded, jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32);
             return !stored.isNull();
         }
         bitmap = QImage(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top, QImage::Format_RGB32);
@@ -306,6 +311,7 @@ QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMoni
         if (!PicturesCover(placements, bounds))
             bitmap.fill(background);
         decodedHeight = decoded.height();
+        decodedWidth = decoded.width();
         for (const auto& p : placements)
         {
             const std::int64_t rectW = std::int64_t{p.Picture.Right} - p.Picture.Left;
@@ -326,13 +332,30 @@ QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMoni
         }
         return true;
     };
-    handler.Row = [&](int y, const std::uint8_t* bgrx) {
+    // Rows with transparency are drawn over the background first, as Compose draws the picture.
+    QImage line;
+    QPainter painter;
+    handler.Row = [&](int y, const std::uint8_t* bgra) {
         if (orientation != 1)
         {
-            std::memcpy(stored.scanLine(y), bgrx, static_cast<std::size_t>(stored.width()) * 4);
+            std::memcpy(stored.scanLine(y), bgra, static_cast<std::size_t>(stored.width()) * 4);
             return;
         }
-        const auto* in = reinterpret_cast<const std::uint32_t*>(bgrx);
+        const auto* in = reinterpret_cast<const std::uint32_t*>(bgra);
+        if (!jpeg && !std::all_of(in, in + decodedWidth, [](std::uint32_t p) { return p >> 24 == 0xFF; }))
+        {
+            if (line.isNull())
+            {
+                line = QImage(static_cast<int>(decodedWidth), 1, QImage::Format_RGB32);
+                if (line.isNull() || !painter.begin(&line))
+                    throw std::bad_alloc();
+            }
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(line.rect(), background);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.drawImage(0, 0, QImage(bgra, line.width(), 1, QImage::Format_ARGB32));
+            in = reinterpret_cast<const std::uint32_t*>(line.constScanLine(0));
+        }
         for (TTarget& t : targets)
         {
             const std::int32_t first = t.NextY;
@@ -352,8 +375,34 @@ QImage TWallpaperChanger::ComposeJpegByRows(const std::string& path, const TMoni
             }
         }
     };
-    if (!DecodeJpegRows(path, handler))
+    if (jpeg && !DecodeJpegRows(path, handler))
         return {};
+    if (!jpeg)
+        try
+        {
+            TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
+                if (format->Kind == TPictureKind::Png)
+                    CheckPngChunks(reinterpret_cast<const unsigned char*>(data.constData()),
+                                   static_cast<std::size_t>(data.size()));
+                const QSize own = decoder->Size(data);
+                if (own.width() > TPictureLoader::MaxSide || own.height() > TPictureLoader::MaxSide ||
+                    qint64{own.width()} * own.height() > TPictureLoader::MaxPixels)
+                    throw std::runtime_error("too large");
+                orientation = ExifOrientation({reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                               static_cast<std::size_t>(data.size())});
+                // The bitmap (or the turned picture and its turned copy) and a row drawn over the
+                // background beside what the decoder holds.
+                const std::int64_t target = orientation != 1 ? 2 * std::int64_t{own.width()} * own.height() * 4
+                                                             : Area(bounds) * 4;
+                return TPictureFile::TCost{decoder->Cost(data, own) + target + std::int64_t{own.width()} * 4,
+                                           own};
+            });
+            decoder->Decode(file.Data(), handler);
+        }
+        catch (const std::exception&)
+        {
+            return {}; // the loader reports what is wrong with the file
+        }
     if (orientation != 1)
         return Compose(UprightImage(std::exchange(stored, {}), orientation), layout, background,
                        proportional);

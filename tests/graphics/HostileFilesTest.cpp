@@ -45,30 +45,30 @@ QByteArray HugeScreenGif(unsigned side)
     return gif;
 }
 
-// Rows of zeros, side x side, grey (colour type 0) or colour (2), deflated as one stream: a few
-// hundred KB that inflate to side squared pixels.
-QByteArray ZlibBombPng(unsigned side, char colourType)
+// Rows of zeros, width x height, grey (colour type 0) or colour (2) of 8 or 16 bits a sample,
+// deflated as one stream: a few hundred KB that inflate to every pixel.
+QByteArray ZlibBombPng(unsigned width, unsigned height, char colourType, char depth = 8)
 {
     QByteArray png("\x89PNG\r\n\x1A\n", 8);
     QByteArray header;
-    PutBig32(header, side);
-    PutBig32(header, side);
-    header += QByteArray("\x08", 1) + colourType + QByteArray("\x00\x00\x00", 3);
+    PutBig32(header, width);
+    PutBig32(header, height);
+    header += QByteArray(1, depth) + colourType + QByteArray("\x00\x00\x00", 3);
     PngChunk(png, "IHDR", header);
     z_stream stream{};
     deflateInit(&stream, 9);
-    const std::string row(side * (colourType == 2 ? 3 : 1) + 1, '\0');
+    const std::string row(width * (colourType == 2 ? 3u : 1u) * (depth == 16 ? 2u : 1u) + 1, '\0');
     QByteArray compressed;
     char out[65536];
-    for (unsigned y = 0; y <= side; ++y)
+    for (unsigned y = 0; y <= height; ++y)
     {
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
-        stream.avail_in = y < side ? static_cast<uInt>(row.size()) : 0;
+        stream.avail_in = y < height ? static_cast<uInt>(row.size()) : 0;
         do
         {
             stream.next_out = reinterpret_cast<Bytef*>(out);
             stream.avail_out = sizeof out;
-            deflate(&stream, y < side ? Z_NO_FLUSH : Z_FINISH);
+            deflate(&stream, y < height ? Z_NO_FLUSH : Z_FINISH);
             compressed.append(out, static_cast<qsizetype>(sizeof out - stream.avail_out));
         } while (stream.avail_out == 0);
     }
@@ -170,8 +170,15 @@ TEST(HostileFiles, EachEndsQuicklyWithinTheBudget)
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
     Write(folder + "screen.gif", HugeScreenGif(11585));
-    Write(folder + "bomb.png", ZlibBombPng(11000, 0));
-    Write(folder + "row-by-row.png", ZlibBombPng(6000, 2)); // colour rows scale as they come
+    Write(folder + "bomb.png", ZlibBombPng(11000, 11000, 0));
+    Write(folder + "row-by-row.png", ZlibBombPng(6000, 6000, 2));
+    Write(folder + "camera-16bit.png", ZlibBombPng(6000, 4000, 2, 16));
+    {
+        // A 24-bit bitmap of 6000 x 4000 pixels: 72 MB.
+        QImage bitmap(6000, 4000, QImage::Format_RGB888);
+        bitmap.fill(Qt::darkBlue);
+        ASSERT_TRUE(bitmap.save(QString::fromStdString(folder + "camera.bmp"), "BMP"));
+    }
     Write(folder + "declared.jpg", DeclaredJpeg(11585, false));
     Write(folder + "declared-progressive.jpg", DeclaredJpeg(11585, true));
     Write(folder + "rle.bmp", RleBitmap(11585));
@@ -195,12 +202,14 @@ TEST(HostileFiles, EachEndsQuicklyWithinTheBudget)
     } cases[] = {
         {"photo.jpg", "ok 4000 3000", "ok 4000 3000"},
         {"row-by-row.png", "ok 6000 6000", "ok 6000 6000"},
-        {"screen.gif", tooLarge, tooLarge},
-        {"bomb.png", "error The picture is too large to open: 11000 x 11000",
-         "error The picture is too large to open: 11000 x 11000"},
+        {"camera-16bit.png", "ok 6000 4000", "ok 6000 4000"},
+        {"camera.bmp", "ok 6000 4000", "ok 6000 4000"},
+        // Thumbnails are reduced as the rows come; the whole picture cannot fit.
+        {"screen.gif", "ok 11585 11585", tooLarge},
+        {"bomb.png", "ok 11000 11000", "error The picture is too large to open: 11000 x 11000"},
         {"declared.jpg", "", tooLarge}, // drawn from what data there is, or refused as damaged
         {"declared-progressive.jpg", tooLarge, tooLarge},
-        {"rle.bmp", tooLarge, tooLarge},
+        {"rle.bmp", "ok 11585 11585", tooLarge},
         {"absurd.emf", "error The metafile draws far outside its frame",
          "error The metafile draws far outside its frame"},
         {"fifo.jpg", "error Cannot open the file: it is not a regular file (a FIFO)",

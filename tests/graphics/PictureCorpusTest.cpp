@@ -1,7 +1,9 @@
+#include "graphics/RowDecoders.h"
 #include "graphics/TPictureLoader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QSet>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -43,23 +45,10 @@ std::vector<TCorpusFile> Manifest()
     return files;
 }
 
-// Good files our decoders do not read: BMP info headers of 52 and 56 bytes and the 16-byte
-// OS/2 v2 header, an icon whose directory disagrees with its image, and 12-bit JPEGs, which
-// libjpeg-turbo's 8-bit decoder refuses. They are refused with an error like any bad file.
+// Good files our decoders do not read: an icon whose directory disagrees with its image, and
+// 12-bit JPEGs, which libjpeg-turbo's 8-bit decoder refuses. They are refused with an error like
+// any bad file.
 const QSet<QString> QtCannotDecode = {
-    u"bmp/good/bmpsuite/pal8os2v2-16.bmp"_s,
-    u"bmp/good/bmpsuite/rgb32h52.bmp"_s,
-    u"bmp/good/bmpsuite/rgba32h56.bmp"_s,
-    u"bmp/good/image-rs/V3_A1_R5_G5_B5.bmp"_s,
-    u"bmp/good/image-rs/V3_A1_R5_G5_B5_Top_Down.bmp"_s,
-    u"bmp/good/image-rs/V3_A4_R4_G4_B4.bmp"_s,
-    u"bmp/good/image-rs/V3_A4_R4_G4_B4_Top_Down.bmp"_s,
-    u"bmp/good/image-rs/V3_R5_G6_B5.bmp"_s,
-    u"bmp/good/image-rs/V3_R5_G6_B5_Top_Down.bmp"_s,
-    u"bmp/good/image-rs/V3_X4_R4_G4_B4.bmp"_s,
-    u"bmp/good/image-rs/V3_X4_R4_G4_B4_Top_Down.bmp"_s,
-    u"bmp/good/image-rs/V3_X8_R8_G8_B8.bmp"_s,
-    u"bmp/good/image-rs/V3_X8_R8_G8_B8_Top_Down.bmp"_s,
     u"ico/good/pillow/hopper_unexpected.ico"_s,
     u"jpeg/good/libjpeg-turbo/monkey12.jpg"_s,
     u"jpeg/good/libjpeg-turbo/testorig12.jpg"_s,
@@ -131,6 +120,66 @@ TEST(PictureCorpus, GoodRasterFilesLoadWithTheirSize)
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+// Files where the toolkit's reader departs from the corpus's reference decoder, which our row
+// decoders follow: bit fields of other widths than 5, 6 and 8 bits, alpha fields and alpha
+// bytes of files that declare none, palettes that end early, pixels no run reaches (the first
+// colour) and runs past the row's end, and 16-bit PNG key colours (transparent).
+const QSet<QString> ToolkitDiffers = {
+    u"bmp/good/bmpsuite/rgb16-231.bmp"_s,      u"bmp/good/bmpsuite/rgb16-3103.bmp"_s,
+    u"bmp/good/bmpsuite/rgb32-111110.bmp"_s,   u"bmp/good/bmpsuite/rgb32-7187.bmp"_s,
+    u"bmp/good/bmpsuite/rgba32-1010102.bmp"_s, u"bmp/good/bmpsuite/rgba32-61754.bmp"_s,
+    u"bmp/good/bmpsuite/rgba32-81284.bmp"_s,   u"bmp/good/bmpsuite/rgba16-1924.bmp"_s,
+    u"bmp/good/bmpsuite/rgba16-4444.bmp"_s,    u"bmp/good/bmpsuite/rgba16-5551.bmp"_s,
+    u"bmp/good/image-rs/V5_A1_R5_G5_B5.bmp"_s, u"bmp/good/image-rs/V5_A8_R8_G8_B8_Rgb.bmp"_s,
+    u"bmp/good/bmpsuite/pal8os2sp.bmp"_s,      u"bmp/good/bmpsuite/pal4rletrns.bmp"_s,
+    u"bmp/good/bmpsuite/pal8rletrns.bmp"_s,    u"bmp/good/pillow/hopper_rle8_row_overflow.bmp"_s,
+    u"png/good/pngsuite/tbbn2c16.png"_s,       u"png/good/pngsuite/tbgn2c16.png"_s,
+};
+
+// Pictures our row decoders read have the toolkit reader's pixels: exactly, but for 16-bit PNG
+// samples (rounded to 8 bits, one level apart at most) and 5 and 6-bit fields of 16-bit bitmaps,
+// which the toolkit shifts (31 to 248) and we widen to the whole range (31 to 255) as the
+// reference decoder does. Transparent pixels have no colour to compare.
+TEST(PictureCorpus, RowDecodedFilesHaveTheToolkitReadersPixels)
+{
+    REQUIRE_CORPUS();
+    int compared = 0;
+    for (const TCorpusFile& f : Manifest())
+    {
+        const TPictureFormat* format = TPictureLoader::FormatOf(f.Path);
+        if (f.Class != u"good"_s || format == nullptr || RowDecoderFor(format->Kind) == nullptr ||
+            ToolkitDiffers.contains(f.Path))
+            continue;
+        SCOPED_TRACE(f.Path.toStdString());
+        QImageReader reader(CorpusDir() + u'/' + f.Path, format->ReaderFormat);
+        reader.setAutoDetectImageFormat(false);
+        QImage expected;
+        if (!reader.read(&expected))
+            continue; // the toolkit refuses it: nothing to compare with
+        const QImage got = TPictureLoader::Load(CorpusDir() + u'/' + f.Path, 96)
+                               .Image.convertToFormat(QImage::Format_ARGB32);
+        expected = expected.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(got.size(), expected.size());
+        int worst = 0;
+        for (int y = 0; y < got.height(); ++y)
+            for (int x = 0; x < got.width(); ++x)
+            {
+                const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+                int d = std::abs(qAlpha(a) - qAlpha(b));
+                if (qAlpha(a) != 0 || qAlpha(b) != 0)
+                    d = std::max({d, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max(worst, d);
+            }
+        QFile file(CorpusDir() + u'/' + f.Path);
+        const bool fields16 = format->Kind == TPictureKind::Bitmap && file.open(QIODevice::ReadOnly) &&
+                              file.read(30).mid(28) == QByteArray("\x10\x00", 2);
+        EXPECT_LE(worst, fields16 ? 7 : 1);
+        ++compared;
+    }
+    EXPECT_GT(compared, 200);
 }
 
 TEST(PictureCorpus, GoodMetafilesRender)

@@ -1,5 +1,6 @@
 #include "wallpaper/TWallpaperChanger.h"
 
+#include "graphics/RowDecoders.h"
 #include "graphics/TPictureLoader.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -378,19 +380,35 @@ TEST(TWallpaperChanger, OneFilePerMonitorAndNoneLeftBehind)
 
 // A JPEG drawn as it decodes: where the picture is enlarged it is decoded whole, and the bitmap
 // is exactly Compose's from the loaded picture, bars, gaps and every monitor included.
-TEST(TWallpaperChanger, JpegByRowsIsComposeOfTheDecodedPicture)
+TEST(TWallpaperChanger, ByRowsIsComposeOfTheDecodedPicture)
 {
     QTemporaryDir folder;
-    const QImage pattern = Pattern(101, 67);
-    for (const bool progressive : {false, true})
+    QImage translucent = Pattern(101, 67).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y)
+        for (int x = 0; x < 40; ++x)
+            translucent.setPixel(x, y, (translucent.pixel(x, y) & 0xFFFFFF) | (uint(x * 6 + y) % 256) << 24);
+    const struct
     {
-        const QString path = folder.filePath(progressive ? u"p.jpg"_s : u"b.jpg"_s);
+        const char* Name;
+        const char* Format;
+        bool Progressive;
+        QImage Picture;
+    } files[] = {{"b.jpg", "jpeg", false, Pattern(101, 67)},
+                 {"p.jpg", "jpeg", true, Pattern(101, 67)},
+                 {"t.png", "png", false, translucent},
+                 {"o.bmp", "bmp", false, Pattern(101, 67)}};
+    for (const auto& file : files)
+    {
+        const QString path = folder.filePath(QString::fromLatin1(file.Name));
         {
             // Closed before the file is read: Windows refuses to share a file open for writing.
-            QImageWriter writer(path, "jpeg");
-            writer.setProgressiveScanWrite(progressive);
-            ASSERT_TRUE(writer.write(pattern));
+            QImageWriter writer(path, file.Format);
+            writer.setProgressiveScanWrite(file.Progressive);
+            ASSERT_TRUE(writer.write(file.Picture));
         }
+        const TPictureKind kind = TPictureLoader::FormatOf(path)->Kind;
+        if (kind != TPictureKind::Jpeg && RowDecoderFor(kind) == nullptr)
+            continue; // read whole on this system
         const QImage decoded = TPictureLoader::Load(path.toStdString()).Image;
         for (const auto& monitors :
              {std::vector<TMonitor>{Monitor("A", {0, 0, 320, 200}, true)},
@@ -400,16 +418,16 @@ TEST(TWallpaperChanger, JpegByRowsIsComposeOfTheDecodedPicture)
                 SCOPED_TRACE(testing::Message() << path.toStdString() << " monitors " << monitors.size()
                                                 << " proportional " << proportional);
                 const TMonitorLayout layout(monitors);
-                const QImage rows = TWallpaperChanger::ComposeJpegByRows(path.toStdString(), layout,
-                                                                         QColor(NavyRgb), proportional);
+                const QImage rows = TWallpaperChanger::ComposeByRows(path.toStdString(), layout,
+                                                                     QColor(NavyRgb), proportional);
                 EXPECT_EQ(rows, TWallpaperChanger::Compose(decoded, layout, QColor(NavyRgb), proportional));
             }
     }
 }
 
 // Shrunk, the picture is decoded at the smallest eighth that still covers the fitted rectangle:
-// the bars are exact and the picture's colours those of the full decode. Other pictures and
-// overlapping monitors are left to the loader.
+// the bars are exact and the picture's colours those of the full decode. Pictures no row
+// decoder reads, damaged ones and overlapping monitors are left to the loader.
 TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
 {
     QTemporaryDir folder;
@@ -422,7 +440,7 @@ TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
     const TMonitorLayout screen(TPoint{320, 180});
     const QImage expected =
         TWallpaperChanger::Compose(TPictureLoader::Load(jpeg).Image, screen, QColor(NavyRgb), true);
-    const QImage rows = TWallpaperChanger::ComposeJpegByRows(jpeg, screen, QColor(NavyRgb), true);
+    const QImage rows = TWallpaperChanger::ComposeByRows(jpeg, screen, QColor(NavyRgb), true);
     ASSERT_EQ(rows.size(), expected.size());
     for (int y = 0; y < rows.height(); ++y)
         for (int x = 0; x < rows.width(); ++x)
@@ -442,10 +460,14 @@ TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
             }
         }
 
-    const std::string png = folder.filePath(u"q.png"_s).toStdString();
-    ASSERT_TRUE(quadrants.save(QString::fromStdString(png)));
-    EXPECT_TRUE(TWallpaperChanger::ComposeJpegByRows(png, screen, QColor(NavyRgb), true).isNull());
+    const std::string icon = folder.filePath(u"q.ico"_s).toStdString();
+    ASSERT_TRUE(quadrants.scaled(64, 48).save(QString::fromStdString(icon)));
+    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(icon, screen, QColor(NavyRgb), true).isNull());
+    const std::string cut = folder.filePath(u"cut.png"_s).toStdString();
+    ASSERT_TRUE(quadrants.save(QString::fromStdString(cut)));
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(cut, screen, QColor(NavyRgb), true).isNull());
     const TMonitorLayout overlapping(
         std::vector<TMonitor>{Monitor("A", {0, 0, 320, 180}, true), Monitor("B", {100, 0, 420, 180})});
-    EXPECT_TRUE(TWallpaperChanger::ComposeJpegByRows(jpeg, overlapping, QColor(NavyRgb), true).isNull());
+    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(jpeg, overlapping, QColor(NavyRgb), true).isNull());
 }
