@@ -7,8 +7,8 @@
 #include "graphics/RowDecoders.h"
 #include "graphics/TJpegDcDecoder.h"
 #include "graphics/TPictureFile.h"
-#include "graphics/UprightImage.h"
 #include "graphics/TRowReducer.h"
+#include "graphics/UprightImage.h"
 #include "ui/PathText.h"
 
 #include <QBuffer>
@@ -207,8 +207,9 @@ TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const
         }
         catch (const std::runtime_error&)
         {
-            throw Error(QCoreApplication::translate("TPictureLoader", "The file is damaged or is not a %1 file")
-                            .arg(QString::fromLatin1(format.Extension).toUpper()));
+            throw Error(
+                QCoreApplication::translate("TPictureLoader", "The file is damaged or is not a %1 file")
+                    .arg(QString::fromLatin1(format.Extension).toUpper()));
         }
         CheckOwnSize(stored);
         orientation = ExifOrientation(

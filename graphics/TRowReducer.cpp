@@ -15,13 +15,17 @@ TRowReducer::TRowReducer(QSize source, QSize target)
     const auto sw = static_cast<std::uint64_t>(FSource.width());
     const auto tw = static_cast<std::uint64_t>(FTarget.width());
     FColumn.resize(sw);
-    FBoxWidth.assign(tw, 0);
+    FShare.resize(sw);
     for (std::uint64_t x = 0; x < sw; ++x)
     {
-        FColumn[x] = static_cast<std::uint32_t>(x * tw / sw);
-        ++FBoxWidth[FColumn[x]];
+        // Source column x spans [x * tw, (x + 1) * tw), target column t [t * sw, (t + 1) * sw).
+        const std::uint64_t t = x * tw / sw;
+        FColumn[x] = static_cast<std::uint32_t>(t);
+        FShare[x] = static_cast<std::uint32_t>(std::min((x + 1) * tw, (t + 1) * sw) - x * tw);
     }
+    FRowSums.assign((tw + 1) * 4, 0);
     FSums.assign(tw * 4, 0);
+    FNext.assign(tw * 4, 0);
 }
 
 void TRowReducer::Add(int y, const std::uint8_t* bgra)
@@ -34,49 +38,73 @@ void TRowReducer::Add(int y, const std::uint8_t* bgra)
             FOpaque = bgra[4 * x + 3] == 0xFF;
         return;
     }
-    const int row = static_cast<int>(std::int64_t{y} * FTarget.height() / FSource.height());
+    // The row spans [y * th, (y + 1) * th) of target rows [r * sh, (r + 1) * sh).
+    const auto sh = static_cast<std::uint64_t>(FSource.height());
+    const auto th = static_cast<std::uint64_t>(FTarget.height());
+    const std::uint64_t top = static_cast<std::uint64_t>(y) * th;
+    const auto row = static_cast<int>(top / sh);
     if (row != FRow)
     {
         Flush();
         FRow = row;
     }
-    std::uint64_t* sums = FSums.data();
+    const std::uint64_t split = (static_cast<std::uint64_t>(row) + 1) * sh;
+    const std::uint64_t upper = std::min(top + th, split) - top, lower = th - upper;
+
+    const auto tw = static_cast<std::uint32_t>(FTarget.width());
+    std::uint64_t* sums = FRowSums.data();
     std::uint32_t opaque = 0xFF;
     for (int x = 0; x < width; ++x)
     {
         const std::uint8_t* p = bgra + 4 * x;
         const std::uint32_t a = p[3];
         opaque &= a;
-        std::uint64_t* s = sums + 4 * std::size_t{FColumn[static_cast<std::size_t>(x)]};
-        s[0] += std::uint32_t{p[0]} * a;
-        s[1] += std::uint32_t{p[1]} * a;
-        s[2] += std::uint32_t{p[2]} * a;
-        s[3] += a;
+        const std::uint64_t b = std::uint32_t{p[0]} * a, g = std::uint32_t{p[1]} * a,
+                            r = std::uint32_t{p[2]} * a;
+        const auto i = static_cast<std::size_t>(x);
+        const std::uint64_t first = FShare[i], second = tw - first;
+        std::uint64_t* s = sums + 4 * std::size_t{FColumn[i]};
+        s[0] += b * first;
+        s[1] += g * first;
+        s[2] += r * first;
+        s[3] += a * first;
+        if (second != 0)
+        {
+            s[4] += b * second;
+            s[5] += g * second;
+            s[6] += r * second;
+            s[7] += a * second;
+        }
     }
     FOpaque = FOpaque && opaque == 0xFF;
-    ++FRowsSummed;
+    const std::size_t count = std::size_t{tw} * 4;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        FSums[i] += sums[i] * upper;
+        FNext[i] += sums[i] * lower;
+        sums[i] = 0;
+    }
 }
 
 void TRowReducer::Flush()
 {
-    if (FRowsSummed == 0)
-        return;
+    // Every target pixel covers source-width x source-height units.
+    const std::uint64_t area =
+        static_cast<std::uint64_t>(FSource.width()) * static_cast<std::uint64_t>(FSource.height());
     auto* out = FImage.scanLine(FRow);
-    for (std::size_t x = 0; x < FBoxWidth.size(); ++x)
+    for (std::size_t i = 0; i < FSums.size(); ++i)
     {
-        const std::uint64_t n = std::uint64_t{FBoxWidth[x]} * static_cast<std::uint64_t>(FRowsSummed);
-        std::uint64_t* s = FSums.data() + 4 * x;
-        for (std::size_t c = 0; c < 3; ++c)
-            out[4 * x + c] = static_cast<std::uint8_t>((s[c] + 255 * n / 2) / (255 * n));
-        out[4 * x + 3] = static_cast<std::uint8_t>((s[3] + n / 2) / n);
-        std::fill(s, s + 4, 0);
+        const std::uint64_t whole = (i % 4 == 3 ? 1 : 255) * area;
+        out[i] = static_cast<std::uint8_t>((FSums[i] + whole / 2) / whole);
     }
-    FRowsSummed = 0;
+    FSums.swap(FNext);
+    std::fill(FNext.begin(), FNext.end(), 0);
 }
 
 QImage TRowReducer::Take()
 {
-    Flush();
+    if (FTarget != FSource)
+        Flush();
     // Opaque pixels of either form are RGB32's own.
     if (FOpaque)
         FImage.reinterpretAsFormat(QImage::Format_RGB32);

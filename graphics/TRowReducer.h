@@ -7,8 +7,9 @@
 #include <vector>
 
 // Makes a picture handed over row by row, top to bottom, into an image of a smaller or equal
-// size without ever holding the picture: each target pixel is the average of its box of source
-// pixels, colour weighted by transparency. Only one row of sums is kept beside the target.
+// size without ever holding the picture: each target pixel is the average of the source area it
+// covers (pixels on its edges count by the part inside), colour weighted by transparency. Two
+// rows of sums are kept beside the target.
 class TRowReducer
 {
 public:
@@ -26,10 +27,11 @@ private:
 
     QSize FSource, FTarget;
     QImage FImage;
-    std::vector<std::uint32_t> FColumn;   // target column of each source column
-    std::vector<std::uint32_t> FBoxWidth; // source columns in each target column
-    std::vector<std::uint64_t> FSums;     // alpha-weighted blue, green, red, then alpha
-    int FRow = 0;                         // the target row being summed
-    int FRowsSummed = 0;                  // its source rows so far
+    // Measured in units where a source column is target-width wide and a target column
+    // source-width wide: each source column's first target column and its share of it.
+    std::vector<std::uint32_t> FColumn, FShare;
+    std::vector<std::uint64_t> FRowSums;     // one source row across the target columns
+    std::vector<std::uint64_t> FSums, FNext; // the target row being summed and the one below
+    int FRow = 0;
     bool FOpaque = true;
 };

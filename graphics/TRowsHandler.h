@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <functional>
 
-// What a row-by-row decode hands over, in order: the orientation, the picture's own size (the answer is the least
-// size wanted; decoders that cannot scale ignore it), the size chosen, then every row top to
-// bottom.
+// What a row-by-row decode hands over, in order: the orientation, the picture's own size (the answer is the
+// least size wanted; decoders that cannot scale ignore it), the size chosen, then every row top to bottom.
 struct TRowsHandler
 {
     // The orientation the file's metadata names (see ExifOrientation), told first where it is

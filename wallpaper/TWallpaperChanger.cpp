@@ -392,8 +392,8 @@ QImage TWallpaperChanger::ComposeByRows(const std::string& path, const TMonitorL
                                                static_cast<std::size_t>(data.size())});
                 // The bitmap (or the turned picture and its turned copy) and a row drawn over the
                 // background beside what the decoder holds.
-                const std::int64_t target = orientation != 1 ? 2 * std::int64_t{own.width()} * own.height() * 4
-                                                             : Area(bounds) * 4;
+                const std::int64_t target =
+                    orientation != 1 ? 2 * std::int64_t{own.width()} * own.height() * 4 : Area(bounds) * 4;
                 return TPictureFile::TCost{decoder->Cost(data, own) + target + std::int64_t{own.width()} * 4,
                                            own};
             });

@@ -127,7 +127,7 @@ TEST_P(OrientationTest, EveryPathShowsThePictureUpright)
     // A landscape screen: the portrait picture is fitted into its middle, bars beside it.
     const TMonitorLayout layout(TPoint{600, 300});
     const QRect fitted(300 - 100, 0, 200, 300);
-    ExpectUpright(TWallpaperChanger::ComposeJpegByRows(path, layout, Qt::black, true), fitted,
+    ExpectUpright(TWallpaperChanger::ComposeByRows(path, layout, Qt::black, true), fitted,
                   "wallpaper by rows");
     ExpectUpright(TWallpaperChanger::Compose(picture, layout, Qt::black, true), fitted, "wallpaper");
 }
