@@ -39,8 +39,8 @@ QImage ToolkitThumbnail(const QString& path)
 } // namespace
 
 // Large pictures' thumbnails, reduced as the rows come, against the toolkit's whole-picture
-// scaling: the same picture, within a level on average and eight at most (box filters of
-// slightly different boxes), never a wrong colour.
+// scaling: the same picture, within a level on average and two at most (rounding), never a
+// wrong colour.
 TEST(TRowReducer, ThumbnailsMatchTheToolkitsScaling)
 {
     QTemporaryDir dir;
@@ -79,7 +79,7 @@ TEST(TRowReducer, ThumbnailsMatchTheToolkitsScaling)
         const double mean = total / (3.0 * got.width() * got.height());
         std::printf("%-12s mean %.2f worst %d\n", file.Name, mean, worst);
         EXPECT_LE(mean, 1.0);
-        EXPECT_LE(worst, 8);
+        EXPECT_LE(worst, 2);
     }
 }
 
