@@ -103,6 +103,7 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
                                                                        {"pause", "media-playback-pause"},
                                                                        {"stop", "media-playback-stop"},
                                                                        {"add", "list-add"},
+                                                                       {"addfolder", nullptr},
                                                                        {"delete", "list-remove"},
                                                                        {"settings", "preferences-system"},
                                                                        {"about", "help-about"},
@@ -221,6 +222,8 @@ void TMainForm::CreateActions()
     aHide = NewAction("aHide", "File", tr("Hide"), tr("Hide"), P::Window, &TMainForm::aHideExecute);
     aAddFiles = NewAction("aAddFiles", "List", tr("Add files..."), tr("Add files"), P::Add,
                           &TMainForm::aAddFilesExecute);
+    aAddFolder = NewAction("aAddFolder", "List", tr("Add Folder..."), tr("Add a folder of pictures"),
+                           P::AddFolder, &TMainForm::aAddFolderExecute);
     aDelete = NewAction("aDelete", "List", tr("Delete"), tr("Delete selected"), P::Delete,
                         &TMainForm::aDeleteExecute);
     aSettings = NewAction("aSettings", "Control", tr("Settings"), tr("Settings"), P::Settings,
@@ -287,7 +290,7 @@ void TMainForm::CreateMenus()
     mmMainMenu->addMenu(hmFile);
 
     hmList = newMenu(this, "hmList", tr("&List"));
-    hmList->addActions({aAddFiles, aDelete});
+    hmList->addActions({aAddFiles, aAddFolder, aDelete});
     mmMainMenu->addMenu(hmList);
 
     hmControl = newMenu(this, "hmControl", tr("&Control"));
@@ -355,6 +358,7 @@ void TMainForm::CreateToolBar()
     btnSave = dropDown("btnSave", aSaveToCurrentList, pmSave);
     tbToolBar->addSeparator();
     button("btnAdd", aAddFiles);
+    button("btnAddFolder", aAddFolder);
     button("btnDelete", aDelete);
     tbToolBar->addSeparator();
     button("btnPlay", aPlay);
@@ -815,6 +819,11 @@ void TMainForm::aAutostartExecute()
 void TMainForm::aAddFilesExecute()
 {
     FIntake->AddFiles();
+}
+
+void TMainForm::aAddFolderExecute()
+{
+    FIntake->AddFolder();
 }
 
 void TMainForm::aDeleteExecute()

@@ -111,6 +111,7 @@ public slots:
     void aPauseExecute();
     void aStopExecute();
     void aAddFilesExecute();
+    void aAddFolderExecute();
     void aDeleteExecute();
     void aSettingsExecute();
     void aAboutExecute();
@@ -142,6 +143,7 @@ private:
     QAction* aPause;
     QAction* aHide;
     QAction* aAddFiles;
+    QAction* aAddFolder;
     QAction* aDelete;
     QAction* aSettings;
     QAction* aAbout;
@@ -165,6 +167,7 @@ private:
         Pause,
         Stop,
         Add,
+        AddFolder,
         Delete,
         Settings,
         About,

@@ -4,13 +4,35 @@
 #include "playlist/TPlaylist.h"
 #include "ui/PathText.h"
 #include "ui/TDialogs.h"
+#include "utils/FolderTree.h"
 #include "utils/MaskList.h"
 #include "utils/RegularFile.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+namespace {
+
+bool IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::path(path), error);
+}
+
+// The files of a known picture format in the folder's tree, in its order.
+std::vector<std::string> PicturesInFolder(const std::string& folder, const std::string& masks)
+{
+    std::vector<std::string> pictures = FilesInFolderTree(folder);
+    FilterByMaskList(pictures, masks);
+    return pictures;
+}
+
+} // namespace
 
 TFileIntake::TFileIntake(TPlaylist& playlist, TDialogs& dialogs, QWidget* dialogParent,
                          TFileDialogInfo addDialog, QObject* parent)
@@ -63,22 +85,51 @@ void TFileIntake::AddFiles()
     Begin(std::move(paths), count - 1, std::move(position), -1);
 }
 
+void TFileIntake::AddFolder()
+{
+    const QString folder = FDialogs.ChooseFolder(
+        FDialogParent, tr("Add folder"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    if (folder.isEmpty() || FPlaylist.Intake().Running())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<std::string> paths =
+        PicturesInFolder(ToolkitPathBytes(folder), TPictureLoader::MaskList().toStdString());
+    QApplication::restoreOverrideCursor();
+    if (paths.empty())
+        return;
+    std::vector<int> position(paths.size());
+    for (std::size_t k = 0; k < position.size(); ++k)
+        position[k] = static_cast<int>(k);
+    const int count = static_cast<int>(paths.size());
+    Begin(std::move(paths), count - 1, std::move(position), -1);
+}
+
 void TFileIntake::HandleDropFiles(const std::vector<std::string>& paths)
 {
     if (FPlaylist.Intake().Running())
         return;
-    const int count = static_cast<int>(paths.size());
     const std::string masks = TPictureLoader::MaskList().toStdString();
+    // The bar counts the dropped files and the pictures of the dropped folders.
     std::vector<std::string> accepted;
-    std::vector<int> position; // each accepted file's place among the dropped ones
-    for (int k = 0; k < count; ++k)
+    std::vector<int> position; // each accepted file's place among those
+    int count = 0;
+    for (const std::string& path : paths)
     {
-        const std::string& path = paths[static_cast<std::size_t>(k)];
+        if (IsFolder(path))
+        {
+            for (std::string& picture : PicturesInFolder(path, masks))
+            {
+                accepted.push_back(std::move(picture));
+                position.push_back(count++);
+            }
+            continue;
+        }
         if (IsRegularFile(path) && MatchesMaskList(path, masks))
         {
             accepted.push_back(path);
-            position.push_back(k);
+            position.push_back(count);
         }
+        ++count;
     }
     // The bar stands at k + 1 while dropped file k is read: once an entry is in, at the next
     // accepted file's place.

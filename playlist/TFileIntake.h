@@ -29,9 +29,12 @@ public:
     // The add dialog: every chosen file goes to the playlist, unfiltered (a file of another type
     // is reported as an invalid image). Cancelling changes nothing.
     void AddFiles();
-    // Dropped paths, in the order given: existing files (not folders) matching the picture
-    // masks are added; anything else is skipped without a message. Ignored while an intake
-    // runs.
+    // The folder dialog: every picture of a known format in the chosen folder and its subfolders
+    // (see FilesInFolderTree) goes to the playlist; other files are skipped without a message.
+    void AddFolder();
+    // Dropped paths, in the order given: existing files matching the picture masks are added, and
+    // a folder's pictures as AddFolder adds them; anything else is skipped without a message.
+    // Ignored while an intake runs.
     // Paths are the file system's bytes. A name the add dialog could not decode is found again
     // by its folder's entries.
     void HandleDropFiles(const std::vector<std::string>& paths);

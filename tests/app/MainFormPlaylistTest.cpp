@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFrame>
 #include <QListView>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +30,6 @@ struct MainFormPlaylistTest : TMainFormFixture
         return paths;
     }
 };
-
-} // namespace
 
 // The playlist refuses a picture; the window shows the refusal as an error box.
 TEST_F(MainFormPlaylistTest, RefusedPictureIsShownAsAnError)
@@ -94,3 +94,24 @@ TEST_F(MainFormPlaylistTest, ProgressOverlaySitsInTheMiddleWithTheDesignSizes)
     Form->HideProgress();
     EXPECT_FALSE(Child<QFrame>(*Form, "fldProgress")->isVisibleTo(Form.get()));
 }
+
+// Add Folder is in the List menu beside Add files and a click away on the tool bar.
+TEST_F(MainFormPlaylistTest, AddFolderFromTheToolBarAddsTheFoldersPictures)
+{
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    const QStringList paths = Pictures(3);
+    auto* action = Child<QAction>(*Form, "aAddFolder");
+    EXPECT_TRUE(Child<QMenu>(*Form, "hmList")->actions().contains(action));
+    EXPECT_EQ(action->text(), u"Add Folder..."_s);
+    Dialogs.FolderAnswers.push_back(Dir.path());
+    auto* button = Child<QToolButton>(*Form, "btnAddFolder");
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    WaitForIntake(Form->Playlist());
+    ASSERT_EQ(Dialogs.FileCalls.size(), 1u);
+    EXPECT_EQ(Dialogs.FileCalls[0].Kind, u"ChooseFolder"_s);
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), paths);
+    EXPECT_TRUE(Form->windowTitle().endsWith(u"*]"_s));
+}
+
+} // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Files dropped on the list of the real program, from another program under a real X server:
 # a drag source offers two pictures, a text file and a folder; xdotool drags them onto the list.
-# The pictures become entries in the order given (read back from a list saved with Ctrl+S); the
-# text file and the folder are skipped without a message.
+# The pictures, and in the folder's place the picture of its subfolder, become entries in the order
+# given (read back from a list saved with Ctrl+S); the text file and the folder's hidden picture
+# are skipped without a message.
 # Usage: drop_files.sh PROGRAM DRAG_SOURCE
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,9 +13,10 @@ session_reexec_in_dbus "$0" "$@"
 
 program_setup "$1"
 FAIL_LOGS=("$work/source")
-mkdir "$work/Pics" "$work/Pics/folder.png"
-convert -size 40x30 xc:blue "$work/Pics/Blue.PNG" && convert -size 30x40 xc:red "$work/Pics/red.jpg" ||
-  fail "no pictures"
+mkdir -p "$work/Pics/folder.png/inner"
+convert -size 40x30 xc:blue "$work/Pics/Blue.PNG" && convert -size 30x40 xc:red "$work/Pics/red.jpg" &&
+  convert -size 20x20 xc:green "$work/Pics/folder.png/inner/green.gif" &&
+  cp "$work/Pics/red.jpg" "$work/Pics/folder.png/.hidden.jpg" || fail "no pictures"
 echo "not a picture" >"$work/Pics/notes.txt"
 session_start --no-tray || fail "no virtual desktop"
 
@@ -58,7 +60,8 @@ focus_window "$(shown_window_named "$pid" '^Save to new list$')" || fail "the di
 xdotool type --delay 20 "Dropped"
 xdotool key Return
 wait_until 10 titled "[Dropped: Stopped]" || fail "not saved: $(xdotool getwindowname "$main")"
-expected=$(printf '%s\r\n%s\r' "$work/Pics/Blue.PNG" "$work/Pics/red.jpg")
+expected=$(printf '%s\r\n%s\r\n%s\r' "$work/Pics/Blue.PNG" "$work/Pics/folder.png/inner/green.gif" \
+  "$work/Pics/red.jpg")
 [ "$(cat "$work/Dropped.lst")" = "$expected" ] || fail "the list holds: $(od -c "$work/Dropped.lst" | head)"
 # Skipped files show no box: the main window is the program's only shown window.
 [ "$(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do

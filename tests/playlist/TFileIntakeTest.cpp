@@ -61,6 +61,37 @@ protected:
         f.write(data);
         return path;
     }
+    // A real drop event on the list's viewport, as the window system delivers it: a URI list of
+    // percent-encoded bytes. The intake has taken the drop on return.
+    void Drop(const std::vector<std::string>& dropped)
+    {
+        QListView view;
+        view.setModel(&Playlist.Model());
+        view.resize(400, 300);
+        bool received = false;
+        TDropTarget target(view, [&](const std::vector<std::string>& paths) {
+            received = true;
+            Intake.HandleDropFiles(paths);
+        });
+        auto* mime = new QMimeData;
+        QByteArray uris;
+        for (const std::string& p : dropped)
+            uris += "file://" + QByteArray::fromStdString(p).toPercentEncoding("/") + "\r\n";
+        mime->setData(QStringLiteral("text/uri-list"), uris);
+        const QPoint at(50, 50);
+        QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        const QDeadlineTimer deadline(10000);
+        while (!received && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        delete mime;
+        WaitForIntake(Playlist);
+        ASSERT_TRUE(received);
+    }
     QString Jpeg(const QString& name)
     {
         QImage image(64, 48, QImage::Format_RGB32);
@@ -113,44 +144,61 @@ TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilentl
     dropped.push_back(latin1);
     dropped.push_back(lineBreak);
 
-    // A real drop event on the list's viewport, as the window system delivers it: a URI list of
-    // percent-encoded bytes.
-    QListView view;
-    view.setModel(&Playlist.Model());
-    view.resize(400, 300);
-    bool received = false;
-    TDropTarget target(view, [&](const std::vector<std::string>& paths) {
-        received = true;
-        Intake.HandleDropFiles(paths);
-    });
-    auto* mime = new QMimeData;
-    QByteArray uris;
-    for (const std::string& p : dropped)
-        uris += "file://" + QByteArray::fromStdString(p).toPercentEncoding("/") + "\r\n";
-    mime->setData(QStringLiteral("text/uri-list"), uris);
-    const QPoint at(50, 50);
-    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &drop);
-    EXPECT_TRUE(drop.isAccepted());
-    const QDeadlineTimer deadline(10000);
-    while (!received && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    delete mime;
-    WaitForIntake(Playlist);
-
-    ASSERT_TRUE(received);
+    Drop(dropped);
     EXPECT_EQ(Playlist.Model().Paths(), (std::vector<std::string>{beach.toStdString(), dropped[5], latin1}));
     EXPECT_EQ(Playlist.Model().DisplayPaths()[2], Dir.filePath(QStringLiteral("caf\uFFFD.jpg")));
     ASSERT_EQ(Dialogs.Messages.size(), 2u);
     EXPECT_TRUE(Dialogs.Messages[0].Text.startsWith(u"Invalid Image: \r"_s + damaged + u"\r"_s));
     EXPECT_TRUE(Dialogs.Messages[1].Text.startsWith(u"The file name holds a line break"_s))
         << Dialogs.Messages[1].Text.toStdString();
-    EXPECT_EQ(Progress, (QStringList{u"show 8"_s, u"pos 3"_s, u"pos 4"_s, u"pos 6"_s, u"pos 7"_s, u"pos 8"_s,
-                                     u"pos 8"_s, u"hide"_s}));
+    EXPECT_EQ(Progress, (QStringList{u"show 7"_s, u"pos 2"_s, u"pos 3"_s, u"pos 5"_s, u"pos 6"_s, u"pos 7"_s,
+                                     u"pos 7"_s, u"hide"_s}));
     EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// A folder's pictures, with its subfolders', in name order: other files, hidden ones and a link
+// back up the tree add nothing and say nothing. The command and a drop add the same.
+TEST_F(FileIntakeTest, FolderTreeGoesInByTheCommandAndByADrop)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : {"tree/sub/deeper", "tree/.hidden"})
+        ASSERT_TRUE(QDir(Dir.path()).mkpath(QLatin1String(folder)));
+    const QStringList pictures{Jpeg(u"tree/a.jpg"_s), Jpeg(u"tree/b.JPEG"_s), Jpeg(u"tree/sub/c.jpg"_s),
+                               Jpeg(u"tree/sub/deeper/d.jpg"_s), Jpeg(u"tree/z.jpg"_s)};
+    Jpeg(u"tree/.hidden.jpg"_s);
+    Jpeg(u"tree/.hidden/e.jpg"_s);
+    File(u"tree/notes.txt"_s, "text");
+    File(u"tree/sub/c.jpg.bak"_s, "text");
+    const fs::path tree = Dir.filePath(u"tree"_s).toStdString();
+    fs::create_directory_symlink(tree, tree / "sub" / "loop");
+    fs::create_directory_symlink("..", tree / "sub" / "deeper" / "up");
+    const QString folder = QString::fromStdString(tree.string());
+
+    Dialogs.FolderAnswers = {folder};
+    Intake.AddFolder();
+    WaitForIntake(Playlist);
+    ASSERT_EQ(Dialogs.FileCalls.size(), 1u);
+    EXPECT_EQ(Dialogs.FileCalls[0].Kind, u"ChooseFolder"_s);
+    EXPECT_EQ(Dialogs.FileCalls[0].Title, u"Add folder"_s);
+    EXPECT_EQ(Playlist.Model().DisplayPaths(), pictures);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+    EXPECT_EQ(Progress, (QStringList{u"show 4"_s, u"pos 0"_s, u"pos 1"_s, u"pos 2"_s, u"pos 3"_s, u"pos 4"_s,
+                                     u"hide"_s}));
+
+    Playlist.ClearList();
+    Drop({tree.string()});
+    EXPECT_EQ(Playlist.Model().DisplayPaths(), pictures);
+    EXPECT_TRUE(Dialogs.Messages.empty());
+
+    // Cancelled, or a folder without pictures: nothing happens.
+    Progress.clear();
+    Dialogs.FolderAnswers = {QString(), Dir.filePath(u"tree/sub/deeper/up/deeper/up/deeper/up/.hidden"_s)};
+    ASSERT_TRUE(QDir(Dir.filePath(u"tree/.hidden"_s)).removeRecursively());
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(u"tree/.hidden"_s));
+    Intake.AddFolder();
+    Intake.AddFolder();
+    EXPECT_TRUE(Progress.isEmpty());
+    EXPECT_EQ(Playlist.Model().Count(), 5);
 }
 
 TEST(PlaylistDelegate, RowShowsThumbnailFrameAndHighlightWhenSelected)
