@@ -18,7 +18,8 @@ std::vector<std::string> FilesInFolderTree(const std::string& folder)
     {
         const std::string path = std::move(pending.back());
         pending.pop_back();
-        struct stat status{};
+        struct stat status
+        {};
         if (path.empty() || stat(path.c_str(), &status) != 0) // follows links
             continue;
         if (S_ISREG(status.st_mode))
