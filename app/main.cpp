@@ -66,7 +66,10 @@ int main(int argc, char* argv[])
 
     ConfigureProcessMemory();
     TApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(TMainForm::Title));
+    // The desktop entry's id names the program to the desktop: X11's window class and the
+    // Wayland app id, so that docks and top bars match the window to the entry and its icon.
+    QApplication::setApplicationName(QStringLiteral(ORVANE_APP_ID));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORVANE_APP_ID));
     // The window hides to the tray on close; only Exit ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -93,7 +96,7 @@ int main(int argc, char* argv[])
             return 0;
     }
 
-    TQtDialogs dialogs;
+    TQtDialogs dialogs(QString::fromLatin1(TMainForm::Title));
     TMainForm MainForm(dialogs, files);
     form = &MainForm;
     app.SetErrorReport(&dialogs, &MainForm);

@@ -30,6 +30,12 @@ ASAN_OPTIONS=detect_leaks=1 run_stage "tests (asan: core and gui)" ctest_in "$ro
 # The desktop appliers' own tests (raw xcb, GLib, D-Bus) against real X, dconf and xfconfd.
 ASAN_OPTIONS=detect_leaks=1 run_stage "tests (asan: desktop appliers)" ctest_in "$root/build/asan" "$cores" \
   -R '^desktop_appliers'
+# The Debian package, built with the hardening flags, checked, installed and run.
+package_test() {
+  local deb
+  deb=$("$root/scripts/package.sh") && bash "$root/tests/package/package.sh" "$deb"
+}
+run_stage "package" package_test
 if [ -x "$root/scripts/test-windows.sh" ]; then
   run_stage "tests (windows)" "$root/scripts/test-windows.sh"
 fi

@@ -11,14 +11,10 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 
-namespace {
-
-QString TitleOrApplication(const QString& title)
+QString TQtDialogs::TitleOrApplication(const QString& title) const
 {
-    return title.isEmpty() ? QApplication::applicationName() : title;
+    return title.isEmpty() ? FApplicationTitle : title;
 }
-
-} // namespace
 
 QMessageBox::StandardButton TQtDialogs::Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                                 const QString& text, QMessageBox::StandardButtons buttons,

@@ -2,10 +2,15 @@
 
 #include "ui/TDialogs.h"
 
+#include <utility>
+
 // The dialogs as the toolkit draws them.
 class TQtDialogs final : public TDialogs
 {
 public:
+    // `applicationTitle` captions the boxes that name no title of their own.
+    explicit TQtDialogs(QString applicationTitle) : FApplicationTitle(std::move(applicationTitle)) {}
+
     // The add dialog's folder at its first opening: the user's pictures folder, else home.
     static QString PicturesFolder();
 
@@ -21,6 +26,9 @@ public:
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
 
 private:
+    QString TitleOrApplication(const QString& title) const;
+
+    QString FApplicationTitle;
     // Where the add dialog opens next: the folder it was last left in with a choice.
     QString FPictureFolder;
 };

@@ -37,7 +37,7 @@ for size in 16 22 24 32 48 64 128 256; do
   [ "$got" = "${size}x$size" ] || fail "icon ${size}x$size is $got"
 done
 [ -f "$apps/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
-exec_line=$(grep '^Exec=' "$apps/applications/$app_id.desktop")
+exec_line=$(grep -m1 '^Exec=' "$apps/applications/$app_id.desktop")
 [ "$exec_line" = "Exec=\"$program_dir/OrvaneWallpaperChanger\"" ] || fail "desktop entry runs $exec_line"
 
 # The installed program, started through its launcher.

@@ -34,7 +34,7 @@ TEST(QtDialogs, AddDialogFirstOpensInThePicturesFolderLaterWhereTheLastChoiceWas
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(chosen));
 
-    TQtDialogs dialogs;
+    TQtDialogs dialogs(QStringLiteral("Orvane Wallpaper Changer"));
     QStringList opened;
     // Answers the dialog once it is up: notes its folder, then chooses `answer` or cancels.
     const auto answer = [&](const QString& choice) {
