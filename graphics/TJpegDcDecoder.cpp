@@ -1,5 +1,7 @@
 #include "graphics/TJpegDcDecoder.h"
 
+#include "graphics/TJpegMarkerReader.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -33,38 +35,22 @@ struct THuffman
     bool Defined = false;
 };
 
-struct TComponent
+using TReader = TJpegMarkerReader;
+
+// One component's DC coefficients, in the MCU grid's blocks (padding included).
+struct TPlane
 {
-    int Id = 0, H = 1, V = 1, Quant = 0;
-    int BlocksWide = 0, BlocksHigh = 0; // of the MCU grid, padding included
-    int OwnBlocksWide = 0, OwnBlocksHigh = 0;
+    int BlocksWide = 0, BlocksHigh = 0;
     std::vector<std::int16_t> Dc;
     int Pred = 0;
-    bool Arrived = false;
+    int Bits = -1; // the lowest bit known of each DC; -1 before its first scan
 };
 
-// The parts of a JPEG that its DC coefficients need.
 struct THeader
 {
-    int Width = 0, Height = 0, MaxH = 1, MaxV = 1;
-    bool Sequential = false; // baseline or extended: each scan holds every coefficient of its blocks
-    std::vector<TComponent> Components;
-    std::array<int, 4> DcQuant{};
-    std::array<THuffman, 4> DcTables, AcTables;
-    int RestartInterval = 0;
-    bool Jfif = false;
-    int AdobeTransform = -1;
-    bool Colour() const
-    {
-        // The file format's rules, in libjpeg's order.
-        if (Components.size() != 3)
-            return false;
-        if (Jfif || AdobeTransform > 0)
-            return true;
-        if (AdobeTransform == 0)
-            return false; // RGB as it is
-        return !(Components[0].Id == 'R' && Components[1].Id == 'G' && Components[2].Id == 'B');
-    }
+    TReader::TFrame Frame;
+    std::vector<TPlane> Planes;
+    bool Colour = false;
 };
 
 // The value of the code at the top of `bits`, and its length; -1 for a code the table does not
@@ -94,15 +80,17 @@ int DecodeCode(const THuffman& table, std::uint64_t bits, int& length)
 class TBits
 {
 public:
-    // The most one MCU can read, so that the chunk is checked once an MCU: 48 blocks (three
-    // components of 4 x 4), each of 64 codes of at most 16 bits and 15 value bits.
-    static constexpr std::size_t McuBytes = 48 * 64 * 31 / 8 + 16;
+    // The most one block can read, so that the chunk is checked once an MCU: 64 codes of at
+    // most 16 bits and 15 value bits.
+    static constexpr std::size_t BlockBytes = 64 * 31 / 8 + 1;
     static constexpr std::size_t ChunkBytes = std::size_t{64} << 10;
     static_assert(ChunkBytes + 16 <= TJpegDcDecoder::ReaderBytes);
 
-    TBits(const std::uint8_t* data, std::size_t size, std::size_t at)
-        : FData(data), FSize(size), FAt(at), FCapacity(std::min(ChunkBytes, size - at + McuBytes)),
-          FChunk(FCapacity + 16, 0), FPtr(FChunk.data())
+    // Reads the data from `at` for MCUs of `blocks` blocks.
+    TBits(const std::uint8_t* data, std::size_t size, std::size_t at, int blocks)
+        : FData(data), FSize(size), FAt(at), FMcuBytes(static_cast<std::size_t>(blocks) * BlockBytes + 16),
+          FCapacity(std::min(ChunkBytes, size - at) + FMcuBytes), FChunk(FCapacity + 16, 0),
+          FPtr(FChunk.data())
     {
         Load();
     }
@@ -110,8 +98,15 @@ public:
     // Before each MCU: the chunk holds all that it can read.
     void Ready()
     {
-        if (Offset() + McuBytes > FFilled)
+        if (Offset() + FMcuBytes > FFilled)
             Load();
+    }
+    // The next bit, after a Fill.
+    bool Bit()
+    {
+        const bool bit = (FBuffer >> 63) != 0;
+        Drop(1);
+        return bit;
     }
     // At least 56 bits ahead: any code and its value bits, or two look-ups of SkipAc's.
     void Fill() { Fill(FBuffer, FCount, FPtr); }
@@ -270,6 +265,7 @@ private:
 
     const std::uint8_t* FData;
     std::size_t FSize, FAt;
+    std::size_t FMcuBytes;            // the most one MCU reads
     std::size_t FCapacity;            // of the chunk: less for a small file
     std::vector<std::uint8_t> FChunk; // the data without its stuffing, then zeros past its end
     std::size_t FFilled = 0;          // bytes of the chunk filled
@@ -328,155 +324,139 @@ void BuildSkip(THuffman& table, const std::array<int, 17>& counts)
     }
 }
 
-bool ReadHuffman(const std::uint8_t* p, std::size_t length, THeader& header)
+// Our decoding table of a table the reader has checked.
+THuffman Build(const TReader::TTable& defined, bool ac)
 {
-    std::size_t at = 0;
-    while (at < length)
+    THuffman table;
+    table.Values = defined.Values;
+    std::int32_t code = 0, k = 0;
+    for (int l = 1; l <= 16; ++l)
     {
-        if (at + 17 > length)
-            return false;
-        const int kind = p[at] >> 4, id = p[at] & 15;
-        if (id > 3)
-            return false;
-        std::array<int, 17> counts{};
-        int total = 0;
-        for (std::size_t i = 1; i <= 16; ++i)
-            total += counts[i] = p[at + i];
-        if (total > 256 || at + 17 + static_cast<std::size_t>(total) > length)
-            return false;
-        if (kind > 1)
-            return false;
-        THuffman& table = (kind == 0 ? header.DcTables : header.AcTables)[static_cast<std::size_t>(id)];
-        table = THuffman{};
-        std::copy(p + at + 17, p + at + 17 + total, table.Values.begin());
-        std::int32_t code = 0, k = 0;
-        for (int l = 1; l <= 16; ++l)
+        const auto ul = static_cast<std::size_t>(l);
+        table.ValPtr[ul] = k;
+        table.MinCode[ul] = code;
+        for (int n = 0; n < defined.Counts[ul]; ++n, ++code, ++k)
         {
-            const auto ul = static_cast<std::size_t>(l);
-            table.ValPtr[ul] = k;
-            table.MinCode[ul] = code;
-            for (int n = 0; n < counts[ul]; ++n, ++code, ++k)
-            {
-                if (code >= (1 << l))
-                    return false; // more codes than the length holds
-                if (l > THuffman::FastBits)
-                    continue;
-                const int value = table.Values[static_cast<std::size_t>(k)];
-                const int spare = THuffman::FastBits - l;
-                for (int tail = 0; tail < (1 << spare); ++tail)
-                    table.Fast[static_cast<std::size_t>((code << spare) | tail)] =
-                        static_cast<std::uint16_t>((l << 8) | value);
-            }
-            table.MaxCode[ul] = counts[ul] ? code - 1 : -1;
-            code <<= 1;
+            if (l > THuffman::FastBits)
+                continue;
+            const int value = table.Values[static_cast<std::size_t>(k)];
+            const int spare = THuffman::FastBits - l;
+            for (int tail = 0; tail < (1 << spare); ++tail)
+                table.Fast[static_cast<std::size_t>((code << spare) | tail)] =
+                    static_cast<std::uint16_t>((l << 8) | value);
         }
-        table.MaxCode[17] = 0x7FFFFFFF;
-        if (kind == 1)
-            BuildSkip(table, counts);
-        table.Defined = true;
-        at += 17 + static_cast<std::size_t>(total);
+        table.MaxCode[ul] = defined.Counts[ul] ? code - 1 : -1;
+        code <<= 1;
     }
-    return true;
+    table.MaxCode[17] = 0x7FFFFFFF;
+    if (ac)
+        BuildSkip(table, defined.Counts);
+    table.Defined = true;
+    return table;
 }
 
-bool ReadFrame(const std::uint8_t* p, std::size_t length, THeader& header)
+// A DC scan's blocks, MCU by MCU, as the standard orders them: `block` is called for each with
+// its plane, its place in the plane and its index in the scan; false from it stops the scan.
+// False for a scan cut short or broken by a marker (libjpeg decodes such a file with a warning,
+// and the ordinary decoder then does).
+template <typename TBlock>
+bool ForEachBlock(const TReader& reader, std::vector<TPlane>& planes, TBits& bits, TBlock block)
 {
-    if (length < 6 || p[0] != 8)
-        return false;
-    header.Height = (p[1] << 8) | p[2];
-    header.Width = (p[3] << 8) | p[4];
-    const int count = p[5];
-    if (header.Width == 0 || header.Height == 0 || (count != 1 && count != 3) ||
-        length < 6 + 3 * static_cast<std::size_t>(count))
-        return false;
-    for (int c = 0; c < count; ++c)
-    {
-        TComponent component;
-        component.Id = p[6 + 3 * c];
-        component.H = p[7 + 3 * c] >> 4;
-        component.V = p[7 + 3 * c] & 15;
-        component.Quant = p[8 + 3 * c] & 3;
-        if (component.H < 1 || component.H > 4 || component.V < 1 || component.V > 4)
-            return false;
-        header.MaxH = std::max(header.MaxH, component.H);
-        header.MaxV = std::max(header.MaxV, component.V);
-        header.Components.push_back(component);
-    }
-    const int mcusWide = (header.Width + 8 * header.MaxH - 1) / (8 * header.MaxH);
-    const int mcusHigh = (header.Height + 8 * header.MaxV - 1) / (8 * header.MaxV);
-    for (TComponent& component : header.Components)
-    {
-        component.BlocksWide = mcusWide * component.H;
-        component.BlocksHigh = mcusHigh * component.V;
-        component.OwnBlocksWide = ((header.Width * component.H + header.MaxH - 1) / header.MaxH + 7) / 8;
-        component.OwnBlocksHigh = ((header.Height * component.V + header.MaxV - 1) / header.MaxV + 7) / 8;
-    }
-    return true;
-}
-
-// The DC differences of one scan, into each component's plane: a progressive file's first DC
-// scan, or a sequential file's scan, whose AC coefficients are passed over.
-bool ReadDcScan(const std::uint8_t* data, std::size_t size, std::size_t at, THeader& header,
-                const std::vector<TComponent*>& scan, int tables[4], int al)
-{
-    // The blocks of one MCU in their order: the component, its tables and where in its plane.
-    struct TBlock
-    {
-        TComponent* Component;
-        const THuffman* Dc;
-        const THuffman* Ac;
-        int X, Y;
-    };
-    std::vector<TBlock> blocks;
-    for (std::size_t k = 0; k < scan.size(); ++k)
-    {
-        TComponent& c = *scan[k];
-        const THuffman* dc = &header.DcTables[static_cast<std::size_t>(tables[k] >> 4)];
-        const THuffman* ac =
-            header.Sequential ? &header.AcTables[static_cast<std::size_t>(tables[k] & 3)] : nullptr;
-        const bool single = scan.size() == 1;
-        for (int v = 0; v < (single ? 1 : c.V); ++v)
-            for (int h = 0; h < (single ? 1 : c.H); ++h)
-                blocks.push_back({&c, dc, ac, h, v});
-    }
-    TBits bits(data, size, at);
-    const bool single = scan.size() == 1;
-    const int mcusWide = single ? scan[0]->OwnBlocksWide : scan[0]->BlocksWide / scan[0]->H;
-    const int mcusHigh = single ? scan[0]->OwnBlocksHigh : scan[0]->BlocksHigh / scan[0]->V;
+    const TReader::TFrame& frame = reader.Frame();
+    const TReader::TScan& scan = reader.Scan();
+    const bool single = scan.Components.size() == 1;
+    const auto& first = frame.Components[static_cast<std::size_t>(scan.Components[0].Index)];
+    const int mcusWide = single ? frame.OwnBlocksWide(first) : frame.McusWide();
+    const int mcusHigh = single ? frame.OwnBlocksHigh(first) : frame.McusHigh();
+    const int restart = reader.RestartInterval();
     int sinceRestart = 0;
     for (int my = 0; my < mcusHigh; ++my)
         for (int mx = 0; mx < mcusWide; ++mx)
         {
-            if (header.RestartInterval > 0 && sinceRestart == header.RestartInterval)
+            if (restart > 0 && sinceRestart == restart)
             {
                 if (!bits.Restart())
                     return false;
-                for (TComponent* c : scan)
-                    c->Pred = 0;
+                for (const auto& s : scan.Components)
+                    planes[static_cast<std::size_t>(s.Index)].Pred = 0;
                 sinceRestart = 0;
             }
             ++sinceRestart;
+            // Data that ran out reads as zeros, for every block left: stop at once.
+            if (bits.Overrun())
+                return false;
             bits.Ready();
-            for (const TBlock& block : blocks)
+            for (std::size_t k = 0; k < scan.Components.size(); ++k)
             {
-                TComponent& c = *block.Component;
-                bits.Fill();
-                int value = 0;
-                const int s = bits.Decode(*block.Dc, value);
-                if (s < 0 || s > 11)
-                    return false;
-                // Bounded, so that no damaged file overflows; real values stay far inside.
-                c.Pred = std::clamp(c.Pred + Extend(value, s), -32768, 32767);
-                const int x = single ? mx : mx * c.H + block.X, y = single ? my : my * c.V + block.Y;
-                c.Dc[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.BlocksWide) +
-                     static_cast<std::size_t>(x)] =
-                    static_cast<std::int16_t>(std::clamp(c.Pred * (1 << al), -32768, 32767));
-                if (block.Ac && !bits.SkipAc(*block.Ac))
-                    return false;
+                const auto& c = frame.Components[static_cast<std::size_t>(scan.Components[k].Index)];
+                TPlane& plane = planes[static_cast<std::size_t>(scan.Components[k].Index)];
+                for (int v = 0; v < (single ? 1 : c.V); ++v)
+                    for (int h = 0; h < (single ? 1 : c.H); ++h)
+                    {
+                        const int x = single ? mx : mx * c.H + h, y = single ? my : my * c.V + v;
+                        bits.Fill();
+                        if (!block(plane,
+                                   plane.Dc[static_cast<std::size_t>(y) *
+                                                static_cast<std::size_t>(plane.BlocksWide) +
+                                            static_cast<std::size_t>(x)],
+                                   k))
+                            return false;
+                    }
             }
         }
-    // Data cut short reads as zeros, which the standard's decoders take with a warning.
     return !bits.Overrun();
+}
+
+// A scan's first DC bits: a progressive file's DC scan, or a sequential file's scan, whose AC
+// coefficients are passed over.
+bool ReadDcScan(const std::uint8_t* data, std::size_t size, const TReader& reader,
+                std::vector<TPlane>& planes)
+{
+    const TReader::TScan& scan = reader.Scan();
+    const bool sequential = !reader.Frame().Progressive;
+    std::vector<THuffman> dc, ac;
+    for (const auto& s : scan.Components)
+    {
+        dc.push_back(Build(reader.DcTable(s.DcTable), false));
+        if (sequential)
+            ac.push_back(Build(reader.AcTable(s.AcTable), true));
+    }
+    for (const auto& s : scan.Components)
+    {
+        TPlane& plane = planes[static_cast<std::size_t>(s.Index)];
+        plane.Dc.assign(
+            static_cast<std::size_t>(plane.BlocksWide) * static_cast<std::size_t>(plane.BlocksHigh), 0);
+        plane.Pred = 0;
+        plane.Bits = scan.Al;
+    }
+    TBits bits(data, size, scan.DataBegin, scan.BlocksInMcu);
+    const int al = scan.Al;
+    return ForEachBlock(reader, planes, bits, [&](TPlane& plane, std::int16_t& value, std::size_t k) {
+        int diff = 0;
+        const int s = bits.Decode(dc[k], diff);
+        if (s < 0 || s > 11)
+            return false;
+        // Bounded, so that no damaged file overflows; real values stay far inside.
+        plane.Pred = std::clamp(plane.Pred + Extend(diff, s), -32768, 32767);
+        value = static_cast<std::int16_t>(std::clamp(plane.Pred * (1 << al), -32768, 32767));
+        return !sequential || bits.SkipAc(ac[k]);
+    });
+}
+
+// A progressive file's DC refinement: one more bit of each DC.
+bool ReadDcRefinement(const std::uint8_t* data, std::size_t size, const TReader& reader,
+                      std::vector<TPlane>& planes)
+{
+    const TReader::TScan& scan = reader.Scan();
+    for (const auto& s : scan.Components)
+        planes[static_cast<std::size_t>(s.Index)].Bits = scan.Al;
+    TBits bits(data, size, scan.DataBegin, scan.BlocksInMcu);
+    const int bit = 1 << scan.Al;
+    return ForEachBlock(reader, planes, bits, [&](TPlane&, std::int16_t& value, std::size_t) {
+        if (bits.Bit())
+            value = static_cast<std::int16_t>(value | bit);
+        return true;
+    });
 }
 
 std::uint8_t Clamp(int v)
@@ -484,114 +464,82 @@ std::uint8_t Clamp(int v)
     return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
 
-// Each component's DC planes read from the file up to the scan that completes them; false for
-// any file that is not an 8-bit Huffman-coded JPEG of one or three components, or that is damaged.
+// Each component's DC planes read from the whole file, refinements included; false for any file
+// that is not an 8-bit Huffman-coded JPEG of one or three components, that libjpeg would refuse,
+// or that is damaged.
 bool ReadDc(const QByteArray& bytes, THeader& header, bool headerOnly)
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const auto size = static_cast<std::size_t>(bytes.size());
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
-        return false;
-    std::size_t at = 2;
-    bool frame = false;
-    while (at + 4 <= size)
+    TReader reader({data, size});
+    bool sawScan = false, wholeFirstScan = false;
+    for (;;)
     {
-        if (data[at] != 0xFF)
+        switch (reader.Next())
         {
-            ++at; // entropy-coded data of a scan passed over
-            continue;
-        }
-        const std::uint8_t code = data[at + 1];
-        if (code == 0xFF || code == 0x00 || (code >= 0xD0 && code <= 0xD7))
-        {
-            at += code == 0xFF ? 1 : 2;
-            continue;
-        }
-        if (code == 0xD9)
-            return false; // the end, without every DC
-        const std::size_t length = (static_cast<std::size_t>(data[at + 2]) << 8) | data[at + 3];
-        if (length < 2 || at + 2 + length > size)
+        case TReader::TStep::Refused:
             return false;
-        const std::uint8_t* p = data + at + 4;
-        const std::size_t n = length - 2;
-        if (code == 0xC0 || code == 0xC1 || code == 0xC2)
-        {
-            if (frame || !ReadFrame(p, n, header))
+        case TReader::TStep::Frame: {
+            header.Frame = reader.Frame();
+            const std::size_t count = header.Frame.Components.size();
+            if (count != 1 && count != 3)
                 return false;
-            frame = true;
-            header.Sequential = code != 0xC2;
+            for (const auto& c : header.Frame.Components)
+            {
+                TPlane plane;
+                plane.BlocksWide = header.Frame.McusWide() * c.H;
+                plane.BlocksHigh = header.Frame.McusHigh() * c.V;
+                header.Planes.push_back(plane);
+            }
             if (headerOnly)
                 return true;
+            break;
         }
-        else if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8)
-            return false; // arithmetic codes, lossless or hierarchical
-        else if (code == 0xC4 && !ReadHuffman(p, n, header))
-            return false;
-        else if (code == 0xDB)
-        {
-            for (std::size_t q = 0; q < n;)
+        case TReader::TStep::Scan: {
+            const TReader::TScan& scan = reader.Scan();
+            const auto arrived = [&](bool all) {
+                const auto one = [&](const TReader::TScanComponent& s) {
+                    return header.Planes[static_cast<std::size_t>(s.Index)].Bits >= 0;
+                };
+                return all ? std::all_of(scan.Components.begin(), scan.Components.end(), one)
+                           : std::any_of(scan.Components.begin(), scan.Components.end(), one);
+            };
+            if (!reader.Frame().Progressive)
             {
-                const bool wide = (p[q] >> 4) != 0;
-                const int id = p[q] & 3;
-                if (q + 1 + (wide ? 128u : 64u) > n)
+                // A scan after one of every component is one libjpeg refuses at its end; a
+                // component's second scan and a scan of part of its coefficients are left to
+                // libjpeg too.
+                if (wholeFirstScan || arrived(false) || scan.Ss != 0 || scan.Se != 63 || scan.Ah != 0 ||
+                    scan.Al != 0)
                     return false;
-                header.DcQuant[static_cast<std::size_t>(id)] = wide ? (p[q + 1] << 8) | p[q + 2] : p[q + 1];
-                q += 1 + (wide ? 128u : 64u);
-            }
-        }
-        else if (code == 0xDD && n >= 2)
-            header.RestartInterval = (p[0] << 8) | p[1];
-        else if (code == 0xE0 && n >= 5 && std::equal(p, p + 5, "JFIF"))
-            header.Jfif = true;
-        else if (code == 0xEE && n >= 12 && std::equal(p, p + 5, "Adobe"))
-            header.AdobeTransform = p[11];
-        else if (code == 0xDA)
-        {
-            if (!frame || n < 1 || n < 1 + 2 * static_cast<std::size_t>(p[0]) + 3)
-                return false;
-            const int count = p[0];
-            std::vector<TComponent*> scan;
-            int tables[4] = {0, 0, 0, 0};
-            for (int k = 0; k < count && k < 4; ++k)
-            {
-                for (TComponent& c : header.Components)
-                    if (c.Id == p[1 + 2 * k])
-                        scan.push_back(&c);
-                tables[k] = p[2 + 2 * k] & 0x33; // DC table << 4 | AC table
-            }
-            const std::uint8_t* tail = p + 1 + 2 * count;
-            const int ss = tail[0], se = tail[1], ah = tail[2] >> 4, al = tail[2] & 15;
-            at += 2 + length;
-            if (header.Sequential && (ss != 0 || se != 63 || ah != 0 || al != 0))
-                return false;
-            if (!header.Sequential && (ss != 0 || se != 0 || ah != 0))
-                continue; // detail or refinement: not needed
-            if (static_cast<int>(scan.size()) != count || count > 4 || al > 13)
-                return false;
-            for (int k = 0; k < count; ++k)
-            {
-                if (!header.DcTables[static_cast<std::size_t>(tables[k] >> 4)].Defined ||
-                    (header.Sequential && !header.AcTables[static_cast<std::size_t>(tables[k] & 3)].Defined))
+                wholeFirstScan = !sawScan && scan.Components.size() == header.Planes.size();
+                if (!ReadDcScan(data, size, reader, header.Planes))
                     return false;
-                if (scan[static_cast<std::size_t>(k)]->Dc.empty())
-                    scan[static_cast<std::size_t>(k)]->Dc.assign(
-                        static_cast<std::size_t>(scan[static_cast<std::size_t>(k)]->BlocksWide) *
-                            static_cast<std::size_t>(scan[static_cast<std::size_t>(k)]->BlocksHigh),
-                        0);
-                scan[static_cast<std::size_t>(k)]->Pred = 0;
             }
-            if (!ReadDcScan(data, size, at, header, scan, tables, al))
-                return false;
-            for (TComponent* c : scan)
-                c->Arrived = true;
-            if (std::all_of(header.Components.begin(), header.Components.end(),
-                            [](const TComponent& c) { return c.Arrived; }))
-                return true;
-            continue;
+            else if (scan.Ss == 0 && scan.Ah == 0)
+            {
+                if (arrived(false) || !ReadDcScan(data, size, reader, header.Planes))
+                    return false;
+            }
+            else if (scan.Ss == 0)
+            {
+                // A refinement in its order: libjpeg reads others with a warning.
+                for (const auto& s : scan.Components)
+                    if (header.Planes[static_cast<std::size_t>(s.Index)].Bits != scan.Ah)
+                        return false;
+                if (!ReadDcRefinement(data, size, reader, header.Planes))
+                    return false;
+            }
+            sawScan = true;
+            break;
         }
-        at += 2 + length;
+        case TReader::TStep::End:
+            header.Frame = reader.Frame();
+            header.Colour = reader.Colour();
+            return !header.Planes.empty() && std::all_of(header.Planes.begin(), header.Planes.end(),
+                                                         [](const TPlane& p) { return p.Bits >= 0; });
+        }
     }
-    return false;
 }
 
 } // namespace
@@ -599,46 +547,48 @@ bool ReadDc(const QByteArray& bytes, THeader& header, bool headerOnly)
 bool TJpegDcDecoder::Takes(const QByteArray& data, QSize size)
 {
     THeader header;
-    return ReadDc(data, header, true) && (header.Width + 7) / 8 >= size.width() &&
-           (header.Height + 7) / 8 >= size.height();
+    return ReadDc(data, header, true) && (header.Frame.Width + 7) / 8 >= size.width() &&
+           (header.Frame.Height + 7) / 8 >= size.height();
 }
 
 std::optional<QImage> TJpegDcDecoder::Decode(const QByteArray& data, QSize size)
 {
     THeader header;
-    if (!ReadDc(data, header, false) || (header.Width + 7) / 8 < size.width() ||
-        (header.Height + 7) / 8 < size.height())
+    if (!ReadDc(data, header, false) || (header.Frame.Width + 7) / 8 < size.width() ||
+        (header.Frame.Height + 7) / 8 < size.height())
         return std::nullopt;
-    const int width = (header.Width + 7) / 8, height = (header.Height + 7) / 8;
-    const bool colour = header.Colour();
-    const bool grey = header.Components.size() == 1;
+    const TReader::TFrame& frame = header.Frame;
+    const int width = (frame.Width + 7) / 8, height = (frame.Height + 7) / 8;
+    const bool colour = header.Colour;
+    const bool grey = frame.Components.size() == 1;
     QImage image(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;
     // Each component's samples along one row, one a block as the standard's one-by-one inverse
     // DCT makes them from the DC alone, its blocks stretched to the picture's sampling.
-    const std::size_t count = header.Components.size();
+    const std::size_t count = frame.Components.size();
     std::vector<std::vector<int>> columns(count);
     std::vector<std::vector<std::uint8_t>> samples(
         count, std::vector<std::uint8_t>(static_cast<std::size_t>(width)));
     for (std::size_t k = 0; k < count; ++k)
         for (int x = 0; x < width; ++x)
-            columns[k].push_back(x * header.Components[k].H / header.MaxH);
+            columns[k].push_back(x * frame.Components[k].H / frame.MaxH);
     std::vector<int> rowOf(count, -1); // the plane row each component's samples hold
     for (int y = 0; y < height; ++y)
     {
         for (std::size_t k = 0; k < count; ++k)
         {
-            const TComponent& c = header.Components[k];
-            const int row = y * c.V / header.MaxV;
+            const TReader::TComponent& c = frame.Components[k];
+            const TPlane& plane = header.Planes[k];
+            const int row = y * c.V / frame.MaxV;
             if (row == rowOf[k])
                 continue; // a subsampled row serves the next picture row too
             rowOf[k] = row;
-            const int quant = header.DcQuant[static_cast<std::size_t>(c.Quant)];
+            const int quant = c.Quant;
             const std::int16_t* dc =
-                c.Dc.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(c.BlocksWide);
+                plane.Dc.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(plane.BlocksWide);
             std::uint8_t* to = samples[k].data();
-            if (c.H == header.MaxH)
+            if (c.H == frame.MaxH)
                 for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
                     to[x] = Clamp(((dc[x] * quant + 4) >> 3) + 128);
             else

@@ -8,18 +8,18 @@
 #include <optional>
 
 // JPEGs at an eighth of their size, for thumbnails. An eighth is one pixel per 8 x 8 block, the
-// block's DC coefficient. A progressive file sends every block's DC in its first scans: decoding
-// stops there instead of reading all the detail the thumbnail cannot show (the DC may still lack
-// its last refinement bit, a brightness error below one grey level at camera qualities), and its
-// memory is one value per block instead of the 128 bytes per block libjpeg keeps for it. A
-// sequential file's detail must still be read to find the next block, but it is passed over
-// whole coefficients, up to four per table look-up, never decoded, transformed or upsampled.
+// block's DC coefficient. A progressive file sends every block's DC in its DC scans and their
+// refinements: only those are decoded, the detail the thumbnail cannot show is passed over by its
+// markers, and the memory is one value per block instead of the 128 bytes per block libjpeg keeps
+// for it. A sequential file's detail must still be read to find the next block, but it is passed
+// over whole coefficients, up to four per table look-up, never decoded, transformed or upsampled.
+// Every file is first read by TJpegMarkerReader, so that no file libjpeg refuses is taken.
 class TJpegDcDecoder
 {
 public:
     // The picture at `size`, if the file is an 8-bit Huffman-coded JPEG that an eighth of its size
-    // covers (each side at least `size`'s); nothing otherwise or if the file is damaged, so
-    // that the ordinary decoder reads it and reports its error.
+    // covers (each side at least `size`'s); nothing otherwise, if libjpeg would refuse it or if
+    // its data is damaged, so that the ordinary decoder reads it and reports its error.
     static std::optional<QImage> Decode(const QByteArray& data, QSize size);
     // Whether the header is one Decode takes for `size` (the data may still prove damaged).
     static bool Takes(const QByteArray& data, QSize size);

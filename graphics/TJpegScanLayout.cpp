@@ -1,11 +1,13 @@
 #include "graphics/TJpegScanLayout.h"
 
+#include "graphics/TJpegMarkerReader.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace {
-constexpr std::uint8_t Soi = 0xD8, Eoi = 0xD9, Sos = 0xDA, Sof2 = 0xC2;
+constexpr std::uint8_t Soi = 0xD8, Eoi = 0xD9, Sos = 0xDA;
 constexpr std::uint8_t EndOfImage[2] = {0xFF, Eoi};
 // Encoders write about ten scans; a file of many more is left to one decoder.
 constexpr std::size_t MostScans = 64;
@@ -18,126 +20,68 @@ bool TableSegment(std::uint8_t marker)
            (marker >= 0xE0 && marker <= 0xEF) /* application data */;
 }
 
-// Past the entropy-coded data from `at`: up to the next marker, stuffed bytes and restart markers
-// being part of the data. The size of the data where no marker follows.
-std::size_t EntropyEnd(std::span<const std::uint8_t> data, std::size_t at)
-{
-    while (at + 1 < data.size())
-    {
-        const void* mark = std::memchr(data.data() + at, 0xFF, data.size() - at - 1);
-        if (mark == nullptr)
-            break;
-        at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - data.data());
-        if (data[at + 1] == 0x00 || (data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7))
-            at += 2;
-        else if (data[at + 1] == 0xFF)
-            ++at; // fill bytes before a marker
-        else
-            return at;
-    }
-    return data.size();
-}
 } // namespace
 
 std::optional<TJpegScanLayout> TJpegScanLayout::Read(TBytes data)
 {
-    if (data.size() < 4 || data[0] != 0xFF || data[1] != Soi)
-        return {};
+    TJpegMarkerReader reader(data);
     TJpegScanLayout layout;
     layout.FData = data;
-    std::vector<int> ids;
     // Per component and coefficient, the bit position it is known to (-1: not yet coded).
     std::vector<std::array<int, 64>> known;
-    std::size_t at = 2, tablesBegin = 2;
+    std::size_t tablesBegin = 0;
     for (;;)
     {
-        if (at + 1 >= data.size() || data[at] != 0xFF)
-            return {};
-        while (at + 1 < data.size() && data[at + 1] == 0xFF)
-            ++at;
-        if (at + 1 >= data.size())
-            return {};
-        const std::uint8_t marker = data[at + 1];
-        if (marker == Eoi)
-            break;
-        if (at + 4 > data.size())
-            return {};
-        const std::size_t length = std::size_t{data[at + 2]} << 8 | data[at + 3];
-        const std::size_t body = at + 4, end = at + 2 + length;
-        if (length < 2 || end > data.size())
-            return {};
-        if (marker == Sof2)
+        const TJpegMarkerReader::TStep step = reader.Next();
+        if (!layout.FScans.empty())
         {
-            if (!ids.empty() || length < 8)
+            // The previous scan's data ends at the marker that follows it.
+            layout.FScans.back().End = reader.DataEnd();
+            tablesBegin = reader.DataEnd();
+        }
+        if (step == TJpegMarkerReader::TStep::Refused || reader.Extraneous() || reader.CutShort())
+            return {};
+        if (step == TJpegMarkerReader::TStep::End)
+            break;
+        if (step == TJpegMarkerReader::TStep::Frame)
+        {
+            const auto& frame = reader.Frame();
+            if (!frame.Progressive || frame.Components.size() > 4)
                 return {};
-            const std::size_t count = data[body + 5];
-            if (count < 1 || count > 4 || length != 8 + 3 * count)
-                return {};
-            for (std::size_t c = 0; c < count; ++c)
-            {
-                const int id = data[body + 6 + 3 * c];
-                if (std::find(ids.begin(), ids.end(), id) != ids.end())
-                    return {};
-                ids.push_back(id);
-            }
             std::array<int, 64> none;
             none.fill(-1);
-            known.assign(count, none);
-        }
-        else if (marker == Sos)
-        {
-            const std::size_t count = body < data.size() ? data[body] : 0;
-            if (ids.empty() || count < 1 || count > 4 || length != 6 + 2 * count)
-                return {};
-            TScan scan;
-            for (std::size_t c = 0; c < count; ++c)
-            {
-                const auto found = std::find(ids.begin(), ids.end(), data[body + 1 + 2 * c]);
-                if (found == ids.end())
-                    return {};
-                const int index = static_cast<int>(found - ids.begin());
-                if (std::find(scan.Components.begin(), scan.Components.end(), index) != scan.Components.end())
-                    return {};
-                scan.Components.push_back(index);
-            }
-            const std::size_t p = body + 1 + 2 * count;
-            scan.Ss = data[p];
-            scan.Se = data[p + 1];
-            scan.Ah = data[p + 2] >> 4;
-            scan.Al = data[p + 2] & 15;
-            // What the decoder refuses, then what it would warn of as an order out of place.
-            const bool dc = scan.Ss == 0;
-            if ((dc && scan.Se != 0) || (!dc && (scan.Ss > scan.Se || scan.Se > 63 || count != 1)) ||
-                (scan.Ah != 0 && scan.Al != scan.Ah - 1) || scan.Al > 13)
-                return {};
-            for (const int c : scan.Components)
-            {
-                auto& bits = known[static_cast<std::size_t>(c)];
-                if (!dc && bits[0] < 0)
-                    return {};
-                for (int k = scan.Ss; k <= scan.Se; ++k)
-                {
-                    if (scan.Ah != std::max(bits[static_cast<std::size_t>(k)], 0))
-                        return {};
-                    bits[static_cast<std::size_t>(k)] = scan.Al;
-                }
-            }
-            scan.Begin = at;
-            scan.TablesBegin = layout.FScans.empty() ? at : tablesBegin;
-            scan.End = EntropyEnd(data, end);
-            if (scan.End + 1 >= data.size())
-                return {}; // cut short
-            if (layout.FScans.empty())
-                layout.FHeaderEnd = at;
-            if (layout.FScans.size() == MostScans)
-                return {};
-            layout.FScans.push_back(std::move(scan));
-            at = tablesBegin = layout.FScans.back().End;
+            known.assign(frame.Components.size(), none);
             continue;
         }
-        else if (!TableSegment(marker))
-            return {}; // another kind of frame, arithmetic coding, a marker out of place
-        at = end;
+        const TJpegMarkerReader::TScan& header = reader.Scan();
+        TScan scan;
+        for (const auto& c : header.Components)
+            scan.Components.push_back(c.Index);
+        scan.Ss = header.Ss;
+        scan.Se = header.Se;
+        scan.Ah = header.Ah;
+        scan.Al = header.Al;
+        // What libjpeg would warn of as an order out of place.
+        const bool dc = scan.Ss == 0;
+        for (const int c : scan.Components)
+        {
+            auto& bits = known[static_cast<std::size_t>(c)];
+            if (!dc && bits[0] < 0)
+                return {};
+            for (int k = scan.Ss; k <= scan.Se; ++k)
+            {
+                if (scan.Ah != std::max(bits[static_cast<std::size_t>(k)], 0))
+                    return {};
+                bits[static_cast<std::size_t>(k)] = scan.Al;
+            }
+        }
+        scan.Begin = header.Begin;
+        scan.TablesBegin = layout.FScans.empty() ? header.Begin : tablesBegin;
+        if (layout.FScans.empty())
+            layout.FHeaderEnd = header.Begin;
+        if (layout.FScans.size() == MostScans)
+            return {};
+        layout.FScans.push_back(std::move(scan));
     }
     // Every coefficient refined to its last bit: a file that stops short of that is drawn with
     // smoothing the one-decoder path alone applies.
@@ -146,7 +90,7 @@ std::optional<TJpegScanLayout> TJpegScanLayout::Read(TBytes data)
     for (const auto& bits : known)
         if (std::any_of(bits.begin(), bits.end(), [](int bit) { return bit != 0; }))
             return {};
-    layout.FComponentCount = static_cast<int>(ids.size());
+    layout.FComponentCount = static_cast<int>(known.size());
     return layout;
 }
 

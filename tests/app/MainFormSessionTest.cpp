@@ -176,6 +176,37 @@ TEST_F(MainFormSessionTest, DamagedStateFileGivesACleanStart)
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
+// A JPEG that was whole when added and has since become one no decoder can read (a scan header
+// naming no component) is left out at the next start and at every start after it.
+TEST_F(MainFormSessionTest, AnEntryNowUnreadableIsLeftOutAtEveryStart)
+{
+    Form->show();
+    const QStringList paths = AddPictures(2);
+    const QString jpeg = SavePicture(u"photo.jpg"_s, QSize(64, 48), Qt::darkCyan);
+    Dialogs.OpenFilesAnswers.push_back({jpeg});
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    ASSERT_EQ(Form->Playlist().Model().Count(), 3);
+    Form->SaveSession();
+    {
+        QFile file(jpeg);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype scan = bytes.indexOf(QByteArrayView("\xFF\xDA", 2));
+        ASSERT_GT(scan, 0);
+        const qsizetype length =
+            static_cast<uchar>(bytes[scan + 2]) << 8 | static_cast<uchar>(bytes[scan + 3]);
+        bytes.replace(scan, 2 + length, QByteArray("\xFF\xDA\x00\x06\x00\x00\x3F\x00", 8));
+        file.resize(0);
+        file.write(bytes);
+    }
+    for (int start = 0; start < 2; ++start)
+    {
+        Restart();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Form->Playlist().Model().DisplayPaths() == paths; }))
+            << "start " << start;
+    }
+}
+
 // A shuffled round goes on after a restart: the pictures still to come are those not yet shown.
 TEST_F(MainFormSessionTest, ShuffleRoundSurvivesARestart)
 {

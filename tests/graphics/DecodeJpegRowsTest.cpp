@@ -1,7 +1,7 @@
 #include "graphics/DecodeJpegRows.h"
 #include "graphics/TJpegScanLayout.h"
 #include "graphics/TPictureLoader.h"
-#include "tests/support/WriteJpeg.h"
+#include "tests/support/JpegSurgery.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -50,20 +50,6 @@ QSize Own(QSize own)
 QSize Half(QSize own)
 {
     return own / 2;
-}
-
-// A scan of a script: the components, the band of coefficients and the bits.
-jpeg_scan_info Scan(std::vector<int> components, int ss, int se, int ah, int al)
-{
-    jpeg_scan_info scan{};
-    scan.comps_in_scan = static_cast<int>(components.size());
-    for (std::size_t c = 0; c < components.size(); ++c)
-        scan.component_index[c] = components[c];
-    scan.Ss = ss;
-    scan.Se = se;
-    scan.Ah = ah;
-    scan.Al = al;
-    return scan;
 }
 
 struct TFixture
@@ -129,13 +115,14 @@ TEST(DecodeJpegRows, ScanDecodersGiveOneDecodersPixels)
         {"first scans apart",
          2,
          0,
-         {Scan({0}, 0, 0, 0, 0), Scan({1}, 0, 0, 0, 0), Scan({0}, 1, 9, 0, 0), Scan({2}, 0, 0, 0, 0),
-          Scan({0}, 10, 63, 0, 0), Scan({1}, 1, 63, 0, 0), Scan({2}, 1, 63, 0, 0)}},
+         {ScriptScan({0}, 0, 0, 0, 0), ScriptScan({1}, 0, 0, 0, 0), ScriptScan({0}, 1, 9, 0, 0),
+          ScriptScan({2}, 0, 0, 0, 0), ScriptScan({0}, 10, 63, 0, 0), ScriptScan({1}, 1, 63, 0, 0),
+          ScriptScan({2}, 1, 63, 0, 0)}},
         {"last bits never sent",
          2,
          0,
-         {Scan({0, 1, 2}, 0, 0, 0, 1), Scan({0}, 1, 63, 0, 1), Scan({1}, 1, 63, 0, 0),
-          Scan({2}, 1, 63, 0, 0)}},
+         {ScriptScan({0, 1, 2}, 0, 0, 0, 1), ScriptScan({0}, 1, 63, 0, 1), ScriptScan({1}, 1, 63, 0, 0),
+          ScriptScan({2}, 1, 63, 0, 0)}},
         {"sequential 4:2:0", 2, 0, {}, true},
         {"sequential 4:4:4, restarts", 1, 3, {}, true},
     };
@@ -202,22 +189,23 @@ TEST(DecodeJpegRows, ScanGroups)
     EXPECT_EQ(layout->Groups(3).size(), 3u);
     EXPECT_EQ(layout->Groups(1), std::vector<std::size_t>{0});
 
-    const std::string apart = Jpeg({"apart",
-                                    2,
-                                    0,
-                                    {Scan({0}, 0, 0, 0, 0), Scan({1}, 0, 0, 0, 0), Scan({2}, 0, 0, 0, 0),
-                                     Scan({0}, 1, 63, 0, 0), Scan({1}, 1, 63, 0, 0), Scan({2}, 1, 63, 0, 0)}},
-                                   64, 48);
+    const std::string apart =
+        Jpeg({"apart",
+              2,
+              0,
+              {ScriptScan({0}, 0, 0, 0, 0), ScriptScan({1}, 0, 0, 0, 0), ScriptScan({2}, 0, 0, 0, 0),
+               ScriptScan({0}, 1, 63, 0, 0), ScriptScan({1}, 1, 63, 0, 0), ScriptScan({2}, 1, 63, 0, 0)}},
+             64, 48);
     const auto apartLayout =
         TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(apart.data()), apart.size()});
     ASSERT_TRUE(apartLayout.has_value());
     EXPECT_EQ(apartLayout->Groups(64), (std::vector<std::size_t>{0, 3, 4, 5}));
 
     // A file of many scans (each of the luma's coefficients on its own) is read by one decoder.
-    std::vector<jpeg_scan_info> many{Scan({0, 1, 2}, 0, 0, 0, 0), Scan({1}, 1, 63, 0, 0),
-                                     Scan({2}, 1, 63, 0, 0)};
+    std::vector<jpeg_scan_info> many{ScriptScan({0, 1, 2}, 0, 0, 0, 0), ScriptScan({1}, 1, 63, 0, 0),
+                                     ScriptScan({2}, 1, 63, 0, 0)};
     for (int k = 1; k < 64; ++k)
-        many.push_back(Scan({0}, k, k, 0, 0));
+        many.push_back(ScriptScan({0}, k, k, 0, 0));
     const std::string manyScans = Jpeg({"many", 2, 0, many}, 64, 48);
     EXPECT_FALSE(
         TJpegScanLayout::Read({reinterpret_cast<const std::uint8_t*>(manyScans.data()), manyScans.size()}));

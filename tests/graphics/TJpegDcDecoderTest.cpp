@@ -1,4 +1,5 @@
 #include "graphics/TJpegDcDecoder.h"
+#include "tests/support/JpegOracle.h"
 #include "tests/support/WriteJpeg.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ struct TJpegKind
     int Restart;      // rows of MCUs between restart markers, 0 for none
     bool Progressive = true;
     bool Noise = false; // random samples at a high quality: large scans, many stuffed bytes
+    int Quality = 0;    // 0: 98 for noise, 85 else
 };
 
 // A JPEG of smooth gradients, or of noise, of an odd size.
@@ -32,7 +35,7 @@ QByteArray Jpeg(const TJpegKind& kind, int width, int height)
     const std::string bytes = WriteJpeg(
         width, height, kind.Components, kind.Components == 1 ? JCS_GRAYSCALE : JCS_RGB,
         [&kind](jpeg_compress_struct& info) {
-            jpeg_set_quality(&info, kind.Noise ? 98 : 85, TRUE);
+            jpeg_set_quality(&info, kind.Quality ? kind.Quality : kind.Noise ? 98 : 85, TRUE);
             info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = kind.LumaSampling;
             info.restart_in_rows = kind.Restart;
             if (kind.Progressive)
@@ -158,5 +161,61 @@ TEST(TJpegDcDecoder, LongScansReadWholeAndStopAtDamage)
             EXPECT_FALSE(TJpegDcDecoder::Decode(QByteArray(data).insert(cut, "\xFF\xE1"), eighth))
                 << "marker at " << at;
         }
+    }
+}
+
+// The DC's refinement bits are applied: at every quality a progressive file's eighth is the one
+// libjpeg decodes, where a low quality's coarse steps make each missing bit worth many levels.
+TEST(TJpegDcDecoder, RefinedAtEveryQuality)
+{
+    for (const int quality : {5, 10, 25, 50, 75, 95})
+        for (const int components : {1, 3})
+        {
+            SCOPED_TRACE(testing::Message() << "quality " << quality << ", components " << components);
+            const QByteArray data = Jpeg({"", components, 1, 0, true, false, quality}, 803, 601);
+            const std::optional<QImage> dc = TJpegDcDecoder::Decode(data, QSize(101, 76));
+            ASSERT_TRUE(dc);
+            const std::string bytes = data.toStdString();
+            int width = 0;
+            const std::vector<unsigned char> eighth = LibjpegEighth(AsBytes(bytes), width);
+            ASSERT_EQ(width, dc->width());
+            ASSERT_EQ(eighth.size(), std::size_t(dc->width() * dc->height() * components));
+            int worst = 0;
+            for (int y = 0; y < dc->height(); ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    const QRgb pixel = dc->pixel(x, y);
+                    const int ours[] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+                    for (int c = 0; c < components; ++c)
+                        worst = std::max(
+                            worst,
+                            std::abs(ours[c] -
+                                     eighth[static_cast<std::size_t>((y * width + x) * components + c)]));
+                }
+            EXPECT_LE(worst, 2);
+        }
+}
+
+// A file that claims a huge picture over a few bytes of data is given up as soon as the data runs
+// out, not read on as zeros for every block it claims (which took a second of CPU time).
+TEST(TJpegDcDecoder, StopsWhenTheDataRunsOut)
+{
+    for (const bool progressive : {false, true})
+    {
+        QByteArray data = Jpeg({"", 3, 2, 0, progressive}, 16, 16);
+        const qsizetype frame = data.indexOf(QByteArrayView(progressive ? "\xFF\xC2" : "\xFF\xC0", 2));
+        ASSERT_GT(frame, 0);
+        for (const qsizetype at : {frame + 5, frame + 7})
+        {
+            data[at] = static_cast<char>(11584 >> 8);
+            data[at + 1] = static_cast<char>(11584 & 0xFF);
+        }
+        timespec before{}, after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+        EXPECT_FALSE(TJpegDcDecoder::Decode(data, QSize(1448, 1448)));
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        const double seconds =
+            double(after.tv_sec - before.tv_sec) + double(after.tv_nsec - before.tv_nsec) / 1e9;
+        EXPECT_LT(seconds, 0.1);
     }
 }
