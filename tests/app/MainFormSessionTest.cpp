@@ -185,6 +185,7 @@ TEST_F(MainFormSessionTest, AnEntryNowUnreadableIsLeftOutAtEveryStart)
     const QString jpeg = SavePicture(u"photo.jpg"_s, QSize(64, 48), Qt::darkCyan);
     Dialogs.OpenFilesAnswers.push_back({jpeg});
     Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
     ASSERT_EQ(Form->Playlist().Model().Count(), 3);
     Form->SaveSession();
     {
@@ -202,8 +203,7 @@ TEST_F(MainFormSessionTest, AnEntryNowUnreadableIsLeftOutAtEveryStart)
     for (int start = 0; start < 2; ++start)
     {
         Restart();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Form->Playlist().Model().DisplayPaths() == paths; }))
-            << "start " << start;
+        EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), paths) << "start " << start;
     }
 }
 
