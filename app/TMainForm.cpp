@@ -24,6 +24,8 @@
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 #include "wallpaper/CurrentMonitorLayout.h"
+#include "wallpaper/EachMonitorOrder.h"
+#include "wallpaper/TMonitorWatch.h"
 #include "wallpaper/TPlayback.h"
 #include "wallpaper/TWallpaperChanger.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
@@ -126,22 +128,40 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
 
     FChanger = std::make_unique<TWallpaperChanger>(FSettings, LoadWallpaperPicture, CreateWallpaperApplier,
                                                    CurrentMonitorLayout);
+    // A change runs off the UI thread on copies of what it reads.
+    const auto change = [this](const TMonitorLayout& layout, const std::vector<std::string>& paths) {
+        return [settings = std::make_shared<const TSettings>(FSettings), layout, paths] {
+            TWallpaperChanger(
+                *settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] { return layout; },
+                TWallpaperChanger::ComposeByRows)
+                .ChangeWallpaper(paths);
+        };
+    };
     FPlayback = new TPlayback(
         FSettings,
         TPlayback::TPlaylist{[this] { return static_cast<std::int32_t>(FPlaylist->Model().Count()); },
                              [this](std::int32_t index) { return FPlaylist->Model().Path(index); }},
-        [this](const std::string& path) -> std::function<void()> {
-            // The change runs off the UI thread on copies of what it reads.
-            auto settings = std::make_shared<const TSettings>(FSettings);
-            const TMonitorLayout layout = CurrentMonitorLayout();
-            return [settings, layout, path] {
-                TWallpaperChanger(
-                    *settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] { return layout; },
-                    TWallpaperChanger::ComposeByRows)
-                    .ChangeWallpaper(path);
-            };
+        [change](const std::string& path) -> std::function<void()> {
+            return change(CurrentMonitorLayout(), {path});
         },
         [this] { return FChanger->FileSizes(); }, FolderFreeSpace, this);
+    FPlayback->SetDesktop(
+        {CurrentMonitorLayout,
+         [this](std::int32_t entry) { return ShapeOf(FPlaylist->Model().Info(entry).ImageSize); }, change,
+         [this]() -> std::function<void()> {
+             return
+                 [settings = std::make_shared<const TSettings>(FSettings), layout = CurrentMonitorLayout()] {
+                     TWallpaperChanger(*settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] {
+                         return layout;
+                     }).ApplySaved();
+                 };
+         }});
+    // A change of monitors shows the pictures again, fitted to the monitors as they are now.
+    FMonitorWatch = new TMonitorWatch(CurrentMonitorLayout, this);
+    connect(FMonitorWatch, &TMonitorWatch::Changed, this, [this] {
+        if (FPlayback->Applied())
+            FPlayback->Reapply();
+    });
     connect(FPlayback, &TPlayback::StateChanged, this, &TMainForm::UpdateCaption);
     connect(FPlayback, &TPlayback::Warning, this, [this](const QString& text) {
         FDialogs.Message(this, QMessageBox::Warning, QString(), text, QMessageBox::Ok, QMessageBox::Ok);
@@ -244,6 +264,10 @@ void TMainForm::CreateActions()
     aShuffle = NewAction("aShuffle", "Control", tr("Shuffle"), tr("Shuffle the order"), P::Shuffle,
                          &TMainForm::aShuffleExecute);
     aShuffle->setCheckable(true);
+    aEachMonitor =
+        NewAction("aEachMonitor", "Control", tr("Different Picture on Each Monitor"),
+                  tr("Give each monitor a picture of its own"), P::None, &TMainForm::aEachMonitorExecute);
+    aEachMonitor->setCheckable(true);
     aAutostart = NewAction("aAutostart", "Control", tr("Start with the desktop session"), QString(), P::None,
                            &TMainForm::aAutostartExecute);
     aAutostart->setCheckable(true);
@@ -296,7 +320,7 @@ void TMainForm::CreateMenus()
     hmControl = newMenu(this, "hmControl", tr("&Control"));
     hmControl->addActions({aPlay, aPause, aStop});
     hmControl->addSeparator();
-    hmControl->addActions({aPrevious, aNext, aShuffle});
+    hmControl->addActions({aPrevious, aNext, aShuffle, aEachMonitor});
     hmControl->addSeparator();
     hmControl->addActions({aSettings, aAutostart});
     mmMainMenu->addMenu(hmControl);
@@ -319,7 +343,7 @@ void TMainForm::CreateMenus()
     pmSysTray->addSeparator();
     pmSysTray->addActions({aPlay, aPause, aStop});
     pmSysTray->addSeparator();
-    pmSysTray->addActions({aPrevious, aNext, aShuffle});
+    pmSysTray->addActions({aPrevious, aNext, aShuffle, aEachMonitor});
     pmSysTray->addSeparator();
     pmSysTray->addAction(aAutostart);
     pmSysTray->addSeparator();
@@ -482,15 +506,16 @@ void TMainForm::FormCreate()
 
     // The play order keeps its entries on the same pictures while the list changes.
     const TPlaylistModel& model = FPlaylist->Model();
-    TPlayOrder& order = FPlayback->Order();
-    connect(&model, &QAbstractItemModel::rowsInserted, this,
-            [&order](const QModelIndex&, int first, int last) { order.Inserted(first, last - first + 1); });
+    TPlayback& playback = *FPlayback;
+    connect(
+        &model, &QAbstractItemModel::rowsInserted, this,
+        [&playback](const QModelIndex&, int first, int last) { playback.Inserted(first, last - first + 1); });
     connect(&model, &QAbstractItemModel::rowsRemoved, this,
-            [&order](const QModelIndex&, int first, int last) {
+            [&playback](const QModelIndex&, int first, int last) {
                 for (int row = last; row >= first; --row)
-                    order.Removed(row);
+                    playback.Removed(row);
             });
-    connect(&model, &QAbstractItemModel::modelReset, this, [&order] { order.Cleared(); });
+    connect(&model, &QAbstractItemModel::modelReset, this, [&playback] { playback.Cleared(); });
     // After the play order has followed the change.
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&model, signal, this, &TMainForm::UpdateMarks);
@@ -628,7 +653,19 @@ void TMainForm::UpdateMarks()
     const int count = FPlaylist->Model().Count();
     TPlayOrder& order = FPlayback->Order();
     order.PrepareRound(count);
-    FDelegate->SetMarks(order.Current(), order.Peek(count));
+    // After a change of a picture per monitor each row names its monitors, left to right.
+    QHash<int, QString> monitors;
+    const std::vector<std::int32_t>& entries = FPlayback->MonitorEntries();
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        if (entries[k] >= 0)
+        {
+            QString& names = monitors[entries[k]];
+            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + QString::number(k + 1);
+        }
+    if (monitors.isEmpty())
+        FDelegate->SetMarks(order.Current(), order.Peek(count));
+    else
+        FDelegate->SetMonitorMarks(monitors);
     lbItems->viewport()->update();
 }
 
@@ -649,6 +686,11 @@ void TMainForm::RestoreSession()
         ShowProgress(FPlaylist->Intake().Count());
     }
     aShuffle->setChecked(FPlayback->Order().Shuffle());
+    aEachMonitor->setChecked(FPlayback->EachMonitor());
+    // A desktop that keeps no wallpaper of its own (the X root after a new login) shows the
+    // files of the last run's last change again.
+    if (FPlayback->Running())
+        FPlayback->ShowSaved();
 }
 
 void TMainForm::SaveSession()
@@ -806,6 +848,11 @@ void TMainForm::aPreviousExecute()
 void TMainForm::aShuffleExecute()
 {
     FPlayback->SetShuffle(aShuffle->isChecked());
+}
+
+void TMainForm::aEachMonitorExecute()
+{
+    FPlayback->SetEachMonitor(aEachMonitor->isChecked());
 }
 
 void TMainForm::aAutostartExecute()

@@ -33,6 +33,7 @@ class TBlinkyForm;
 class TDialogs;
 class TFileIntake;
 class TListCommands;
+class TMonitorWatch;
 class TPlayback;
 class TPlaylist;
 class TPlaylistDelegate;
@@ -123,6 +124,7 @@ public slots:
     void aNextExecute();
     void aPreviousExecute();
     void aShuffleExecute();
+    void aEachMonitorExecute();
     void aAutostartExecute();
 
     void setVisible(bool visible) override;
@@ -154,8 +156,9 @@ private:
     QAction* aNew;
     QAction* aNext;
     QAction* aPrevious;
-    QAction* aShuffle;   // checkable
-    QAction* aAutostart; // checkable: the program starts with the desktop session
+    QAction* aShuffle;     // checkable
+    QAction* aEachMonitor; // checkable: a picture of its own on each monitor
+    QAction* aAutostart;   // checkable: the program starts with the desktop session
     QList<QAction*> alActions;
     // The pictures of the commands, indexed by TCommandPicture.
     enum class TCommandPicture
@@ -253,6 +256,7 @@ private:
     TPlaylistDelegate* FDelegate = nullptr;
     const TFileLocations FFiles;
     TPlayback* FPlayback = nullptr;
+    TMonitorWatch* FMonitorWatch = nullptr;
     bool FClosing = false;
     bool FShown = false;
     bool FReadingRestored = false; // the progress overlay shows the last run's entries read again

@@ -79,6 +79,9 @@ TSessionState TSessionKeeper::Collect() const
     if (state.Playing)
         state.NextChangeAt = Now() + std::max<std::int64_t>(0, FPlayback.RemainingTime());
     state.Order = FPlayback.Order().State();
+    state.EachMonitor = FPlayback.EachMonitor();
+    state.TallOrder = FPlayback.TallOrder().State();
+    state.MonitorEntries = FPlayback.MonitorEntries();
     return state;
 }
 
@@ -129,8 +132,9 @@ bool TSessionKeeper::Restore()
     // Entries the cache lacks are listed at once and read again by the intake, after the window.
     const bool reading =
         FPlaylist.Restore(state.Entries, [this](const std::string& path) { return FCache.Find(path); });
-    TPlayOrder& order = FPlayback.Order();
-    order.Restore(state.Order, static_cast<std::int32_t>(state.Entries.size()));
+    const auto count = static_cast<std::int32_t>(state.Entries.size());
+    FPlayback.Order().Restore(state.Order, count);
+    FPlayback.RestoreEachMonitor(state.EachMonitor, state.TallOrder, state.MonitorEntries, count);
     FDocument.Restore(state.ListFileName, state.ListSaved, state.Modified);
     FUpdateCaption();
     if (state.Playing)

@@ -92,7 +92,8 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawText(QRect(x, y, std::max(0, textRight - x), height),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     };
-    const bool current = index.row() == FCurrent, next = index.row() == FNext && !current;
+    const QString mark = MarkOf(index.row());
+    const bool current = !mark.isEmpty() && mark != NextMark(), next = mark == NextMark();
     if (current || next)
     {
         // The accent is the palette's highlight, brought to contrast with the row's fill; on the
@@ -107,7 +108,6 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->setPen(accent);
             painter->drawRect(bar.adjusted(0, 0, -1, -1));
         }
-        const QString mark = current ? CurrentMark() : NextMark();
         painter->setFont(FDetailFont);
         painter->setPen(current ? accent : colors.Detail);
         painter->drawText(QRect(x, y, std::max(0, row.right() - x - M), FTitleHeight),
@@ -135,4 +135,13 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         focus.backgroundColor = colors.Fill;
         QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
     }
+}
+
+QString TPlaylistDelegate::MarkOf(int row) const
+{
+    if (const auto monitors = FMonitors.constFind(row); monitors != FMonitors.cend())
+        return MonitorMark(*monitors);
+    if (row == FCurrent)
+        return CurrentMark();
+    return row == FNext ? NextMark() : QString();
 }

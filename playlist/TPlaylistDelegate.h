@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 // Draws a playlist row, 108 pixels high: the framed thumbnail at the left and four lines beside
@@ -30,8 +31,19 @@ public:
     {
         FCurrent = current;
         FNext = next;
+        FMonitors.clear();
     }
+    // With a picture of its own on each monitor: the rows on the desktop, each with the numbers
+    // of its monitors ("1, 2"), left to right.
+    void SetMonitorMarks(QHash<int, QString> monitors)
+    {
+        FCurrent = FNext = -1;
+        FMonitors = std::move(monitors);
+    }
+    // The mark a row carries, empty for none.
+    QString MarkOf(int row) const;
     static QString CurrentMark() { return tr("On the desktop"); }
+    static QString MonitorMark(const QString& monitors) { return tr("On monitor %1").arg(monitors); }
     static QString NextMark() { return QStringLiteral("Next"); }
 
 private:
@@ -40,4 +52,5 @@ private:
     // Measured once: the block of four lines.
     int FItemTextHeight = 70;
     int FCurrent = -1, FNext = -1;
+    QHash<int, QString> FMonitors;
 };

@@ -123,14 +123,21 @@ std::string TStateFile::Format(const TSessionState& state)
     line("modified", flag(state.Modified));
     line("playing", flag(state.Playing));
     line("next-change", std::to_string(state.NextChangeAt));
-    const TPlayOrder::TState& order = state.Order;
-    line("change-index", std::to_string(order.ChangeIndex));
-    line("current", std::to_string(order.Current));
-    line("shuffle", flag(order.Shuffle));
-    line("round-position", std::to_string(order.RoundPosition));
-    line("round", Numbers(order.Round));
-    line("history", Numbers(order.History));
-    line("forward", Numbers(order.Forward));
+    // The tall monitors' order has the same keys with "tall-" before them.
+    for (const auto& [prefix, order] :
+         {std::pair<std::string, const TPlayOrder::TState&>{"", state.Order}, {"tall-", state.TallOrder}})
+    {
+        line(prefix + "change-index", std::to_string(order.ChangeIndex));
+        line(prefix + "current", std::to_string(order.Current));
+        if (prefix.empty())
+            line("shuffle", flag(order.Shuffle));
+        line(prefix + "round-position", std::to_string(order.RoundPosition));
+        line(prefix + "round", Numbers(order.Round));
+        line(prefix + "history", Numbers(order.History));
+        line(prefix + "forward", Numbers(order.Forward));
+    }
+    line("each-monitor", flag(state.EachMonitor));
+    line("monitor-entries", Numbers(state.MonitorEntries));
     for (const std::string& entry : state.Entries)
         line("entry", Escape(entry));
     out << EndLine << '\n';
@@ -146,7 +153,6 @@ TSessionState TStateFile::Parse(const std::string& text)
     if (lines.back() != EndLine)
         Damaged("it is incomplete");
     TSessionState state;
-    TPlayOrder::TState& order = state.Order;
     for (std::size_t k = 1; k + 1 < lines.size(); ++k)
     {
         const std::string_view line = lines[k];
@@ -166,20 +172,30 @@ TSessionState TStateFile::Parse(const std::string& text)
             state.Playing = Flag(value);
         else if (key == "next-change")
             state.NextChangeAt = Number<std::int64_t>(value);
-        else if (key == "change-index")
-            order.ChangeIndex = Number<std::int32_t>(value);
-        else if (key == "current")
-            order.Current = Number<std::int32_t>(value);
         else if (key == "shuffle")
-            order.Shuffle = Flag(value);
-        else if (key == "round-position")
-            order.RoundPosition = Number<std::size_t>(value);
-        else if (key == "round")
-            order.Round = ParseNumbers(value);
-        else if (key == "history")
-            order.History = ParseNumbers(value);
-        else if (key == "forward")
-            order.Forward = ParseNumbers(value);
+            state.Order.Shuffle = Flag(value);
+        else if (key == "each-monitor")
+            state.EachMonitor = Flag(value);
+        else if (key == "monitor-entries")
+            state.MonitorEntries = ParseNumbers(value);
+        else
+        {
+            const bool tall = key.starts_with("tall-");
+            TPlayOrder::TState& order = tall ? state.TallOrder : state.Order;
+            const std::string_view name = tall ? key.substr(5) : key;
+            if (name == "change-index")
+                order.ChangeIndex = Number<std::int32_t>(value);
+            else if (name == "current")
+                order.Current = Number<std::int32_t>(value);
+            else if (name == "round-position")
+                order.RoundPosition = Number<std::size_t>(value);
+            else if (name == "round")
+                order.Round = ParseNumbers(value);
+            else if (name == "history")
+                order.History = ParseNumbers(value);
+            else if (name == "forward")
+                order.Forward = ParseNumbers(value);
+        }
         // Keys of a later version of the same format are passed over.
     }
     return state;

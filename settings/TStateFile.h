@@ -20,6 +20,10 @@ struct TSessionState
     // that it still means something after a reboot).
     std::int64_t NextChangeAt = 0;
     TPlayOrder::TState Order;
+    // "Different Picture on Each Monitor", the tall monitors' order and each monitor's entry.
+    bool EachMonitor = false;
+    TPlayOrder::TState TallOrder;
+    std::vector<std::int32_t> MonitorEntries;
 };
 
 // The state file: a line of text per value, its first line naming the format and its version,

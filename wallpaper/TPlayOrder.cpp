@@ -34,22 +34,47 @@ TPlayOrder::TPlayOrder(std::uint32_t seed) : FRandom(seed) {}
 
 std::int32_t TPlayOrder::Upcoming(std::int32_t count)
 {
+    return Upcoming(count, [](std::int32_t) { return true; });
+}
+
+std::int32_t TPlayOrder::Upcoming(std::int32_t count, const std::function<bool(std::int32_t)>& accept)
+{
     DropOutOfRange(FState.Forward, count);
-    if (!FState.Forward.empty())
+    if (!FState.Forward.empty() && accept(FState.Forward.back()))
         return FState.Forward.back();
     if (FState.Shuffle)
     {
         if (count <= 0)
             return -1;
         FitRound(count);
-        if (FState.RoundPosition >= FState.Round.size())
-            NewRound(count);
-        return FState.Round[FState.RoundPosition];
+        for (const bool fresh : {false, true})
+        {
+            // What is left of a round holds only refused entries: a new round begins.
+            if (fresh || FState.RoundPosition >= FState.Round.size())
+            {
+                if (fresh && FState.RoundPosition == 0)
+                    break;
+                NewRound(count);
+            }
+            TEntries& round = FState.Round;
+            for (std::size_t k = FState.RoundPosition; k < round.size(); ++k)
+                if (accept(round[k]))
+                {
+                    // Taken next: the refused ones before it stay in the round.
+                    std::swap(round[k], round[FState.RoundPosition]);
+                    return round[FState.RoundPosition];
+                }
+        }
+        return -1;
     }
     // Signed, as the walk always was: an index past the end starts over at the first entry.
     if (FState.ChangeIndex >= count)
         FState.ChangeIndex = 0;
-    return count > 0 ? FState.ChangeIndex : -1;
+    const std::int32_t start = std::max(FState.ChangeIndex, 0);
+    for (std::int32_t k = 0; k < count; ++k)
+        if (const std::int32_t entry = (start + k) % count; accept(entry))
+            return entry;
+    return -1;
 }
 
 std::int32_t TPlayOrder::Peek(std::int32_t count) const

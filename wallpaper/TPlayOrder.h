@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     // The entry the next change shows among `count` entries, -1 when there is none. Brings the
     // change index into range and begins a new round when the last one is through.
     std::int32_t Upcoming(std::int32_t count);
+    // The same, passing over the entries `accept` refuses (pictures of another shape): in list
+    // order the first accepted from the change index on, while shuffling the first accepted of
+    // the round still to come. -1 when none is accepted.
+    std::int32_t Upcoming(std::int32_t count, const std::function<bool(std::int32_t)>& accept);
     // `entry`, given by Upcoming (or -1 from it), is on the desktop now.
     void Advance(std::int32_t entry);
     // The entry shown before the current one, -1 when the history holds no other.

@@ -82,14 +82,136 @@ void TPlayback::aNextExecute()
 
 void TPlayback::aPreviousExecute()
 {
-    if (FOrder.Previous(FPlaylist.Count()) >= 0 && CheckTempFolder())
+    if (CanGoBack() && CheckTempFolder())
         RequestChange(false, true, true);
+}
+
+bool TPlayback::CanGoBack()
+{
+    const std::int32_t count = FPlaylist.Count();
+    const TMonitorLayout layout = EachMonitorLayout(count);
+    if (layout.Monitors().empty())
+        return FOrder.Previous(count) >= 0;
+    TPlayOrder wide = FOrder, tall = FTallOrder;
+    return !BackEachMonitor(wide, tall, MonitorShapes(layout), count, FShown).empty();
 }
 
 void TPlayback::SetShuffle(bool shuffle)
 {
     FOrder.SetShuffle(shuffle);
+    FTallOrder.SetShuffle(shuffle);
     emit PositionChanged();
+}
+
+void TPlayback::SetEachMonitor(bool eachMonitor)
+{
+    FEachMonitor = eachMonitor;
+    emit PositionChanged();
+}
+
+TMonitorLayout TPlayback::EachMonitorLayout(std::int32_t count) const
+{
+    if (!FEachMonitor || !FDesktop.Monitors || count <= 0)
+        return {};
+    TMonitorLayout layout = FDesktop.Monitors();
+    return layout.Monitors().size() > 1 ? layout : TMonitorLayout();
+}
+
+std::vector<std::string> TPlayback::PathsFor(const TMonitorLayout& layout,
+                                             const std::vector<std::int32_t>& entries) const
+{
+    const std::vector<std::size_t> order = MonitorsLeftToRight(layout);
+    std::vector<std::string> paths(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        paths[order[k]] = FPlaylist.PathAt(entries[k]);
+    return paths;
+}
+
+void TPlayback::RestoreEachMonitor(bool eachMonitor, TPlayOrder::TState tall, std::vector<std::int32_t> shown,
+                                   std::int32_t count)
+{
+    FEachMonitor = eachMonitor;
+    tall.Shuffle = FOrder.Shuffle();
+    FTallOrder.Restore(std::move(tall), count);
+    for (std::int32_t& e : shown)
+        e = e >= 0 && e < count ? e : -1;
+    FShown = std::move(shown);
+}
+
+void TPlayback::Inserted(std::int32_t index, std::int32_t count)
+{
+    FOrder.Inserted(index, count);
+    FTallOrder.Inserted(index, count);
+    for (auto* entries : {&FShown, &FChangingEntries})
+        for (std::int32_t& e : *entries)
+            if (e >= index)
+                e += count;
+}
+
+void TPlayback::Removed(std::int32_t index)
+{
+    FOrder.Removed(index);
+    FTallOrder.Removed(index);
+    // A monitor whose picture has left the list keeps it on the desktop, unmarked.
+    for (auto* entries : {&FShown, &FChangingEntries})
+        for (std::int32_t& e : *entries)
+            e = e == index ? -1 : e > index ? e - 1 : e;
+}
+
+void TPlayback::Cleared()
+{
+    FOrder.Cleared();
+    FTallOrder.Cleared();
+    FShown.clear();
+    FChangingEntries.clear();
+}
+
+void TPlayback::Reapply()
+{
+    if (FChanging)
+    {
+        FAgainQueued = true;
+        return;
+    }
+    const std::int32_t count = FPlaylist.Count();
+    const TMonitorLayout layout = EachMonitorLayout(count);
+    std::vector<std::int32_t> entries = FShown;
+    std::erase(entries, -1);
+    // On one monitor the leftmost one's picture stays.
+    const std::int32_t current = entries.empty() ? FOrder.Current() : entries.front();
+    std::function<void()> work;
+    try
+    {
+        if (!layout.Monitors().empty() && (!entries.empty() || current >= 0))
+        {
+            // Monitors that came since take the pictures of the others in turn.
+            if (entries.empty())
+                entries.push_back(current);
+            const std::size_t shown = entries.size();
+            entries.resize(layout.Monitors().size());
+            for (std::size_t k = shown; k < entries.size(); ++k)
+                entries[k] = entries[k % shown];
+            work = FDesktop.Change(layout, PathsFor(layout, entries));
+        }
+        else if (current >= 0 && current < count)
+            work = FChangeWallpaper(FPlaylist.PathAt(current));
+    }
+    catch (const std::exception& e)
+    {
+        qWarning("The wallpaper was not shown again: %s", e.what());
+    }
+    if (!work)
+        return;
+    FAgain = true;
+    StartWork(std::move(work));
+}
+
+void TPlayback::ShowSaved()
+{
+    if (FChanging || !FDesktop.ShowSaved)
+        return;
+    FAgain = true;
+    StartWork(FDesktop.ShowSaved());
 }
 
 void TPlayback::Resume(std::int64_t remainingMs)
@@ -119,6 +241,7 @@ void TPlayback::aStopExecute()
     ttChange->stop();
     FResume->stop();
     FOrder.Restart();
+    FTallOrder.Restart();
     FStoppedMeanwhile = FChanging;
     FStartTimerAfter = FQueued = FQueuedStartsTimer = false;
     emit StateChanged();
@@ -143,15 +266,32 @@ void TPlayback::RequestChange(bool startTimer, bool back, bool restartCountdown)
         return;
     }
     const std::int32_t count = FPlaylist.Count();
-    const std::int32_t entry = back ? FOrder.Previous(count) : FOrder.Upcoming(count);
-    if (back && entry < 0)
-        return;
+    const TMonitorLayout layout = EachMonitorLayout(count);
+    FChangingShapes = MonitorShapes(layout);
+    FChangingEntries.clear();
+    std::int32_t entry = -1;
+    if (!layout.Monitors().empty())
+    {
+        // Planned on copies: the orders move only once the change has succeeded.
+        TPlayOrder wide = FOrder, tall = FTallOrder;
+        FChangingEntries = back ? BackEachMonitor(wide, tall, FChangingShapes, count, FShown)
+                                : AdvanceEachMonitor(wide, tall, FChangingShapes, count, FDesktop.ShapeOf);
+        if (FChangingEntries.empty())
+            return;
+    }
+    else
+    {
+        entry = back ? FOrder.Previous(count) : FOrder.Upcoming(count);
+        if (back && entry < 0)
+            return;
+    }
     FChangingEntry = entry;
     FGoingBack = back;
+    FAgain = false;
     FRestartCountdown = restartCountdown;
     FStartTimerAfter = startTimer;
     FStoppedMeanwhile = false;
-    if (entry < 0)
+    if (entry < 0 && FChangingEntries.empty())
     {
         ChangeDone({});
         return;
@@ -159,13 +299,19 @@ void TPlayback::RequestChange(bool startTimer, bool back, bool restartCountdown)
     std::function<void()> work;
     try
     {
-        work = FChangeWallpaper(FPlaylist.PathAt(entry));
+        work = FChangingEntries.empty() ? FChangeWallpaper(FPlaylist.PathAt(entry))
+                                        : FDesktop.Change(layout, PathsFor(layout, FChangingEntries));
     }
     catch (...)
     {
         ChangeDone(std::current_exception());
         return;
     }
+    StartWork(std::move(work));
+}
+
+void TPlayback::StartWork(std::function<void()> work)
+{
     FChanging = true;
     FChangeWatcher.setFuture(QtConcurrent::run(&FChangeThread, [work = std::move(work)] {
         try
@@ -183,15 +329,43 @@ void TPlayback::RequestChange(bool startTimer, bool back, bool restartCountdown)
 void TPlayback::ChangeDone(const std::exception_ptr& error)
 {
     FChanging = false;
+    if (std::exchange(FAgain, false))
+    {
+        // The same pictures again: nothing moves, and no one is asked about a failure.
+        FApplied = FApplied || !error;
+        if (error)
+            qWarning("The wallpaper was not shown again: %s", ErrorMessage(error).toLocal8Bit().constData());
+        emit ChangeFinished();
+        if (std::exchange(FAgainQueued, false))
+            Reapply();
+        else if (std::exchange(FQueued, false))
+            RequestChange(std::exchange(FQueuedStartsTimer, false));
+        return;
+    }
     const bool startTimer = std::exchange(FStartTimerAfter, false);
     if (!error)
     {
+        FApplied = FApplied || FChangingEntry >= 0 || !FChangingEntries.empty();
         if (!FStoppedMeanwhile)
         {
-            if (FGoingBack)
-                FOrder.WentBack();
+            if (!FChangingEntries.empty())
+            {
+                // The same steps as the plan, now on the orders themselves.
+                const std::int32_t count = FPlaylist.Count();
+                if (FGoingBack)
+                    BackEachMonitor(FOrder, FTallOrder, FChangingShapes, count, FShown);
+                else
+                    AdvanceEachMonitor(FOrder, FTallOrder, FChangingShapes, count, FDesktop.ShapeOf);
+                FShown = FChangingEntries;
+            }
             else
-                FOrder.Advance(FChangingEntry);
+            {
+                if (FGoingBack)
+                    FOrder.WentBack();
+                else
+                    FOrder.Advance(FChangingEntry);
+                FShown.clear();
+            }
             emit PositionChanged();
         }
         if (std::exchange(FRestartCountdown, false) && ttChange->isActive())
@@ -213,6 +387,8 @@ void TPlayback::ChangeDone(const std::exception_ptr& error)
         emit Failed(ErrorMessage(error));
     if (again)
         RequestChange(againStartsTimer);
+    else if (std::exchange(FAgainQueued, false))
+        Reapply();
 }
 
 void TPlayback::Guarded(const std::function<void()>& work)

@@ -2,7 +2,9 @@
 
 #include "settings/TSettings.h"
 #include "utils/Geometry.h"
+#include "wallpaper/EachMonitorOrder.h"
 #include "wallpaper/TPlayOrder.h"
+#include "wallpaper/desktop/TMonitorLayout.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -39,6 +41,19 @@ public:
     using TFileSizes = std::function<std::vector<TPoint>()>;
     using TFreeSpace = std::function<std::int64_t(const std::string& folder)>;
 
+    // What a picture of its own on each monitor needs, and the start's showing of the files
+    // already written. Each gives work as TChange does.
+    struct TDesktop
+    {
+        std::function<TMonitorLayout()> Monitors;
+        // From the entry's pixel size.
+        TEntryShape ShapeOf;
+        // One path per monitor, in the layout's order of monitors.
+        std::function<std::function<void()>(const TMonitorLayout&, const std::vector<std::string>&)> Change;
+        // Shows the files of the last change again where they still fit the monitors.
+        std::function<std::function<void()>()> ShowSaved;
+    };
+
     TPlayback(const TSettings& settings, TPlaylist playlist, TChange changeWallpaper, TFileSizes fileSizes,
               TFreeSpace freeSpace, QObject* parent = nullptr);
     // Waits for a running change.
@@ -54,6 +69,19 @@ public:
     // Back to the entry shown before the current one; a running countdown starts again.
     void aPreviousExecute();
     void SetShuffle(bool shuffle);
+    void SetDesktop(TDesktop desktop) { FDesktop = std::move(desktop); }
+    // "Different Picture on Each Monitor": with several monitors every change gives each the next
+    // picture of its shape. Off, or with one monitor, a change shows one picture everywhere.
+    void SetEachMonitor(bool eachMonitor);
+    bool EachMonitor() const { return FEachMonitor; }
+    // The pictures on the desktop again, fitted to today's monitors, decoded anew (after the
+    // monitors changed); nothing moves in the order. A failure is only logged: no one asked.
+    void Reapply();
+    // At start, where the desktop does not keep a wallpaper: the files the last change wrote,
+    // as they are, when they are still there and fit the monitors.
+    void ShowSaved();
+    // Whether a wallpaper of this program is on the desktop, shown in this run or resumed.
+    bool Applied() const { return FApplied; }
     void ttChangeTimer();
     // Playing again after a restart: the first change comes when the countdown that was running
     // would have ended, `remainingMs` from now (0: at once).
@@ -70,6 +98,19 @@ public:
     std::int32_t ChangeIndex() const { return FOrder.ChangeIndex(); }
     TPlayOrder& Order() { return FOrder; }
     const TPlayOrder& Order() const { return FOrder; }
+    // The order of the tall monitors' pictures.
+    TPlayOrder& TallOrder() { return FTallOrder; }
+    const TPlayOrder& TallOrder() const { return FTallOrder; }
+    // The entry on each monitor, left to right, after a change that gave each its own; empty
+    // after a change of one picture everywhere.
+    const std::vector<std::int32_t>& MonitorEntries() const { return FShown; }
+    // Takes the stored per-monitor state for a list of `count` entries.
+    void RestoreEachMonitor(bool eachMonitor, TPlayOrder::TState tall, std::vector<std::int32_t> shown,
+                            std::int32_t count);
+    // Keeping every order and the monitors' entries on the same pictures when the list changes.
+    void Inserted(std::int32_t index, std::int32_t count);
+    void Removed(std::int32_t index);
+    void Cleared();
     bool Running() const;
     // A change is under way off the UI thread.
     bool Changing() const { return FChanging; }
@@ -90,6 +131,14 @@ private:
     // Starts the change of the entry at the index, or queues it behind the running one.
     void RequestChange(bool startTimer, bool back = false, bool restartCountdown = false);
     void ChangeDone(const std::exception_ptr& error);
+    // Runs a change's work off the UI thread.
+    void StartWork(std::function<void()> work);
+    // The monitors when each is to get its own picture of `count`; an empty layout otherwise.
+    TMonitorLayout EachMonitorLayout(std::int32_t count) const;
+    // The path for each monitor of `layout` from the entries, left to right.
+    std::vector<std::string> PathsFor(const TMonitorLayout& layout,
+                                      const std::vector<std::int32_t>& entries) const;
+    bool CanGoBack();
     // Runs work from the event loop; an error escaping it is signalled.
     void Guarded(const std::function<void()>& work);
 
@@ -112,7 +161,17 @@ private:
     // The change under way: its entry, whether it goes back (Previous), whether it starts the
     // countdown again (Next, Previous).
     std::int32_t FChangingEntry = -1;
+    // A change of a picture per monitor: the monitors' shapes and entries, left to right.
+    std::vector<TShape> FChangingShapes;
+    std::vector<std::int32_t> FChangingEntries;
     bool FGoingBack = false;
+    bool FAgain = false;       // the change under way shows the same pictures again
+    bool FAgainQueued = false; // a re-apply asked for while a change ran
+    bool FApplied = false;
+    bool FEachMonitor = false;
+    TDesktop FDesktop;
+    TPlayOrder FTallOrder;
+    std::vector<std::int32_t> FShown;
     bool FRestartCountdown = false;
     // The rest of a countdown carried over from the previous run; ttChange runs beside it so
     // that the program reads as Running.

@@ -16,6 +16,8 @@
 #include "wallpaper/ResolveColor.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -428,6 +430,77 @@ std::vector<TPoint> TWallpaperChanger::FileSizes() const
 
 void TWallpaperChanger::ChangeWallpaper(const std::string& path)
 {
+    ChangeWallpaper(std::vector<std::string>{path});
+}
+
+QImage TWallpaperChanger::ComposeOne(const std::string& path, const TMonitorLayout& layout,
+                                     QColor background) const
+{
+    QImage bitmap;
+    if (FDirectComposer)
+        bitmap = FDirectComposer(path, layout, background, FSettings.StretchProportionally);
+    if (bitmap.isNull())
+        bitmap = Compose(FLoader(path), layout, background, FSettings.StretchProportionally);
+    return bitmap;
+}
+
+QImage TWallpaperChanger::ComposeBitmap(const std::vector<std::string>& paths, const TMonitorLayout& layout,
+                                        QColor background) const
+{
+    const auto& monitors = layout.Monitors();
+    if (paths.empty())
+        throw std::logic_error("A change needs a picture.");
+    if (paths.size() == 1 || monitors.size() <= 1)
+        return ComposeOne(paths.front(), layout, background);
+    if (paths.size() != monitors.size())
+        throw std::logic_error("A change needs one picture per monitor.");
+    const TRect bounds = layout.Bounds();
+    QImage whole(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top, QImage::Format_RGB32);
+    if (whole.isNull())
+        throw std::runtime_error(
+            QCoreApplication::translate("TWallpaperChanger", "Not enough memory for the wallpaper bitmap.")
+                .toStdString());
+    whole.fill(background); // what lies between the monitors
+    // Each monitor's part is the bitmap of that monitor alone; the primary comes last, so it wins
+    // where monitors overlap.
+    for (const bool primary : {false, true})
+        for (std::size_t i = 0; i < monitors.size(); ++i)
+        {
+            if (monitors[i].Primary != primary)
+                continue;
+            const TRect area = Offset(monitors[i].Rect, -bounds.Left, -bounds.Top);
+            const QImage part =
+                ComposeOne(paths[i], TMonitorLayout(TPoint{area.Right - area.Left, area.Bottom - area.Top}),
+                           background)
+                    .convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < part.height(); ++y)
+                std::memcpy(reinterpret_cast<std::uint32_t*>(whole.scanLine(area.Top + y)) + area.Left,
+                            part.constScanLine(y), static_cast<std::size_t>(part.width()) * 4);
+        }
+    return whole;
+}
+
+namespace {
+// What a change hands to the desktop: the whole bitmap, and each monitor's part and file.
+TWallpaper WallpaperOf(const QImage& bitmap, const TMonitorLayout& layout, TWallpaperApplier::TForm form,
+                       const std::vector<TWallpaperChanger::TFile>& files)
+{
+    const TRect bounds = layout.Bounds();
+    TWallpaper wallpaper;
+    wallpaper.Pixels = ViewOf(bitmap, {0, 0, bitmap.width(), bitmap.height()});
+    if (form == TWallpaperApplier::TForm::WholeDesktop)
+        wallpaper.Path = files.front().Path;
+    const auto& monitors = layout.Monitors();
+    for (std::size_t i = 0; i < monitors.size(); ++i)
+        wallpaper.Monitors.push_back(
+            {monitors[i], ViewOf(bitmap, Offset(monitors[i].Rect, -bounds.Left, -bounds.Top)),
+             form == TWallpaperApplier::TForm::EachMonitor ? files[i].Path : std::string()});
+    return wallpaper;
+}
+} // namespace
+
+void TWallpaperChanger::ChangeWallpaper(const std::vector<std::string>& paths)
+{
     // The decode's freed buffers go back to the system however the change ends.
     struct TRelease
     {
@@ -435,12 +508,7 @@ void TWallpaperChanger::ChangeWallpaper(const std::string& path)
     } release;
     // One snapshot of the monitors for the whole change: composition, files and desktop agree.
     const TMonitorLayout layout = FMonitors();
-    const QColor background = ResolveColor(FSettings.BGColor);
-    QImage bitmap;
-    if (FDirectComposer)
-        bitmap = FDirectComposer(path, layout, background, FSettings.StretchProportionally);
-    if (bitmap.isNull())
-        bitmap = Compose(FLoader(path), layout, background, FSettings.StretchProportionally);
+    const QImage bitmap = ComposeBitmap(paths, layout, ResolveColor(FSettings.BGColor));
 
     // Without an applier the whole bitmap is still saved, as the error is reported after it.
     std::unique_ptr<TWallpaperApplier> applier;
@@ -456,17 +524,7 @@ void TWallpaperChanger::ChangeWallpaper(const std::string& path)
     const auto form = applier ? applier->Form() : TWallpaperApplier::TForm::WholeDesktop;
     const std::string tempFile = TempFilePath(FSettings);
     const std::vector<TFile> files = PlanFiles(layout, form, tempFile);
-
-    const TRect bounds = layout.Bounds();
-    TWallpaper wallpaper;
-    wallpaper.Pixels = ViewOf(bitmap, {0, 0, bitmap.width(), bitmap.height()});
-    if (form == TWallpaperApplier::TForm::WholeDesktop)
-        wallpaper.Path = files.front().Path;
-    const auto& monitors = layout.Monitors();
-    for (std::size_t i = 0; i < monitors.size(); ++i)
-        wallpaper.Monitors.push_back(
-            {monitors[i], ViewOf(bitmap, Offset(monitors[i].Rect, -bounds.Left, -bounds.Top)),
-             form == TWallpaperApplier::TForm::EachMonitor ? files[i].Path : std::string()});
+    const TWallpaper wallpaper = WallpaperOf(bitmap, layout, form, files);
 
     // Saving and the applier's upload only read the bitmap, so they run side by side; the
     // save's error comes first and nothing is shown before every file is complete.
@@ -496,4 +554,33 @@ void TWallpaperChanger::ChangeWallpaper(const std::string& path)
         std::rethrow_exception(applierError);
     applier->Apply(wallpaper);
     RemoveStaleFiles(tempFile, files);
+}
+
+bool TWallpaperChanger::ApplySaved()
+{
+    const TMonitorLayout layout = FMonitors();
+    const std::unique_ptr<TWallpaperApplier> applier = FApplierFactory(FSettings.ChangeOldFashioned);
+    const std::vector<TFile> files = PlanFiles(layout, applier->Form(), TempFilePath(FSettings));
+    const TRect bounds = layout.Bounds();
+    QImage bitmap(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top, QImage::Format_RGB32);
+    if (bitmap.isNull())
+        return false;
+    bitmap.fill(Qt::black);
+    for (const auto& file : files)
+    {
+        // Our own files, read as BMP whatever they hold.
+        QImageReader reader(QFile::decodeName(QByteArray::fromStdString(file.Path)), "bmp");
+        reader.setAutoDetectImageFormat(false);
+        const QImage part = reader.read().convertToFormat(QImage::Format_RGB32);
+        if (part.width() != file.Area.Right - file.Area.Left ||
+            part.height() != file.Area.Bottom - file.Area.Top)
+            return false;
+        for (int y = 0; y < part.height(); ++y)
+            std::memcpy(reinterpret_cast<std::uint32_t*>(bitmap.scanLine(file.Area.Top + y)) + file.Area.Left,
+                        part.constScanLine(y), static_cast<std::size_t>(part.width()) * 4);
+    }
+    const TWallpaper wallpaper = WallpaperOf(bitmap, layout, applier->Form(), files);
+    applier->Prepare(wallpaper);
+    applier->Apply(wallpaper);
+    return true;
 }

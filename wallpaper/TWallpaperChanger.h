@@ -51,6 +51,13 @@ public:
     // Raises on every failure; each file is replaced whole or not at all, and the files of an
     // earlier layout go only once the desktop has taken the new ones.
     void ChangeWallpaper(const std::string& path);
+    // A picture of its own on each monitor: `paths` in the order of the layout's monitors, each
+    // fitted to its monitor as a single picture is. One path shows that picture on every monitor.
+    void ChangeWallpaper(const std::vector<std::string>& paths);
+    // Shows the files the last change wrote again, as they are, where they still fit today's
+    // monitors: false, with nothing shown, when one is missing, unreadable or of another size.
+    // Raises when the desktop refuses them.
+    bool ApplySaved();
 
     // Sizes of the bitmaps the next change writes, with today's monitors and mode.
     std::vector<TPoint> FileSizes() const;
@@ -88,6 +95,11 @@ public:
                                 bool proportional);
 
 private:
+    // The bitmap of the whole virtual desktop for one path, or for one path per monitor.
+    QImage ComposeBitmap(const std::vector<std::string>& paths, const TMonitorLayout& layout,
+                         QColor background) const;
+    QImage ComposeOne(const std::string& path, const TMonitorLayout& layout, QColor background) const;
+
     const TSettings& FSettings;
     TLoader FLoader;
     TApplierFactory FApplierFactory;

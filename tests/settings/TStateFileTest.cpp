@@ -25,6 +25,11 @@ TEST(TStateFile, KeepsEveryValueAndAnyPath)
     state.Order.RoundPosition = 2;
     state.Order.History = {1, 4, 2};
     state.Order.Forward = {0};
+    state.EachMonitor = true;
+    state.TallOrder.ChangeIndex = 2;
+    state.TallOrder.Current = 1;
+    state.TallOrder.History = {3, 1};
+    state.MonitorEntries = {2, -1, 1};
 
     const TSessionState back = TStateFile::Parse(TStateFile::Format(state));
     EXPECT_EQ(back.Entries, state.Entries);
@@ -38,6 +43,11 @@ TEST(TStateFile, KeepsEveryValueAndAnyPath)
     EXPECT_EQ(back.Order.RoundPosition, 2u);
     EXPECT_EQ(back.Order.History, state.Order.History);
     EXPECT_EQ(back.Order.Forward, state.Order.Forward);
+    EXPECT_TRUE(back.EachMonitor);
+    EXPECT_EQ(back.TallOrder.ChangeIndex, 2);
+    EXPECT_EQ(back.TallOrder.Current, 1);
+    EXPECT_EQ(back.TallOrder.History, state.TallOrder.History);
+    EXPECT_EQ(back.MonitorEntries, state.MonitorEntries);
 }
 
 // Anything but a complete file of this format is refused as a whole; later keys are passed over.

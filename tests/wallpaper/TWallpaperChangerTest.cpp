@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -470,4 +471,48 @@ TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
     const TMonitorLayout overlapping(
         std::vector<TMonitor>{Monitor("A", {0, 0, 320, 180}, true), Monitor("B", {100, 0, 420, 180})});
     EXPECT_TRUE(TWallpaperChanger::ComposeByRows(jpeg, overlapping, QColor(NavyRgb), true).isNull());
+}
+
+// A picture of its own on each monitor: each monitor's part is exactly the bitmap its picture
+// gets on a single screen of its size, wherever the monitors lie; the files written are shown
+// again as they are where they still fit the monitors, and not where one is gone or of another
+// size.
+TEST(TWallpaperChanger, EachMonitorItsOwnPictureAndTheFilesShownAgain)
+{
+    TMonitorFilesFixture f;
+    const std::map<std::string, QImage> pictures{{"/wide.png", Pattern(90, 40)},
+                                                 {"/tall.png", Pattern(30, 70)}};
+    TWallpaperChanger changer(
+        f.Settings, [&pictures](const std::string& path) { return pictures.at(path); },
+        [&f](bool) { return std::make_unique<TEachMonitorApplier>(f.Applied); }, [&f] { return f.Layout; });
+    f.Layout = TMonitorLayout({Monitor("B", {50, 10, 80, 60}), Monitor("A", {0, 0, 50, 30}, true)});
+    f.Settings.StretchProportionally = true;
+    changer.ChangeWallpaper(std::vector<std::string>{"/tall.png", "/wide.png"});
+    ASSERT_EQ(f.Applied.size(), 1u);
+    const auto fitted = [&](const char* path, const TRect& r) {
+        return TWallpaperChanger::Compose(
+            pictures.at(path), TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}), Qt::black, true);
+    };
+    for (const auto& monitor : f.Applied.front().Monitors)
+    {
+        const QImage file =
+            QImage(QString::fromStdString(monitor.Path), "BMP").convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(file ==
+                    fitted(monitor.Monitor.Name == "A" ? "/wide.png" : "/tall.png", monitor.Monitor.Rect))
+            << monitor.Path;
+    }
+
+    const TWallpaper first = f.Applied.front();
+    ASSERT_TRUE(changer.ApplySaved());
+    ASSERT_EQ(f.Applied.size(), 2u);
+    for (std::size_t i = 0; i < first.Monitors.size(); ++i)
+        EXPECT_EQ(f.Applied.back().Monitors[i].Path, first.Monitors[i].Path);
+
+    // Another size of one monitor, then a file gone: nothing is shown.
+    f.Layout = TMonitorLayout({Monitor("B", {50, 10, 80, 70}), Monitor("A", {0, 0, 50, 30}, true)});
+    EXPECT_FALSE(changer.ApplySaved());
+    f.Layout = TMonitorLayout({Monitor("B", {50, 10, 80, 60}), Monitor("A", {0, 0, 50, 30}, true)});
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(first.Monitors.front().Path)));
+    EXPECT_FALSE(changer.ApplySaved());
+    EXPECT_EQ(f.Applied.size(), 2u);
 }
