@@ -139,8 +139,9 @@ TEST_F(EachMonitorRoot, EachMonitorItsPictureNextPreviousAndAgainAfterARestart)
     Form.reset();
     RunProgram({"xsetroot", "-solid", "black"});
     ASSERT_EQ(Shown({900, 500, 901, 501}).pixel(0, 0), 0xFF000000u);
-    Form = std::make_unique<TMainForm>(Dialogs, Dir.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString(),
-                                       std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+    Form = std::make_unique<TMainForm>(
+        Dialogs, FileLocationsBeside(Dir.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString()),
+        std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
     ShowAndHide();
     ASSERT_TRUE(Form->Playback().Running());
     ASSERT_TRUE(Child<QAction>(*Form, "aEachMonitor")->isChecked());
