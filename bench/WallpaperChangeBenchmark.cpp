@@ -90,7 +90,8 @@ void BM_Compose(benchmark::State& state)
     const QImage picture = TPictureLoader::Load(Picture(), 96).Image;
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            TWallpaperChanger::Compose(picture, TMonitorLayout(Screen(state)), Qt::black, false).constBits());
+            TWallpaperChanger::Compose(picture, TMonitorLayout(Screen(state)), Qt::black, TFit::Stretch)
+                .constBits());
 }
 
 void BM_WriteBitmap(benchmark::State& state)
@@ -99,7 +100,7 @@ void BM_WriteBitmap(benchmark::State& state)
         return;
     QTemporaryDir folder;
     const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image,
-                                                     TMonitorLayout(Screen(state)), Qt::black, false);
+                                                     TMonitorLayout(Screen(state)), Qt::black, TFit::Stretch);
     const std::string file = folder.filePath(u"wall.bmp"_s).toStdString();
     // As a change writes it: from the bitmap's rows, not waiting for the disk.
     const std::string header = BitmapFileHeader(View(screen));
@@ -112,7 +113,7 @@ void BM_ApplyRoot(benchmark::State& state)
     if (!Ready(state))
         return;
     const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image,
-                                                     TMonitorLayout(Screen(state)), Qt::black, false);
+                                                     TMonitorLayout(Screen(state)), Qt::black, TFit::Stretch);
     TRootPixmapApplier applier;
     for (auto _ : state)
         applier.Apply(TWallpaper::SingleFile({}, View(screen)));

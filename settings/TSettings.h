@@ -16,10 +16,26 @@ struct TSettings
     bool ChangeOldFashioned = true;
     std::string TempSaveDir;
     std::string TempSaveName = "OvWallpaperChanger_Tmp_Wallpaper.bmp";
+    // Not in the INI, whose keys stay as they are: kept in the options file beside it.
+    bool Zoom = false;
     // Not stored: where the bitmaps go while TempSaveDir is empty, with its trailing separator;
     // empty for the program's folder.
     std::string DefaultSaveDir;
 };
+
+// How a picture is fitted into each monitor: stretched over it, fitted whole keeping its
+// proportions, or zoomed to cover it keeping them, centred, the rest cropped.
+enum class TFit
+{
+    Stretch,
+    Proportional,
+    Zoom
+};
+
+inline TFit FitOf(const TSettings& settings)
+{
+    return settings.Zoom ? TFit::Zoom : settings.StretchProportionally ? TFit::Proportional : TFit::Stretch;
+}
 
 // The main window's outer rectangle, stored with the settings.
 struct TWindowBounds

@@ -108,6 +108,9 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
     Label4 = MakeLabel(grpDisplay, "Label4", {16, 80}, tr("Background color:"));
     cbBg = Make<TColorBox>(grpDisplay, "cbBg", {16, 96, 145, 22}, FDialogs);
     cbStretch = Make<QCheckBox>(grpDisplay, "cbStretch", {176, 98, 137, 17}, tr("Stretch proportionally"));
+    // Our own third way to fit: while chosen, the proportional stretch does not apply.
+    cbZoom = Make<QCheckBox>(grpDisplay, "cbZoom", {176, 118, 137, 17}, tr("Zoom to cover, cropping"));
+    connect(cbZoom, &QCheckBox::toggled, cbStretch, [this](bool zoom) { cbStretch->setEnabled(!zoom); });
     lblInfoBG = MakeLink(grpDisplay, "lblInfoBG", {16, 120}, tr("What background? Why stretch?"),
                          QStringLiteral("BG|") + tr("Background color"));
     cbUseActiveDesktop =
@@ -149,15 +152,15 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    QWidget* const order[] = {tbInterval, cbUseActiveDesktop, cbBg,      cbStretch, rbTmpApp, rbTempDir,
-                              ebTmpDir,   btnBrowseTmp,       ebTmpName, btnOk,     btnCancel};
+    QWidget* const order[] = {tbInterval, cbUseActiveDesktop, cbBg,         cbStretch, cbZoom, rbTmpApp,
+                              rbTempDir,  ebTmpDir,           btnBrowseTmp, ebTmpName, btnOk,  btnCancel};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     // The platform's font may be wider than the designed one: a caption that would be cut grows its
     // control to the right, within its group.
     for (QAbstractButton* button :
-         std::initializer_list<QAbstractButton*>{cbStretch, cbUseActiveDesktop, rbTmpApp, rbTempDir})
+         std::initializer_list<QAbstractButton*>{cbStretch, cbZoom, cbUseActiveDesktop, rbTmpApp, rbTempDir})
     {
         const int room = button->parentWidget()->width() - button->x() - 4;
         if (button->width() < button->sizeHint().width())
@@ -196,6 +199,7 @@ void TSettingsDlg::LoadFrom(const TSettings& settings, std::uint32_t interval)
     tbIntervalChange();
     cbBg->SetSelected(settings.BGColor);
     cbStretch->setChecked(settings.StretchProportionally);
+    cbZoom->setChecked(settings.Zoom);
     cbUseActiveDesktop->setChecked(!settings.ChangeOldFashioned);
     (settings.TempSaveDir.empty() ? rbTmpApp : rbTempDir)->setChecked(true);
     FLoadedTmpDir = settings.TempSaveDir;
@@ -214,6 +218,7 @@ void TSettingsDlg::StoreTo(TSettings& settings) const
 {
     settings.BGColor = cbBg->Selected();
     settings.StretchProportionally = cbStretch->isChecked();
+    settings.Zoom = cbZoom->isChecked();
     settings.ChangeOldFashioned = !cbUseActiveDesktop->isChecked();
     // Names are bytes: one left as it was shown keeps its bytes, even where they are not UTF-8.
     const auto bytesOf = [](const QString& text, const std::string& loaded) {

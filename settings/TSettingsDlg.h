@@ -53,6 +53,7 @@ public:
     QLabel* Label4;
     TColorBox* cbBg;
     QCheckBox* cbStretch;
+    QCheckBox* cbZoom;
     QLabel* lblInfoBG;
     QCheckBox* cbUseActiveDesktop;
     QLabel* lblInfoAD;

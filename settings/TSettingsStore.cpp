@@ -6,6 +6,7 @@
 #include "utils/CanReplaceFile.h"
 #include "utils/Clamp.h"
 #include "utils/ExecutablePath.h"
+#include "utils/FileRoutines.h"
 
 #include <utility>
 
@@ -22,7 +23,9 @@ constexpr std::string_view PathSeparators = "/";
 
 } // namespace
 
-TSettingsStore::TSettingsStore(std::string iniFileName) : FIniFileName(std::move(iniFileName)) {}
+TSettingsStore::TSettingsStore(std::string iniFileName)
+    : FIniFileName(std::move(iniFileName)), FOptionsFileName(FileNameBesideIni(FIniFileName, ".options"))
+{}
 
 void TSettingsStore::Load(TSettings& settings, TWindowBounds& bounds, int screenWidth, int screenHeight) const
 {
@@ -45,6 +48,9 @@ void TSettingsStore::Load(TSettings& settings, TWindowBounds& bounds, int screen
     bounds.Top = ini.ReadInteger("Window", "Top", screenHeight / 2 - bounds.Height / 2);
     bounds.Width = ini.ReadInteger("Window", "Width", bounds.Width);
     bounds.Height = ini.ReadInteger("Window", "Height", bounds.Height);
+
+    const TIniFile options = TIniFile::FromFile(FOptionsFileName);
+    settings.Zoom = options.ReadBool("Display", "Zoom", settings.Zoom);
 }
 
 void TSettingsStore::Save(const TSettings& settings, const TWindowBounds& bounds) const
@@ -64,6 +70,20 @@ void TSettingsStore::Save(const TSettings& settings, const TWindowBounds& bounds
     ini.WriteInteger("Window", "Width", bounds.Width);
     ini.WriteInteger("Window", "Height", bounds.Height);
     WriteFileAtomically(FIniFileName, ini.Text());
+
+    if ((!settings.Zoom && !PathExists(FOptionsFileName)) || !CanReplaceFile(FOptionsFileName))
+        return;
+    TIniFile options;
+    options.WriteBool("Display", "Zoom", settings.Zoom);
+    WriteFileAtomically(FOptionsFileName, options.Text());
+}
+
+std::string FileNameBesideIni(const std::string& iniFileName, std::string_view extension)
+{
+    constexpr std::string_view Ini = ".ini";
+    const std::string_view name(iniFileName);
+    const bool named = name.size() >= Ini.size() && name.substr(name.size() - Ini.size()) == Ini;
+    return std::string(named ? name.substr(0, name.size() - Ini.size()) : name) + std::string(extension);
 }
 
 std::string IniFileNameFor(const std::string& exePath)

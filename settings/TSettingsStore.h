@@ -3,8 +3,10 @@
 #include "settings/TSettings.h"
 
 #include <string>
+#include <string_view>
 
-// Keeps the settings and the window bounds in the INI file beside the executable.
+// Keeps the settings and the window bounds in the INI file beside the executable, and the
+// program's own options, which the INI has no key for, in the options file beside it.
 class TSettingsStore
 {
 public:
@@ -17,14 +19,19 @@ public:
     void Load(TSettings& settings, TWindowBounds& bounds, int screenWidth, int screenHeight) const;
 
     // Writes the whole file anew: exactly the ten keys, sections Main then Window, put in place in
-    // one step. Returns quietly, touching nothing, when the file cannot be created (read-only
+    // one step; then the options file the same way, where it exists or an option is not the
+    // default. Returns quietly, touching nothing, when the file cannot be created (read-only
     // file or folder, missing folder); a write that fails later (full disk) raises an error
     // naming the file and leaves the previous file intact.
     void Save(const TSettings& settings, const TWindowBounds& bounds) const;
 
 private:
     std::string FIniFileName;
+    std::string FOptionsFileName;
 };
+
+// A file beside the settings file, named after it: `extension` in place of ".ini".
+std::string FileNameBesideIni(const std::string& iniFileName, std::string_view extension);
 
 // The executable's path with its extension replaced by ".ini", or ".ini" appended.
 std::string GetIniFileName();

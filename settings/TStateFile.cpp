@@ -1,5 +1,6 @@
 #include "settings/TStateFile.h"
 
+#include "settings/TSettingsStore.h"
 #include "utils/AtomicFile.h"
 #include "utils/TextLines.h"
 
@@ -220,9 +221,5 @@ TSessionState TStateFile::Read() const
 
 std::string StateFileNameFor(const std::string& iniFileName)
 {
-    constexpr std::string_view Ini = ".ini";
-    if (iniFileName.size() >= Ini.size() &&
-        iniFileName.compare(iniFileName.size() - Ini.size(), Ini.size(), Ini) == 0)
-        return iniFileName.substr(0, iniFileName.size() - Ini.size()) + ".state";
-    return iniFileName + ".state";
+    return FileNameBesideIni(iniFileName, ".state");
 }

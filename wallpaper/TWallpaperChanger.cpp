@@ -60,6 +60,23 @@ bool NameChar(char ch)
            ch == '_';
 }
 
+// A picture of `picture` pixels covering a target of tw x th, keeping its proportions, centred:
+// the sides beyond the target are cropped by the monitor's clip.
+TRect ZoomRect(TPoint picture, std::int32_t tw, std::int32_t th)
+{
+    const std::int64_t w = picture.X, h = picture.Y;
+    if (w <= 0 || h <= 0)
+        return {0, 0, tw, th};
+    std::int64_t nw = tw, nh = th;
+    if (w * th >= h * tw)
+        nw = (2 * w * th + h) / (2 * h); // rounded; never less than tw
+    else
+        nh = (2 * h * tw + w) / (2 * w);
+    const std::int64_t dx = (tw - nw) / 2, dy = (th - nh) / 2;
+    return {static_cast<std::int32_t>(dx), static_cast<std::int32_t>(dy), static_cast<std::int32_t>(dx + nw),
+            static_cast<std::int32_t>(dy + nh)};
+}
+
 // True when every pixel of `bounds` is some monitor's and every monitor is covered by its
 // picture: then no background shows and the fill can be skipped.
 bool PicturesCover(const std::vector<TWallpaperChanger::TPlacement>& placements, const TRect& bounds)
@@ -198,7 +215,7 @@ std::vector<TWallpaperChanger::TFile> TWallpaperChanger::PlanFiles(const TMonito
 }
 
 std::vector<TWallpaperChanger::TPlacement>
-TWallpaperChanger::Placements(TPoint picture, const TMonitorLayout& layout, bool proportional)
+TWallpaperChanger::Placements(TPoint picture, const TMonitorLayout& layout, TFit fit)
 {
     const TRect bounds = layout.Bounds();
     std::vector<TPlacement> placements;
@@ -208,15 +225,17 @@ TWallpaperChanger::Placements(TPoint picture, const TMonitorLayout& layout, bool
             if (monitor.Primary != primary)
                 continue;
             const TRect area = Offset(monitor.Rect, -bounds.Left, -bounds.Top);
-            const TRect fitted = FitRect(picture.X, picture.Y, area.Right - area.Left, area.Bottom - area.Top,
-                                         true, proportional, true);
+            const TRect fitted = fit == TFit::Zoom
+                                     ? ZoomRect(picture, area.Right - area.Left, area.Bottom - area.Top)
+                                     : FitRect(picture.X, picture.Y, area.Right - area.Left,
+                                               area.Bottom - area.Top, true, fit == TFit::Proportional, true);
             placements.push_back({area, Offset(fitted, area.Left, area.Top)});
         }
     return placements;
 }
 
 QImage TWallpaperChanger::Compose(const QImage& picture, const TMonitorLayout& layout, QColor background,
-                                  bool proportional)
+                                  TFit fit)
 {
     if (picture.isNull())
         throw std::runtime_error(
@@ -248,7 +267,7 @@ QImage TWallpaperChanger::Compose(const QImage& picture, const TMonitorLayout& l
             QCoreApplication::translate("TWallpaperChanger", "Not enough memory for the wallpaper bitmap.")
                 .toStdString());
     const std::vector<TPlacement> placements =
-        Placements({pictureBitmap.width(), pictureBitmap.height()}, layout, proportional);
+        Placements({pictureBitmap.width(), pictureBitmap.height()}, layout, fit);
     if (!PicturesCover(placements, bounds))
         desktopBitmap.fill(background); // bars and gaps stay visible; covering pictures need no fill
     for (const auto& placement : placements)
@@ -257,7 +276,7 @@ QImage TWallpaperChanger::Compose(const QImage& picture, const TMonitorLayout& l
 }
 
 QImage TWallpaperChanger::ComposeByRows(const std::string& path, const TMonitorLayout& layout,
-                                        QColor background, bool proportional)
+                                        QColor background, TFit fit)
 {
     const TPictureFormat* format = TPictureLoader::FormatOf(path);
     const TRect bounds = layout.Bounds();
@@ -294,7 +313,7 @@ QImage TWallpaperChanger::ComposeByRows(const std::string& path, const TMonitorL
     handler.Turned = [&](int turned) { orientation = turned; };
     handler.Cover = [&](QSize own) {
         const QSize upright = UprightSize(own, orientation);
-        placements = Placements({upright.width(), upright.height()}, layout, proportional);
+        placements = Placements({upright.width(), upright.height()}, layout, fit);
         QSize cover(1, 1);
         for (const auto& p : placements)
             cover =
@@ -406,8 +425,7 @@ QImage TWallpaperChanger::ComposeByRows(const std::string& path, const TMonitorL
             return {}; // the loader reports what is wrong with the file
         }
     if (orientation != 1)
-        return Compose(UprightImage(std::exchange(stored, {}), orientation), layout, background,
-                       proportional);
+        return Compose(UprightImage(std::exchange(stored, {}), orientation), layout, background, fit);
     return bitmap;
 }
 
@@ -438,9 +456,9 @@ QImage TWallpaperChanger::ComposeOne(const std::string& path, const TMonitorLayo
 {
     QImage bitmap;
     if (FDirectComposer)
-        bitmap = FDirectComposer(path, layout, background, FSettings.StretchProportionally);
+        bitmap = FDirectComposer(path, layout, background, FitOf(FSettings));
     if (bitmap.isNull())
-        bitmap = Compose(FLoader(path), layout, background, FSettings.StretchProportionally);
+        bitmap = Compose(FLoader(path), layout, background, FitOf(FSettings));
     return bitmap;
 }
 

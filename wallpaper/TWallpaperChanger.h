@@ -29,13 +29,13 @@ public:
     // The whole bitmap straight from the picture file where that is quicker, else a null image
     // (and the loader and Compose make it).
     using TDirectComposer = std::function<QImage(const std::string& path, const TMonitorLayout& layout,
-                                                 QColor background, bool proportional)>;
+                                                 QColor background, TFit fit)>;
 
     // Where a picture goes on one monitor, in the whole bitmap's coordinates.
     struct TPlacement
     {
         TRect Monitor; // the monitor's area
-        TRect Picture; // the fitted rectangle, inside Monitor
+        TRect Picture; // the fitted rectangle: inside Monitor, or around it when zoomed
     };
 
     // One file a change writes: its path and the part of the whole bitmap it holds.
@@ -77,14 +77,12 @@ public:
 
     // Each monitor's placement of a picture of `picture` pixels, the primary last (it wins
     // where monitors overlap).
-    static std::vector<TPlacement> Placements(TPoint picture, const TMonitorLayout& layout,
-                                              bool proportional);
+    static std::vector<TPlacement> Placements(TPoint picture, const TMonitorLayout& layout, TFit fit);
 
     // The bitmap of the whole virtual desktop for a picture, in 32-bit pixels. Pictures without
     // transparency are stretched straight from their pixels: filling first would be drawn over
     // entirely.
-    static QImage Compose(const QImage& picture, const TMonitorLayout& layout, QColor background,
-                          bool proportional);
+    static QImage Compose(const QImage& picture, const TMonitorLayout& layout, QColor background, TFit fit);
 
     // Compose for a picture whose decoder hands it over row by row (a plain colour JPEG, PNG, GIF,
     // BMP), drawn as it decodes: each row (a JPEG's at a DCT scale that still covers every fitted
@@ -92,7 +90,7 @@ public:
     // one decoded pixel and no copy of the whole picture is made. A null image for other files,
     // for files the decode fails on (the loader then says why) and for overlapping monitors.
     static QImage ComposeByRows(const std::string& path, const TMonitorLayout& layout, QColor background,
-                                bool proportional);
+                                TFit fit);
 
 private:
     // The bitmap of the whole virtual desktop for one path, or for one path per monitor.

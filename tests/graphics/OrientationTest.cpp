@@ -127,9 +127,10 @@ TEST_P(OrientationTest, EveryPathShowsThePictureUpright)
     // A landscape screen: the portrait picture is fitted into its middle, bars beside it.
     const TMonitorLayout layout(TPoint{600, 300});
     const QRect fitted(300 - 100, 0, 200, 300);
-    ExpectUpright(TWallpaperChanger::ComposeByRows(path, layout, Qt::black, true), fitted,
+    ExpectUpright(TWallpaperChanger::ComposeByRows(path, layout, Qt::black, TFit::Proportional), fitted,
                   "wallpaper by rows");
-    ExpectUpright(TWallpaperChanger::Compose(picture, layout, Qt::black, true), fitted, "wallpaper");
+    ExpectUpright(TWallpaperChanger::Compose(picture, layout, Qt::black, TFit::Proportional), fitted,
+                  "wallpaper");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOrientation, OrientationTest,

@@ -72,6 +72,7 @@ TEST_F(SettingsDlgTest, ControlsSitWhereDesignedWithTheirTexts)
         {"Label4", {16, 80, 0, 0}, "Background color:"},
         {"cbBg", {16, 96, 145, 22}, nullptr},
         {"cbStretch", {176, 98, 137, 17}, "Stretch proportionally"},
+        {"cbZoom", {176, 118, 137, 17}, "Zoom to cover, cropping"},
         {"lblInfoBG", {16, 120, 0, 0}, "What background? Why stretch?"},
         {"cbUseActiveDesktop", {16, 152, 137, 17}, "Use Active Desktop"},
         {"lblInfoAD", {32, 168, 0, 0}, "What about it?"},
@@ -145,8 +146,8 @@ TEST_F(SettingsDlgTest, TabWalksTheDisplayGroupThenTheTemporaryFileGroup)
         w = w->nextInFocusChain();
     } while (w != Dlg.tbInterval);
     const std::vector<std::string> expected = {
-        "tbInterval", "cbUseActiveDesktop", "cbBg",      "cbStretch", "rbTmpApp", "rbTempDir",
-        "ebTmpDir",   "btnBrowseTmp",       "ebTmpName", "btnOk",     "btnCancel"};
+        "tbInterval", "cbUseActiveDesktop", "cbBg",         "cbStretch", "cbZoom", "rbTmpApp",
+        "rbTempDir",  "ebTmpDir",           "btnBrowseTmp", "ebTmpName", "btnOk",  "btnCancel"};
     EXPECT_EQ(names, expected);
 }
 
@@ -211,6 +212,17 @@ TEST_F(SettingsDlgTest, LoadAndStoreCarryEverySetting)
     Dlg.StoreTo(out);
     EXPECT_EQ(out.TempSaveDir, "");
     EXPECT_EQ(out.TempSaveName, "");
+
+    // Zoom replaces the other two ways to fit while it is chosen; the stretch choice stays.
+    EXPECT_FALSE(Dlg.cbZoom->isChecked());
+    EXPECT_TRUE(Dlg.cbStretch->isEnabled());
+    in.Zoom = true;
+    Dlg.LoadFrom(in, 300000);
+    EXPECT_FALSE(Dlg.cbStretch->isEnabled());
+    Dlg.StoreTo(out);
+    EXPECT_TRUE(out.Zoom);
+    EXPECT_TRUE(out.StretchProportionally);
+    EXPECT_EQ(FitOf(out), TFit::Zoom);
 }
 
 TEST_F(SettingsDlgTest, IntervalsOffTheBarOpenAtItsEnds)

@@ -206,6 +206,28 @@ TEST_F(TSettingsStoreTest, EverySavedValueReadsBack)
     EXPECT_EQ(bounds.Height, 2);
 }
 
+// The zoom choice has no key in the INI: it goes to the options file beside it, which is written
+// once the choice has been made and read back with the INI.
+TEST_F(TSettingsStoreTest, ZoomIsKeptInTheOptionsFileBesideTheIni)
+{
+    TSettings saved;
+    TSettingsStore(Ini()).Save(saved, {});
+    EXPECT_FALSE(fs::exists(PathOf("Changer.options")));
+    saved.Zoom = true;
+    TSettingsStore(Ini()).Save(saved, {});
+    EXPECT_EQ(ReadText(PathOf("Changer.options")), "[Display]\r\nZoom=1\r\n");
+    EXPECT_EQ(ReadText(Ini()).find("Zoom"), std::string::npos);
+    TSettingsStore(Ini()).Load(Settings, Bounds, 1920, 1080);
+    EXPECT_TRUE(Settings.Zoom);
+    EXPECT_FALSE(Settings.StretchProportionally);
+
+    saved.Zoom = false;
+    TSettingsStore(Ini()).Save(saved, {});
+    EXPECT_EQ(ReadText(PathOf("Changer.options")), "[Display]\r\nZoom=0\r\n");
+    TSettingsStore(Ini()).Load(Settings, Bounds, 1920, 1080);
+    EXPECT_FALSE(Settings.Zoom);
+}
+
 TEST_F(TSettingsStoreTest, PresentEmptyStringsAndOverlongStrings)
 {
     LoadText(IniText("TempSaveDir=\r\nTempSaveName=\r\n"));

@@ -81,7 +81,7 @@ protected:
                 const TRect& r = monitor.Rect;
                 const QImage fitted = TWallpaperChanger::Compose(
                     picture, TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}), QColor(NavyRgb),
-                    FSettings.StretchProportionally);
+                    FitOf(FSettings));
                 ASSERT_TRUE(Shown(r) == fitted) << "monitor " << monitor.Name;
             }
             QImage background(gap.Right - gap.Left, gap.Bottom - gap.Top, QImage::Format_RGB32);

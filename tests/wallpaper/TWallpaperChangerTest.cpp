@@ -255,6 +255,51 @@ TMonitor Monitor(const char* name, TRect rect, bool primary = false)
 }
 } // namespace
 
+// Zoom covers each monitor, a wide one and a tall one, with the picture at one scale in both
+// directions: a checkerboard of square cells stays square, cropped evenly on both sides.
+TEST(TWallpaperChanger, ZoomCoversEachMonitorWithoutDistortion)
+{
+    constexpr int Cell = 20;
+    QImage checker(200, 100, QImage::Format_RGB32);
+    for (int y = 0; y < checker.height(); ++y)
+        for (int x = 0; x < checker.width(); ++x)
+            checker.setPixel(x, y, (x / Cell + y / Cell) % 2 ? 0xFFFFFFFFu : 0xFF000000u);
+    const std::vector<TMonitor> monitors{Monitor("A", {0, 0, 160, 90}, true),
+                                         Monitor("B", {160, 0, 260, 120})};
+    const QImage desktop =
+        TWallpaperChanger::Compose(checker, TMonitorLayout(monitors), QColor(NavyRgb), TFit::Zoom);
+    // The lengths of the runs of one colour along a line of the monitor.
+    const auto runs = [&](const TRect& r, bool across) {
+        std::vector<int> lengths{1};
+        const int n = across ? r.Right - r.Left : r.Bottom - r.Top;
+        const auto at = [&](int i) {
+            return across ? desktop.pixel(r.Left + i, (r.Top + r.Bottom) / 2)
+                          : desktop.pixel((r.Left + r.Right) / 2 + 3, r.Top + i);
+        };
+        for (int i = 1; i < n; ++i)
+            at(i) == at(i - 1) ? ++lengths.back() : (lengths.push_back(1), 0);
+        return lengths;
+    };
+    for (const auto& monitor : monitors)
+    {
+        SCOPED_TRACE(monitor.Name);
+        const TRect& r = monitor.Rect;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                ASSERT_NE(desktop.pixel(x, y), NavyRgb) << x << "," << y;
+        // The picture is wider than both monitors: it fills their height, its sides are cropped.
+        const double scale = double(r.Bottom - r.Top) / checker.height();
+        const std::vector<int> across = runs(r, true), down = runs(r, false);
+        ASSERT_GE(across.size(), 3u);
+        for (std::size_t i = 1; i + 1 < across.size(); ++i)
+            EXPECT_NEAR(across[i], Cell * scale, 1.0);
+        EXPECT_EQ(down.size(), 5u);
+        for (const int length : down)
+            EXPECT_NEAR(length, Cell * scale, 1.0);
+        EXPECT_NEAR(across.front(), across.back(), 1.0); // centred
+    }
+}
+
 // Each monitor shows exactly the bitmap a single screen of its size would get, wherever it lies
 // and whichever is primary; the desktop outside every monitor shows the background colour.
 TEST(TWallpaperChanger, EachMonitorShowsThePictureFittedToIt)
@@ -270,12 +315,11 @@ TEST(TWallpaperChanger, EachMonitorShowsThePictureFittedToIt)
     };
     const QImage picture = Pattern(101, 67); // odd, and of neither monitor's shape
     for (const auto& layout : layouts)
-        for (const bool proportional : {false, true})
+        for (const TFit fit : {TFit::Stretch, TFit::Proportional, TFit::Zoom})
         {
-            SCOPED_TRACE(testing::Message() << layout.Name << " proportional " << proportional);
+            SCOPED_TRACE(testing::Message() << layout.Name << " fit " << static_cast<int>(fit));
             const TMonitorLayout monitors(layout.Monitors);
-            const QImage desktop =
-                TWallpaperChanger::Compose(picture, monitors, QColor(NavyRgb), proportional);
+            const QImage desktop = TWallpaperChanger::Compose(picture, monitors, QColor(NavyRgb), fit);
             const TRect bounds = monitors.Bounds();
             ASSERT_EQ(desktop.size(), QSize(bounds.Right, bounds.Bottom));
             QImage expected(desktop.size(), QImage::Format_RGB32);
@@ -287,7 +331,7 @@ TEST(TWallpaperChanger, EachMonitorShowsThePictureFittedToIt)
                 painter.drawImage(r.Left, r.Top,
                                   TWallpaperChanger::Compose(
                                       picture, TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}),
-                                      QColor(NavyRgb), proportional));
+                                      QColor(NavyRgb), fit));
             }
             painter.end();
             EXPECT_TRUE(desktop == expected);
@@ -358,7 +402,7 @@ TEST(TWallpaperChanger, OneFilePerMonitorAndNoneLeftBehind)
     const TWallpaper& applied = f.Applied.front();
     EXPECT_TRUE(applied.Path.empty());
     ASSERT_EQ(applied.Monitors.size(), 2u);
-    const QImage desktop = TWallpaperChanger::Compose(Pattern(64, 48), f.Layout, Qt::black, false);
+    const QImage desktop = TWallpaperChanger::Compose(Pattern(64, 48), f.Layout, Qt::black, TFit::Stretch);
     for (const auto& monitor : applied.Monitors)
     {
         const TRect& r = monitor.Monitor.Rect;
@@ -414,14 +458,14 @@ TEST(TWallpaperChanger, ByRowsIsComposeOfTheDecodedPicture)
         for (const auto& monitors :
              {std::vector<TMonitor>{Monitor("A", {0, 0, 320, 200}, true)},
               std::vector<TMonitor>{Monitor("A", {0, 0, 192, 108}, true), Monitor("B", {200, 10, 330, 112})}})
-            for (const bool proportional : {false, true})
+            for (const TFit fit : {TFit::Stretch, TFit::Proportional, TFit::Zoom})
             {
                 SCOPED_TRACE(testing::Message() << path.toStdString() << " monitors " << monitors.size()
-                                                << " proportional " << proportional);
+                                                << " fit " << static_cast<int>(fit));
                 const TMonitorLayout layout(monitors);
-                const QImage rows = TWallpaperChanger::ComposeByRows(path.toStdString(), layout,
-                                                                     QColor(NavyRgb), proportional);
-                EXPECT_EQ(rows, TWallpaperChanger::Compose(decoded, layout, QColor(NavyRgb), proportional));
+                const QImage rows =
+                    TWallpaperChanger::ComposeByRows(path.toStdString(), layout, QColor(NavyRgb), fit);
+                EXPECT_EQ(rows, TWallpaperChanger::Compose(decoded, layout, QColor(NavyRgb), fit));
             }
     }
 }
@@ -439,9 +483,9 @@ TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
     const std::string jpeg = folder.filePath(u"q.jpg"_s).toStdString();
     ASSERT_TRUE(quadrants.save(QString::fromStdString(jpeg), "jpeg", 95));
     const TMonitorLayout screen(TPoint{320, 180});
-    const QImage expected =
-        TWallpaperChanger::Compose(TPictureLoader::Load(jpeg).Image, screen, QColor(NavyRgb), true);
-    const QImage rows = TWallpaperChanger::ComposeByRows(jpeg, screen, QColor(NavyRgb), true);
+    const QImage expected = TWallpaperChanger::Compose(TPictureLoader::Load(jpeg).Image, screen,
+                                                       QColor(NavyRgb), TFit::Proportional);
+    const QImage rows = TWallpaperChanger::ComposeByRows(jpeg, screen, QColor(NavyRgb), TFit::Proportional);
     ASSERT_EQ(rows.size(), expected.size());
     for (int y = 0; y < rows.height(); ++y)
         for (int x = 0; x < rows.width(); ++x)
@@ -463,14 +507,15 @@ TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
 
     const std::string icon = folder.filePath(u"q.ico"_s).toStdString();
     ASSERT_TRUE(quadrants.scaled(64, 48).save(QString::fromStdString(icon)));
-    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(icon, screen, QColor(NavyRgb), true).isNull());
+    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(icon, screen, QColor(NavyRgb), TFit::Proportional).isNull());
     const std::string cut = folder.filePath(u"cut.png"_s).toStdString();
     ASSERT_TRUE(quadrants.save(QString::fromStdString(cut)));
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
-    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(cut, screen, QColor(NavyRgb), true).isNull());
+    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(cut, screen, QColor(NavyRgb), TFit::Proportional).isNull());
     const TMonitorLayout overlapping(
         std::vector<TMonitor>{Monitor("A", {0, 0, 320, 180}, true), Monitor("B", {100, 0, 420, 180})});
-    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(jpeg, overlapping, QColor(NavyRgb), true).isNull());
+    EXPECT_TRUE(
+        TWallpaperChanger::ComposeByRows(jpeg, overlapping, QColor(NavyRgb), TFit::Proportional).isNull());
 }
 
 // A picture of its own on each monitor: each monitor's part is exactly the bitmap its picture
