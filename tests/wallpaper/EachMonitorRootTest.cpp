@@ -102,7 +102,7 @@ struct EachMonitorRoot : TMainFormFixture
             const QImage fitted = TWallpaperChanger::Compose(
                 Pictures[index].second,
                 TMonitorLayout(TPoint{rect.Right - rect.Left, rect.Bottom - rect.Top}), QColor(NavyRgb),
-                true);
+                TFit::Proportional);
             EXPECT_TRUE(Shown(rect) == fitted)
                 << Pictures[index].first.toStdString() << " is not on the monitor at " << rect;
         }

@@ -535,8 +535,9 @@ TEST(TWallpaperChanger, EachMonitorItsOwnPictureAndTheFilesShownAgain)
     changer.ChangeWallpaper(std::vector<std::string>{"/tall.png", "/wide.png"});
     ASSERT_EQ(f.Applied.size(), 1u);
     const auto fitted = [&](const char* path, const TRect& r) {
-        return TWallpaperChanger::Compose(
-            pictures.at(path), TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}), Qt::black, true);
+        return TWallpaperChanger::Compose(pictures.at(path),
+                                          TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}),
+                                          Qt::black, TFit::Proportional);
     };
     for (const auto& monitor : f.Applied.front().Monitors)
     {
