@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-// Commands for a running program from the command line, between programs of the same folder:
-// the running one listens on the user's session bus under a name made from its folder, a
-// starting one sends its command there. Where the platform has no such bus, nothing listens and
-// nothing can be sent.
+// Commands for a running program from the command line, between programs of the same folder and
+// user: the running one listens under a name made from its folder (on the user's session bus, or
+// a named pipe only the user can open on Windows), a starting one sends its command there. Where
+// there is no such channel, nothing listens and nothing can be sent.
 class TRemoteControl : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "app/TMainForm.h"
 #include "settings/FileLocations.h"
 #include "ui/TQtDialogs.h"
+#include "utils/ParentConsole.h"
 #include "utils/ProcessMemory.h"
 #include "utils/Version.h"
 
@@ -45,6 +46,8 @@ int SendCommand(int argc, char* argv[], const std::string& command)
 int main(int argc, char* argv[])
 {
     const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.Command != TStartCommand::Run && line.Command != TStartCommand::Autostart)
+        UseParentConsole();
     switch (line.Command)
     {
     case TStartCommand::Help:

@@ -13,6 +13,14 @@
 
 namespace {
 
+#ifdef Q_OS_WIN
+// Windows names are UTF-16: the toolkit's reading of a URI ("file:///C:/x.jpg",
+// "file://server/share/x.jpg") is the name.
+constexpr bool NamesAreBytes = false;
+#else
+constexpr bool NamesAreBytes = true;
+#endif
+
 // The bytes of a local file URI ("file:///path" or "file://localhost/path"), or nothing.
 std::optional<std::string> LocalFileBytes(QByteArray uri)
 {
@@ -32,7 +40,7 @@ std::vector<std::string> LocalPaths(const QMimeData* mime)
     std::vector<std::string> paths;
     if (!mime || !mime->hasUrls())
         return paths;
-    const QByteArray list = mime->data(QStringLiteral("text/uri-list"));
+    const QByteArray list = NamesAreBytes ? mime->data(QStringLiteral("text/uri-list")) : QByteArray();
     if (!list.isEmpty())
     {
         for (const QByteArray& line : list.split('\n'))

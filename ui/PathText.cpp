@@ -2,8 +2,9 @@
 
 #include "utils/FileRoutines.h"
 
-std::string ToolkitPathBytes(const QString& path)
+std::string ToolkitPathBytes(const QString& toolkitPath)
 {
+    const QString path = QDir::toNativeSeparators(toolkitPath);
     const std::string plain = EncodePath(path);
     if (!path.contains(QChar::ReplacementCharacter) || PathExists(plain))
         return plain;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -14,11 +15,12 @@ inline QString DecodePath(const std::string& path)
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-// The toolkit's own form of a name back to bytes. Names the toolkit could not decode come back
-// with U+FFFD in them: ToolkitPathBytes finds their real bytes.
+// The toolkit's own form of a name back to bytes, with the system's separators (the toolkit
+// hands Windows paths over with "/"). Names the toolkit could not decode come back with U+FFFD in
+// them: ToolkitPathBytes finds their real bytes.
 inline std::string EncodePath(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
 }
 
 // The bytes of a path that the toolkit handed over (a file dialog's answer): where it names no

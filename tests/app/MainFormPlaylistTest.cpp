@@ -5,6 +5,7 @@
 #include "tests/support/WaitForIntake.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QListView>
@@ -42,7 +43,8 @@ TEST_F(MainFormPlaylistTest, RefusedPictureIsShownAsAnError)
     Child<QAction>(*Form, "aAddFiles")->trigger();
     WaitForIntake(Form->Playlist());
     ASSERT_EQ(Dialogs.Messages.size(), 1u);
-    EXPECT_EQ(Dialogs.Messages[0].Text, u"Invalid Image: \r"_s + broken.fileName() + u"\rNot a PNG image"_s);
+    EXPECT_EQ(Dialogs.Messages[0].Text,
+              u"Invalid Image: \r"_s + QDir::toNativeSeparators(broken.fileName()) + u"\rNot a PNG image"_s);
     EXPECT_EQ(Dialogs.Messages[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(Form->Playlist().Model().Count(), 0);
 }

@@ -53,17 +53,28 @@ protected:
                          [this] { Progress << QStringLiteral("hide"); });
     }
 
+    // Files are named in the system's own form, as the program keeps names.
     QString File(const QString& name, const QByteArray& data)
     {
-        const QString path = Dir.filePath(name);
+        const QString path = QDir::toNativeSeparators(Dir.filePath(name));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(data);
         return path;
     }
-    // A real drop event on the list's viewport, as the window system delivers it: a URI list of
-    // percent-encoded bytes. The intake has taken the drop on return.
+    // A drop of a URI list of percent-encoded bytes, as the X window system delivers it.
     void Drop(const std::vector<std::string>& dropped)
+    {
+        QMimeData mime;
+        QByteArray uris;
+        for (const std::string& p : dropped)
+            uris += "file://" + QByteArray::fromStdString(p).toPercentEncoding("/") + "\r\n";
+        mime.setData(QStringLiteral("text/uri-list"), uris);
+        Drop(mime);
+    }
+    // A real drop event on the list's viewport, as the window system delivers it. The intake has
+    // taken the drop on return.
+    void Drop(const QMimeData& mime)
     {
         QListView view;
         view.setModel(&Playlist.Model());
@@ -73,22 +84,16 @@ protected:
             received = true;
             Intake.HandleDropFiles(paths);
         });
-        auto* mime = new QMimeData;
-        QByteArray uris;
-        for (const std::string& p : dropped)
-            uris += "file://" + QByteArray::fromStdString(p).toPercentEncoding("/") + "\r\n";
-        mime->setData(QStringLiteral("text/uri-list"), uris);
         const QPoint at(50, 50);
-        QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &enter);
         EXPECT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &drop);
         EXPECT_TRUE(drop.isAccepted());
         const QDeadlineTimer deadline(10000);
         while (!received && !deadline.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 50);
-        delete mime;
         WaitForIntake(Playlist);
         ASSERT_TRUE(received);
     }
@@ -96,7 +101,7 @@ protected:
     {
         QImage image(64, 48, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
-        const QString path = Dir.filePath(name);
+        const QString path = QDir::toNativeSeparators(Dir.filePath(name));
         EXPECT_TRUE(image.save(path, "JPEG"));
         return path;
     }
@@ -154,6 +159,26 @@ TEST_F(FileIntakeTest, DroppedPicturesAreAddedFoldersAndOtherFilesSkippedSilentl
     EXPECT_EQ(Progress, (QStringList{u"show 7"_s, u"pos 2"_s, u"pos 3"_s, u"pos 5"_s, u"pos 6"_s, u"pos 7"_s,
                                      u"pos 7"_s, u"hide"_s}));
     EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// Files dropped from the file manager, named in any script, go in as the system writes names:
+// "C:\\Users\\...\\x.jpg" on Windows, where the URI reads "file:///C:/Users/.../x.jpg".
+TEST_F(FileIntakeTest, DroppedNamesOfAnyScriptGoInInTheSystemsForm)
+{
+    QList<QUrl> urls;
+    std::vector<std::string> expected;
+    for (const QString& name :
+         {u"\u0424\u043E\u0442\u043E.jpg"_s, u"\u5199\u771F.jpg"_s, u"\U0001F304 dawn.jpg"_s})
+    {
+        const QString path = Jpeg(name);
+        urls << QUrl::fromLocalFile(path);
+        expected.push_back(QFile::encodeName(path).toStdString());
+    }
+    QMimeData mime;
+    mime.setUrls(urls);
+    Drop(mime);
+    EXPECT_EQ(Playlist.Model().Paths(), expected);
+    EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 // A folder's pictures, with its subfolders', in name order: other files, hidden ones and a link

@@ -94,7 +94,8 @@ protected:
 
     QString Picture(const QString& name)
     {
-        const QString path = Pictures.filePath(name);
+        // In the system's own form, as the program keeps names.
+        const QString path = QDir::toNativeSeparators(Pictures.filePath(name));
         QImage image(4, 3, QImage::Format_RGB32);
         image.fill(Qt::blue);
         EXPECT_TRUE(image.save(path));
@@ -371,7 +372,8 @@ TEST_F(ListCommandsTest, SaveDialogNamesGetTheListEndingUnlessTheyHaveIt)
         Dialogs.SaveFileAnswers = {Pictures.filePath(QLatin1String(c.Chosen))};
         Commands.aSaveToFileExecute();
         EXPECT_EQ(Dialogs.FileCalls.back().FilterOrStart, u"Playlist (*.lst)"_s);
-        EXPECT_EQ(Document.ListFileName(), Pictures.filePath(QLatin1String(c.Saved)).toStdString());
+        EXPECT_EQ(Document.ListFileName(),
+                  QDir::toNativeSeparators(Pictures.filePath(QLatin1String(c.Saved))).toStdString());
         EXPECT_TRUE(QFile::exists(Pictures.filePath(QLatin1String(c.Saved))));
     }
     // A list outside the program folder is current but not a named list.
@@ -451,7 +453,7 @@ TEST_F(ListCommandsTest, NamedListsFillAllFourMenusOnceEachAndTheirEntriesOpenAn
     // The capitals' list opens and saves through its own file, also under its name.
     Entry(pmOpen, mbOpen2, QStringLiteral("Three"))->trigger();
     WaitForIntake(Playlist);
-    EXPECT_EQ(Paths(), QStringList{Pictures.filePath(u"Three.LST.png"_s)});
+    EXPECT_EQ(Paths(), QStringList{QDir::toNativeSeparators(Pictures.filePath(u"Three.LST.png"_s))});
     ExpectState(false, true, InFolder(u"Three.LST"_s));
     Playlist.AddImage(Pictures.filePath(u"One.lst.png"_s));
     Entry(miSave, mbSave, QStringLiteral("Three"))->trigger();
@@ -493,7 +495,7 @@ TEST_F(ListCommandsTest, NamedListOpenAsksAboutChangesAndCancelChangesNothing)
     Entry(pmOpen, mbOpen2, QStringLiteral("R&&B"))->trigger();
     WaitForIntake(Playlist);
     EXPECT_EQ(Read(InFolder(u"Mine.lst"_s)), (paths[0] + u"\r\n"_s + paths[1] + u"\r\n"_s).toUtf8());
-    EXPECT_EQ(Paths(), QStringList{Pictures.filePath(u"r.png"_s)});
+    EXPECT_EQ(Paths(), QStringList{QDir::toNativeSeparators(Pictures.filePath(u"r.png"_s))});
     ExpectState(false, true, file);
     EXPECT_EQ(Stops, 1);
 }

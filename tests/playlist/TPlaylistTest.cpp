@@ -4,6 +4,7 @@
 #include "tests/support/TScriptedDialogs.h"
 #include "tests/support/WaitForIntake.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -35,7 +36,8 @@ protected:
 
     QString Picture(const QString& name, const QImage& image, const char* format = nullptr)
     {
-        const QString path = Dir.filePath(name);
+        // In the system's own form, as the program keeps names.
+        const QString path = QDir::toNativeSeparators(Dir.filePath(name));
         EXPECT_TRUE(image.save(path, format));
         return path;
     }
@@ -47,7 +49,7 @@ protected:
     }
     QString Text(const QString& name)
     {
-        const QString path = Dir.filePath(name);
+        const QString path = QDir::toNativeSeparators(Dir.filePath(name));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a picture");
@@ -122,7 +124,8 @@ TEST_F(PlaylistTest, SmallIconIsStretchedOverTheWholeThumbnailWithTransparencyWh
 
 TEST_F(PlaylistTest, FailedImageShowsOneBoxAddsNothingAndStillMarksModified)
 {
-    const QString bad[] = {Text(u"notes.txt"_s), Dir.filePath(u"missing.png"_s), Text(u"photo.jpg"_s)};
+    const QString bad[] = {Text(u"notes.txt"_s), QDir::toNativeSeparators(Dir.filePath(u"missing.png"_s)),
+                           Text(u"photo.jpg"_s)};
     QFile::copy(Solid(u"real.jpg"_s, 8, 8), Dir.filePath(u"jpeg-named.bmp"_s));
     for (const QString& path : bad)
         Playlist.AddImage(path);
@@ -135,7 +138,7 @@ TEST_F(PlaylistTest, FailedImageShowsOneBoxAddsNothingAndStillMarksModified)
                      u"Invalid Image: \r"_s + bad[1] + u"\rCannot open the file: No such file or directory"_s,
                      u"Invalid Image: \r"_s + bad[2] +
                          u"\rThe file is damaged: its JPG picture could not be decoded"_s,
-                     u"Invalid Image: \r"_s + Dir.filePath(u"jpeg-named.bmp"_s) +
+                     u"Invalid Image: \r"_s + QDir::toNativeSeparators(Dir.filePath(u"jpeg-named.bmp"_s)) +
                          u"\rThe file is damaged or is not a BMP file"_s}));
     EXPECT_EQ(Dialogs.Messages.front().Icon, QMessageBox::Critical);
     EXPECT_TRUE(Document.Modified());
@@ -176,7 +179,8 @@ TEST_F(PlaylistTest, DeletingRowsGoesFromTheLastToTheFirst)
     EXPECT_FALSE(Document.Modified());
     Playlist.DeleteRows({3, 0, 1});
     EXPECT_EQ(Playlist.Model().DisplayPaths(),
-              (QStringList{Dir.filePath(u"2.png"_s), Dir.filePath(u"4.png"_s)}));
+              (QStringList{QDir::toNativeSeparators(Dir.filePath(u"2.png"_s)),
+                           QDir::toNativeSeparators(Dir.filePath(u"4.png"_s))}));
     EXPECT_TRUE(Document.Modified());
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/TScriptedDialogs.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QSize>
 #include <QTemporaryDir>
@@ -30,7 +31,8 @@ struct TMainFormFixture : ::testing::Test
     {
         QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
-        const QString path = Dir.filePath(name);
+        // In the system's own form, as the program keeps names.
+        const QString path = QDir::toNativeSeparators(Dir.filePath(name));
         EXPECT_TRUE(image.save(path));
         return path;
     }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The real Windows program under Wine, as a user runs it from a folder of its own: its window
-# shows with the caption, a named list beside it opens from the File menu, Play writes the
+# The real Windows program under Wine, as a user runs it from a folder of its own, every name in
+# another script (a Cyrillic program folder and list, CJK and emoji in the pictures' names and in
+# the wallpaper's folder): --help prints; started as Explorer starts it, no console opens and its
+# window shows with the caption; a named list beside it opens from the File menu, Play writes the
 # bitmap (the picture fitted onto the screen) and the system reports it as the wallpaper, Alt+F4
-# hides the window to the notification area and a click on the icon brings it back, and Exit
-# writes the settings file beside the executable.
+# hides the window to the notification area and a click on the icon brings it back; a second
+# start shows the window and ends, --next shows the next picture; Exit writes the settings file
+# and the list, in Windows form, beside the executable.
 # Runs in the environment scripts/test-windows.sh makes: its prefix, its X display (no window
 # manager, so Wine's own tray window holds the icons) and Wine's desktop already up.
 # Usage: program_e2e.sh PROGRAM PROBE
@@ -13,16 +16,27 @@ wine_run="$here/../../scripts/wine-as-user.sh"
 program=$1
 probe=$2
 
-work=$(mktemp -d "$(dirname "$program")/e2e.XXXXXX")
+top=$(mktemp -d "$(dirname "$program")/e2e.XXXXXX")
+work="$top/Загрузки"
+wallpapers="$work/壁紙 🌄"
+exe="$work/OrvaneWallpaperChanger.exe"
 pid=
+# The program's Wine processes (started through start.exe, they are not this script's children).
+program_pids() {
+  local p
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' 2>/dev/null <"$p/cmdline" | head -n1 | grep -qF "$(windows_path "$exe")" && echo "${p#/proc/}"
+  done
+}
 cleanup() {
+  kill $(program_pids) 2>/dev/null
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$work"
+  rm -rf "$top"
 }
 trap cleanup EXIT
+mkdir -p "$wallpapers"
 # The program writes beside itself as the user Wine runs as.
-chmod 755 "$work"
-[ -n "${ORVANE_WINE_USER:-}" ] && chown "$ORVANE_WINE_USER" "$work"
+chmod 755 "$top" "$work" "$wallpapers"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -41,13 +55,25 @@ wait_until() { # seconds, command...
 
 windows_path() { echo "Z:${1//\//\\}"; }
 
-cp "$program" "$work/OrvaneWallpaperChanger.exe"
-# Left half red, right half blue, twice as wide as high.
-convert -size 32x32 xc:'#FF0000' xc:'#0000FF' +append "$work/halves.png" || fail "no picture"
-printf '%s\r\n' "$(windows_path "$work/halves.png")" >"$work/Halves.lst"
+cp "$program" "$exe"
+# Left half red, right half blue, twice as wide as high; then a green one.
+halves="$work/半分 🎨.png"
+green="$work/Зелёный 緑.png"
+convert -size 32x32 xc:'#FF0000' xc:'#0000FF' +append "$halves" || fail "no picture"
+convert -size 32x32 xc:'#00FF00' "$green" || fail "no picture"
+printf '%s\r\n' "$(windows_path "$halves")" "$(windows_path "$green")" >"$work/Половинки.lst"
+# The wallpaper goes to a folder of its own.
+printf '[Main]\r\nTempSaveDir=%s\r\n' "$(windows_path "$wallpapers")" >"$work/OrvaneWallpaperChanger.ini"
+[ -n "${ORVANE_WINE_USER:-}" ] && chown -R "$ORVANE_WINE_USER" "$work"
 read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ { split($2, s, "x"); print s[1], s[2] }')
 
-"$wine_run" "$work/OrvaneWallpaperChanger.exe" >"$work/log" 2>&1 &
+"$wine_run" "$exe" --help >"$work/help" 2>&1 || fail "--help exited with $?"
+grep -q -- '--previous' "$work/help" || fail "--help printed: $(cat "$work/help")"
+echo "ok: --help prints its text"
+
+# Explorer starts a program through the shell, which gives a console program a console window
+# of its own (titled with the program's path).
+"$wine_run" start /wait /unix "$exe" >"$work/log" 2>&1 &
 pid=$!
 
 # The program's shown X windows: its main window first, then its menus.
@@ -66,6 +92,9 @@ wait_until 60 main_window || fail "the main window did not appear"
 main=$(main_window)
 wait_until 10 titled "Orvane Wallpaper Changer  -  [Untitled: Stopped]" || fail "the caption is $(caption)"
 echo "ok: the window shows with its caption"
+console=$(xdotool search --name 'OrvaneWallpaperChanger\.exe' 2>/dev/null)
+[ -z "$console" ] || fail "a console window opened: $(xdotool getwindowname "$console")"
+echo "ok: no console window"
 
 focus || fail "the main window did not take the focus"
 # File, then Open (after New), then its first named list (after From file...).
@@ -74,7 +103,7 @@ wait_until 10 popups 1 || fail "the File menu did not open"
 xdotool key Down Right
 wait_until 10 popups 2 || fail "the Open submenu did not open"
 xdotool key Down Return
-wait_until 20 titled "[Halves: Stopped]" || fail "File > Open did not open Halves: $(caption)"
+wait_until 20 titled "[Половинки: Stopped]" || fail "File > Open did not open Половинки: $(caption)"
 echo "ok: the named list opens from the File menu"
 
 # Control, Play (its first command).
@@ -83,9 +112,9 @@ focus || fail "the main window did not take the focus"
 xdotool key alt+c
 wait_until 10 popups 1 || fail "the Control menu did not open"
 xdotool key Return
-wait_until 20 titled "[Halves: Running]" || fail "Play did not start: $(caption)"
-bitmap_written() { bitmap=$(find "$work" -maxdepth 1 -iname '*.bmp' | head -n1) && [ -n "$bitmap" ] && [ -s "$bitmap" ]; }
-wait_until 20 bitmap_written || fail "no bitmap beside the program"
+wait_until 20 titled "[Половинки: Running]" || fail "Play did not start: $(caption)"
+bitmap_written() { bitmap=$(find "$wallpapers" -maxdepth 1 -iname '*.bmp' | head -n1) && [ -n "$bitmap" ] && [ -s "$bitmap" ]; }
+wait_until 20 bitmap_written || fail "no bitmap in $wallpapers: $(ls "$work")"
 # With the default settings the picture fills the screen: red on the left, blue on the right,
 # from the top row to the bottom one.
 pixels() {
@@ -107,7 +136,7 @@ focus || fail "the main window did not take the focus"
 xdotool key alt+F4
 hidden() { ! xdotool search --onlyvisible --name '^Orvane Wallpaper Changer' >/dev/null 2>&1; }
 wait_until 10 hidden || fail "Alt+F4 did not hide the window"
-kill -0 "$pid" 2>/dev/null || fail "Alt+F4 ended the program"
+[ -n "$(program_pids)" ] || fail "Alt+F4 ended the program"
 tray() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n1; }
 wait_until 20 tray || fail "no notification area with the icon"
 eval "$(xdotool getwindowgeometry --shell "$(tray)")"
@@ -115,6 +144,25 @@ eval "$(xdotool getwindowgeometry --shell "$(tray)")"
 xdotool mousemove $((X + 10)) $((Y + 10)) click 1
 wait_until 10 main_window || fail "a click on the icon did not bring the window back"
 echo "ok: Alt+F4 hides the window to the tray and a click on the icon brings it back"
+
+# Hidden again, a second start shows the window of the running program and ends.
+main=$(main_window)
+focus || fail "the main window did not take the focus"
+xdotool key alt+F4
+wait_until 10 hidden || fail "Alt+F4 did not hide the window"
+first=$(program_pids)
+"$wine_run" "$exe" >>"$work/log" 2>&1 || fail "the second start exited with $?"
+wait_until 10 main_window || fail "a second start did not show the window"
+[ "$(program_pids)" = "$first" ] || fail "a second copy runs: $(program_pids), first $first"
+echo "ok: a second start shows the running program's window and ends"
+
+# The list's second picture, green from edge to edge.
+centre() { convert "$bitmap" -alpha off -depth 8 -format "%[hex:p{$((screen_width / 2)),$((screen_height / 2))}]" info:; }
+centre_is() { [ "$(centre)" = "$1" ]; }
+"$wine_run" "$exe" --next >>"$work/log" 2>&1 || fail "--next exited with $?"
+wait_until 20 centre_is 00FF00 ||
+  fail "--next left the bitmap at $(centre)"
+echo "ok: --next shows the next picture"
 
 main=$(main_window)
 focus || fail "the main window did not take the focus"
@@ -128,4 +176,9 @@ keys=$(tr -d '\r' <"$ini" | sed -n 's/^\([A-Za-z]*\)=.*/\1/p' | sort | tr '\n' '
 expected="BGColor ChangeOldFashioned Height Interval Left StretchProportionally TempSaveDir TempSaveName Top Width "
 [ "$keys" = "$expected" ] || fail "the settings file holds the keys $keys: $(cat "$ini")"
 echo "ok: Exit writes the settings file with its ten keys"
+state="$work/OrvaneWallpaperChanger.state"
+for name in "$halves" "$green" "$work/Половинки.lst"; do
+  grep -qF "$(windows_path "$name")" "$state" || fail "the state file does not name $(windows_path "$name"): $(cat "$state")"
+done
+echo "ok: Exit keeps the list and its pictures under their Windows names"
 echo "PASS"
