@@ -7,7 +7,11 @@
 #   DESKTOP_MONITORS                              a function printing "NAME X Y W H" per monitor
 #                                                 (x_monitors unless set)
 #   DESKTOP_WIDTH, DESKTOP_HEIGHT                 the screen, for the program's check
+#   expect_wallpaper_each TEMP-FILE LEFT RIGHT BG a picture of its own on each monitor: the
+#                                                 second from the left its halves swapped
 #   expect_program_wallpaper PROGRAM RRGGBB       the real program plays a picture (see below);
+#   expect_program_shows_again CLEAR RRGGBB       after CLEAR blanked the desktop, a new start of
+#                                                 the program shows its picture again;
 #   expect_wayland_bounds                         and on Wayland keeps its stored bounds;
 #   desktop_program_start, desktop_program_exit,  with DESKTOP_WAYLAND=sway or gnome it runs as a
 #   desktop_keys, desktop_program_window,         Wayland client, driven through a virtual
@@ -233,13 +237,16 @@ _screen_shows() { # RRGGBB [X Y]
 }
 
 # "X,Y RRGGBB" per sample point: on each monitor a point in each half of the fitted picture
-# (a 4:3 picture fitted proportionally) and one in the background bars beside or above it.
+# (a 4:3 picture fitted proportionally) and one in the background bars beside or above it. With
+# DESKTOP_EACH set, every other monitor from the left shows the halves swapped.
 _expected_samples() { # LEFT RIGHT BG
-  local name x y w h fw fh
-  "${DESKTOP_MONITORS:-x_monitors}" | while read -r name x y w h; do
+  local name x y w h fw fh k=0 left right
+  "${DESKTOP_MONITORS:-x_monitors}" | sort -k2,2n -k3,3n | while read -r name x y w h; do
+    left=$1 right=$2
+    if [ -n "${DESKTOP_EACH:-}" ] && (( k++ % 2 == 1 )); then left=$2 right=$1; fi
     if (( w * 3 >= h * 4 )); then fh=$h; fw=$(( h * 4 / 3 )); else fw=$w; fh=$(( w * 3 / 4 )); fi
-    echo "$(( x + w / 2 - fw / 4 )),$(( y + h / 2 )) $1"
-    echo "$(( x + w / 2 + fw / 4 )),$(( y + h / 2 )) $2"
+    echo "$(( x + w / 2 - fw / 4 )),$(( y + h / 2 )) $left"
+    echo "$(( x + w / 2 + fw / 4 )),$(( y + h / 2 )) $right"
     if (( w - fw >= 32 )); then
       echo "$(( x + (w - fw) / 4 )),$(( y + h / 2 )) $3"
     elif (( h - fh >= 32 )); then
@@ -261,14 +268,20 @@ _monitors_show() {
 }
 
 # Sets the two-coloured picture through the applier and waits for every monitor to show it.
-expect_wallpaper() { # TEMP-FILE LEFT RIGHT BG [SECONDS]
-  "$DESKTOP_TOOL" "$1" "$2" "$3" "$4"
+expect_wallpaper() { # TEMP-FILE LEFT RIGHT BG [SECONDS] [TOOL-OPTION]
+  "$DESKTOP_TOOL" "$1" "$2" "$3" "$4" ${6:+"$6"}
   if ! wait_until "${5:-15}" _monitors_show "$2" "$3" "$4"; then
     echo "FAIL: after setting $1 the monitors ($("${DESKTOP_MONITORS:-x_monitors}" | tr '\n' ';')) show"
     paste <(_shown_samples "$2" "$3" "$4") <(_expected_samples "$2" "$3" "$4" | sed 's/^/expected /')
     return 1
   fi
-  echo "ok: $1 shows $2|$3 on $4 on every monitor"
+  echo "ok: $1 shows $2|$3 on $4 on every monitor${DESKTOP_EACH:+, every other one swapped}"
+}
+
+expect_wallpaper_each() { # TEMP-FILE LEFT RIGHT BG [SECONDS]
+  if ! DESKTOP_EACH=1 expect_wallpaper "$1" "$2" "$3" "$4" "${5:-15}" each; then
+    return 1
+  fi
 }
 
 # The real program as a new user meets it: a copy in a folder of its own with no settings file
@@ -297,6 +310,24 @@ expect_program_wallpaper() { # PROGRAM RRGGBB
   fi
   desktop_program_exit || return 1
   echo "ok: the program with its default settings shows $colour"
+}
+
+# After expect_program_wallpaper, whose Exit left the program playing: CLEAR blanks the
+# desktop's wallpaper (as a new login does where the desktop keeps none), and the next start of
+# the program shows its picture again before any change.
+expect_program_shows_again() { # CLEAR RRGGBB
+  local x=$((DESKTOP_WIDTH * 7 / 8)) y=$((DESKTOP_HEIGHT * 13 / 16))
+  "$1" || return 1
+  _screen_cleared() { ! _screen_shows "$2" "$x" "$y"; }
+  wait_until 10 _screen_cleared "$@" || { echo "FAIL: $1 did not clear the wallpaper"; return 1; }
+  desktop_program_start "$work/program" || return 1
+  if ! wait_until 30 _screen_shows "$2" "$x" "$y"; then
+    echo "FAIL: after a new start the screen shows $(screen_centre "$x" "$y") at $x,$y, not $2"
+    cat "$_program_log"
+    return 1
+  fi
+  desktop_program_exit || return 1
+  echo "ok: a new start shows $2 again"
 }
 
 # After expect_program_wallpaper, on Wayland: the compositor places windows, so the program

@@ -25,6 +25,7 @@ start_gnome_shell gnome-shell --x11 --replace
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030 30
 expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030 30
+expect_wallpaper_each "$work/wall.bmp" 3366CC C04020 102030 30
 # The dark style reads its own key. A picture set only there shows once the shell has switched
 # styles; then the applier must set that key as well. (A new path: a file rewritten while the
 # shell showed another picture has shown its old picture when named again.)

@@ -32,5 +32,6 @@ start_desktop_daemon 30 desktop_ready "$work/caja.log" caja --no-default-window 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030
 expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
+expect_wallpaper_each "$work/wall.bmp" 3366CC C04020 102030
 [ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
 echo "mate desktop: all passed"

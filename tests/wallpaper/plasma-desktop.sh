@@ -34,5 +34,6 @@ start_desktop_daemon 60 shell_ready "$work/plasmashell.log" plasmashell --no-res
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030 30
 expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030 30
+expect_wallpaper_each "$work/wall.bmp" 3366CC C04020 102030 30
 [ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
 echo "plasma desktop: all passed"

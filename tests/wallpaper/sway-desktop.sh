@@ -90,6 +90,7 @@ DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=sway
 # The tool reads the monitors as the program does: from the toolkit, as a Wayland client.
 QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030
 QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
+QT_QPA_PLATFORM=wayland expect_wallpaper_each "$work/wall.bmp" 3366CC C04020 102030
 mkdir -p "$work/odd \$HOME; name"
 QT_QPA_PLATFORM=wayland expect_wallpaper "$work/odd \$HOME; name/wall.bmp" 20A060 C04020 102030
 if [ -n "$program" ]; then
@@ -105,5 +106,8 @@ if [ -n "$program" ]; then
   export DESKTOP_WAYLAND=sway
   expect_program_wallpaper "$program" 8040C0
   expect_wayland_bounds
+  # sway keeps no wallpaper across its own restart: a new start of the program shows it again.
+  sway_clear() { swaymsg output '*' bg '#000000' solid_color >/dev/null; }
+  expect_program_shows_again sway_clear 8040C0
 fi
 echo "sway desktop: all passed"

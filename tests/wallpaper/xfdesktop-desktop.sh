@@ -32,6 +32,7 @@ start_desktop_daemon 30 desktop_ready "$work/xfdesktop.log" xfdesktop --disable-
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=x_screenshot
 expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030
 expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
+expect_wallpaper_each "$work/wall.bmp" 3366CC C04020 102030
 # The monitors swap places (the primary now on the right): the next change follows them.
 xrandr --output DUMMY1 --pos 0x0 --output DUMMY0 --pos 1280x0
 rearranged() { x_monitors | grep -q '^DUMMY0 1280 0 '; }
