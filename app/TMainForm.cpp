@@ -5,6 +5,7 @@
 #include "graphics/TPictureLoader.h"
 #include "playlist/ListNames.h"
 #include "playlist/TDropTarget.h"
+#include "playlist/TEntryFollower.h"
 #include "playlist/TFileIntake.h"
 #include "playlist/TImageIntake.h"
 #include "playlist/TListCommands.h"
@@ -50,6 +51,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -89,7 +91,8 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
     FSettings.DefaultSaveDir = FFiles.WallpaperFolder;
     ReadFontDatabase(font());
     setObjectName(QStringLiteral("MainForm"));
-    // A closed window goes to the tray, so there is nothing to minimise to.
+    // A closed window goes to the tray, so there is nothing to minimise to; without a tray the
+    // window gains minimising when it is closed (HideToTray).
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(Title));
@@ -97,29 +100,12 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
     resize(714, 478);
     move(288, 209);
 
-    // The desktop's icon theme where it has the standard name; our own pictures otherwise. In the
-    // order of TCommandPicture.
-    static constexpr std::pair<const char*, const char*> Pictures[] = {{"exit", "application-exit"},
-                                                                       {"window", nullptr},
-                                                                       {"play", "media-playback-start"},
-                                                                       {"pause", "media-playback-pause"},
-                                                                       {"stop", "media-playback-stop"},
-                                                                       {"add", "list-add"},
-                                                                       {"addfolder", nullptr},
-                                                                       {"delete", "list-remove"},
-                                                                       {"settings", "preferences-system"},
-                                                                       {"about", "help-about"},
-                                                                       {"save", "document-save"},
-                                                                       {"open", "document-open"},
-                                                                       {"new", "document-new"},
-                                                                       {"next", "media-skip-forward"},
-                                                                       {"previous", "media-skip-backward"},
-                                                                       {"shuffle", "media-playlist-shuffle"}};
-    for (const auto& [picture, themeName] : Pictures)
-    {
-        const QIcon own = CommandIcon(picture);
-        ilMainActions.append(themeName ? QIcon::fromTheme(QLatin1String(themeName), own) : own);
-    }
+    // Our own pictures rather than the icon theme's: theirs are often monochrome glyphs of the
+    // light palette that vanish on a dark tool bar, and the same grey for a running command as
+    // for an idle one. In the order of TCommandPicture.
+    for (const char* picture : {"exit", "window", "play", "pause", "stop", "add", "addfolder", "delete", "settings",
+                                "about", "save", "open", "new", "next", "previous", "shuffle"})
+        ilMainActions.append(CommandIcon(picture));
 
     CreateActions();
     CreateMenus();
@@ -268,6 +254,7 @@ void TMainForm::CreateActions()
         NewAction("aEachMonitor", "Control", tr("Different Picture on Each Monitor"),
                   tr("Give each monitor a picture of its own"), P::None, &TMainForm::aEachMonitorExecute);
     aEachMonitor->setCheckable(true);
+    aPlay->setCheckable(true); // checked while playing, so the tool bar shows what is in effect
     aAutostart = NewAction("aAutostart", "Control", tr("Start with the desktop session"), QString(), P::None,
                            &TMainForm::aAutostartExecute);
     aAutostart->setCheckable(true);
@@ -497,6 +484,7 @@ void TMainForm::FormCreate()
             [this](const QString& message) { ShowErrorReport(FDialogs, this, message); });
     lbItems->setModel(&FPlaylist->Model());
     FDelegate = new TPlaylistDelegate(lbItems);
+    FFollower = new TEntryFollower(*lbItems);
     lbItems->setItemDelegate(FDelegate);
     lbItems->installEventFilter(this);
     new TDropTarget(*lbItems, [this](const std::vector<std::string>& paths) {
@@ -589,12 +577,23 @@ void TMainForm::HideToTray()
 {
     if (!tiSysTray->HostAvailable() || !tiSysTray->ShowIcon())
     {
-        // Without a notification area a hidden window could never be brought back.
+        // Without a notification area a hidden window could never be brought back: it is
+        // minimised instead, which a window manager allows only a window that offers it. Set on
+        // the native window: the widget's own flags would make it anew, and the new window's
+        // first map races the minimising.
+        OfferMinimising(true);
         showMinimized();
         return;
     }
+    OfferMinimising(false); // in the tray again: the window is as designed
     hide();
     FTrayHostWatch->start();
+}
+
+void TMainForm::OfferMinimising(bool offer)
+{
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowMinimizeButtonHint, offer);
 }
 
 void TMainForm::TrayHostWatchTimer()
@@ -643,6 +642,7 @@ void TMainForm::UpdateCaption()
                    DecodePath(ListNameFromPath(FDocument.ListFileName())) + QStringLiteral(": ") +
                    tr(StateNames[ttChange->isActive() ? 1 : 0]) +
                    QLatin1String(StateNames[FDocument.Modified() ? 3 : 2]) + QLatin1Char(']'));
+    aPlay->setChecked(ttChange->isActive());
     // Every change of the document or of the running state passes here.
     if (FSession)
         FSession->Changed();
@@ -667,6 +667,7 @@ void TMainForm::UpdateMarks()
     else
         FDelegate->SetMonitorMarks(monitors);
     lbItems->viewport()->update();
+    FFollower->Follow(order.Current());
 }
 
 void TMainForm::HoldListCommands(bool held)
@@ -822,6 +823,8 @@ void TMainForm::SetProgramFolder(const std::string& folder)
 
 void TMainForm::aPlayExecute()
 {
+    // The press toggled the mark; a Play that fails leaves the caption, and so the mark, alone.
+    const auto mark = qScopeGuard([this] { aPlay->setChecked(ttChange->isActive()); });
     FPlayback->aPlayExecute();
 }
 

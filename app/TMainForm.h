@@ -31,6 +31,7 @@ class QToolButton;
 class TAboutDlg;
 class TBlinkyForm;
 class TDialogs;
+class TEntryFollower;
 class TFileIntake;
 class TListCommands;
 class TMonitorWatch;
@@ -81,6 +82,7 @@ public:
 
     void UpdateCaption();
     void HideToTray();
+    void OfferMinimising(bool offer);
     void ShowFromTray();
     // While in the tray: shows the window again when the notification area has gone.
     void TrayHostWatchTimer();
@@ -254,6 +256,7 @@ private:
     std::unique_ptr<TWallpaperChanger> FChanger;
     std::unique_ptr<TSessionKeeper> FSession;
     TPlaylistDelegate* FDelegate = nullptr;
+    TEntryFollower* FFollower = nullptr;
     const TFileLocations FFiles;
     TPlayback* FPlayback = nullptr;
     TMonitorWatch* FMonitorWatch = nullptr;

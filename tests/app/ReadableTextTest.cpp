@@ -29,12 +29,19 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QToolButton>
+#include <QAction>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -55,11 +62,29 @@ QPalette DarkPalette()
     return p;
 }
 
+// Plasma's Breeze Dark colour scheme, as its colour file gives it.
+QPalette BreezeDarkPalette()
+{
+    QPalette p(QColor(49, 54, 59), QColor(42, 46, 50));
+    const QColor text(252, 252, 252);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                           QPalette::BrightText, QPalette::ToolTipText})
+        p.setColor(role, text);
+    p.setColor(QPalette::Base, QColor(27, 30, 32));
+    p.setColor(QPalette::AlternateBase, QColor(35, 38, 41));
+    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    p.setColor(QPalette::HighlightedText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(161, 169, 177));
+    p.setColor(QPalette::Link, QColor(29, 153, 243));
+    return p;
+}
+
 enum class TPaletteKind
 {
     Platform,
     Light,
-    Dark
+    Dark,
+    BreezeDark
 };
 
 struct TMeasure
@@ -149,6 +174,8 @@ struct TPaletteScope
                 std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardPalette());
         else if (kind == TPaletteKind::Dark)
             QApplication::setPalette(DarkPalette());
+        else if (kind == TPaletteKind::BreezeDark)
+            QApplication::setPalette(BreezeDarkPalette());
     }
     ~TPaletteScope() { QApplication::setPalette(FOriginal); }
     TPaletteScope(const TPaletteScope&) = delete;
@@ -193,7 +220,7 @@ struct ReadableTextTest : ::testing::WithParamInterface<TPaletteKind>, TPaletteS
 
     QString Name() const
     {
-        static const char* const Names[] = {"platform", "light", "dark"};
+        static const char* const Names[] = {"platform", "light", "dark", "breeze-dark"};
         return QString::fromLatin1(Names[static_cast<int>(GetParam())]);
     }
 
@@ -376,9 +403,96 @@ TEST_P(ReadableTextTest, AboutBox)
     ExpectReadable(measures);
 }
 
+// How well a picture's silhouette stands out on the ground: the median, over the picture's
+// pixels beside the ground, of the contrast of that pixel or the one just inside it (an
+// antialiased edge blends its outermost pixel into the ground). A glyph in the ground's own
+// shade scores about 1, whatever its shape.
+double SilhouetteContrast(const QImage& shot, const QRect& picture, QRgb ground)
+{
+    const auto contrast = [&](int x, int y) {
+        return ContrastRatio(QColor::fromRgb(shot.pixel(x, y)), QColor::fromRgb(ground));
+    };
+    const auto isGround = [&](int x, int y) { return contrast(x, y) < 1.15; }; // the bar's own shading
+    std::vector<double> edge;
+    for (int y = picture.top(); y <= picture.bottom(); ++y)
+        for (int x = picture.left(); x <= picture.right(); ++x)
+        {
+            if (isGround(x, y))
+                continue;
+            const QPoint around[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            if (std::none_of(std::begin(around), std::end(around), [&](QPoint p) { return isGround(p.x(), p.y()); }))
+                continue;
+            double best = contrast(x, y);
+            for (const QPoint p : around)
+                if (!isGround(p.x(), p.y()))
+                    best = std::max(best, contrast(p.x(), p.y()));
+            edge.push_back(best);
+        }
+    if (edge.empty())
+        return 1;
+    const auto middle = edge.begin() + static_cast<std::ptrdiff_t>(edge.size() / 2);
+    std::nth_element(edge.begin(), middle, edge.end());
+    return *middle;
+}
+
+// Every picture of the tool bar stands out on it (3:1, as the guidelines ask of graphics), and
+// a running Play and a Shuffle that is on look so; after a switch between light and dark the
+// pictures are drawn for the new palette.
+TEST_P(ReadableTextTest, ToolBarPicturesStandOutAndShowWhatIsOn)
+{
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    const auto measure = [this](const char* when) {
+        QWidget* bar = Child<QToolBar>(*Form, "tbToolBar");
+        const QImage shot = bar->grab().toImage();
+        Keep(shot, QStringLiteral("toolbar-") + QLatin1String(when));
+        int pictures = 0;
+        for (const QToolButton* button : bar->findChildren<QToolButton*>())
+        {
+            if (!button->isVisible() || button->icon().isNull() || button->isChecked())
+                continue;
+            const QSize size = button->iconSize();
+            QRect picture(QPoint(), size);
+            picture.moveCenter(button->geometry().center());
+            if (button->popupMode() == QToolButton::MenuButtonPopup)
+                picture.moveLeft(button->geometry().left() + 3); // beside the arrow
+            const QRgb ground = Measure(QString(), shot, button->geometry()).Ground.rgb();
+            const double ratio = SilhouetteContrast(shot, picture.adjusted(-2, -2, 2, 2), ground);
+            std::cout << "contrast " << Name().toStdString() << ' ' << when << " picture "
+                      << button->objectName().toStdString() << ": " << ratio << '\n';
+            EXPECT_GE(ratio, 3.0) << when << ' ' << button->objectName().toStdString();
+            ++pictures;
+        }
+        EXPECT_GE(pictures, 12) << when;
+    };
+    measure("stopped");
+
+    const auto play = [this] { return Child<QToolButton>(*Form, "btnPlay")->grab().toImage(); };
+    const QImage stopped = play();
+    Child<QTimer>(*Form, "ttChange")->start();
+    Form->UpdateCaption();
+    EXPECT_NE(play(), stopped) << "Play looks the same running and stopped";
+    Child<QTimer>(*Form, "ttChange")->stop();
+    Form->UpdateCaption();
+    EXPECT_EQ(play(), stopped);
+
+    const auto shuffle = [this] { return Child<QToolButton>(*Form, "btnShuffle")->grab().toImage(); };
+    const QImage off = shuffle();
+    Child<QAction>(*Form, "aShuffle")->trigger();
+    EXPECT_NE(shuffle(), off) << "Shuffle looks the same on and off";
+    Child<QAction>(*Form, "aShuffle")->trigger();
+
+    const bool dark = RelativeLuminance(QApplication::palette().color(QPalette::Window)) < 0.2;
+    QApplication::setPalette(
+        dark ? std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")))->standardPalette()
+             : BreezeDarkPalette());
+    QCoreApplication::sendPostedEvents();
+    measure("switched");
+}
+
 std::string PaletteName(const ::testing::TestParamInfo<TPaletteKind>& kind)
 {
-    static const char* const Names[] = {"Platform", "Light", "Dark"};
+    static const char* const Names[] = {"Platform", "Light", "Dark", "BreezeDark"};
     return Names[static_cast<int>(kind.param)];
 }
 
@@ -406,7 +520,8 @@ TEST_P(ReadableTextTest, DialogsFollowAPaletteChangeWhileRunning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ReadableTextTest,
-                         ::testing::Values(TPaletteKind::Platform, TPaletteKind::Light, TPaletteKind::Dark),
+                         ::testing::Values(TPaletteKind::Platform, TPaletteKind::Light, TPaletteKind::Dark,
+                                           TPaletteKind::BreezeDark),
                          PaletteName);
 
 } // namespace

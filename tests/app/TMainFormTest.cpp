@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,6 +220,8 @@ TEST_F(MainFormTest, WithoutATrayHostClosingMinimisesInsteadOfHiding)
     Form->close();
     EXPECT_TRUE(Form->isVisible());
     EXPECT_TRUE(Form->isMinimized());
+    // A window manager minimises only a window that offers it.
+    EXPECT_TRUE(Form->windowHandle()->flags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(Area->Count(TNotifyMessage::Add), 0);
     EXPECT_TRUE(QFile::exists(IniName));
 
@@ -227,6 +231,7 @@ TEST_F(MainFormTest, WithoutATrayHostClosingMinimisesInsteadOfHiding)
     Form->close();
     EXPECT_FALSE(Form->isVisible());
     EXPECT_TRUE(Area->Present);
+    EXPECT_FALSE(Form->windowHandle()->flags() & Qt::WindowMinimizeButtonHint);
 }
 
 TEST_F(MainFormTest, WindowInTheTrayComesBackWhenTheTrayHostGoesAway)
@@ -274,8 +279,9 @@ TEST_F(MainFormTest, AboutFromTheHelpMenuShowsTheBoxModallyAndReturnsAfterOk)
 
 } // namespace
 
-// The desktop's icon theme gives the pictures it has under their standard names; the rest stay ours.
-TEST_F(MainFormTest, CommandPicturesComeFromTheIconThemeWhereItHasThem)
+// The icon theme's glyphs are drawn for one palette (Breeze's black ones vanish on its dark
+// tool bar): the pictures stay ours, whatever theme the desktop names.
+TEST_F(MainFormTest, CommandPicturesAreOursWhateverTheIconTheme)
 {
     QTemporaryDir themes;
     const QString folder = themes.filePath(QStringLiteral("Test/16x16/actions"));
@@ -286,7 +292,7 @@ TEST_F(MainFormTest, CommandPicturesComeFromTheIconThemeWhereItHasThem)
         "[Icon Theme]\nName=Test\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
     index.close();
     QImage picture(16, 16, QImage::Format_ARGB32);
-    picture.fill(Qt::magenta);
+    picture.fill(Qt::black);
     ASSERT_TRUE(picture.save(folder + QStringLiteral("/media-playback-start.png")));
 
     const QStringList paths = QIcon::themeSearchPaths();
@@ -295,12 +301,9 @@ TEST_F(MainFormTest, CommandPicturesComeFromTheIconThemeWhereItHasThem)
     QIcon::setThemeName(QStringLiteral("Test"));
     Create();
     const QImage play = Child<QAction>(*Form, "aPlay")->icon().pixmap(16, 16).toImage();
-    const QImage stop = Child<QAction>(*Form, "aStop")->icon().pixmap(16, 16).toImage();
     QIcon::setThemeName(name);
     QIcon::setThemeSearchPaths(paths);
 
-    EXPECT_EQ(play.pixelColor(8, 8), QColor(Qt::magenta));
-    // The theme has no stop picture: ours is drawn.
-    EXPECT_FALSE(stop.isNull());
-    EXPECT_EQ(stop, QIcon(QStringLiteral(":/actions/stop.svg")).pixmap(16, 16).toImage());
+    EXPECT_NE(play.pixelColor(8, 8), QColor(Qt::black));
+    EXPECT_EQ(play.pixelColor(0, 0).alpha(), 0); // our triangle, not the theme's square
 }

@@ -3,7 +3,8 @@
 # driver), drawing the background itself, one picture spanned over both. The same path is
 # rewritten with another picture (the shell must notice), then once more in the dark style,
 # which reads its own key; then the real program plays a picture with its default settings.
-# Skips where gnome-shell is absent.
+# Stock GNOME has no notification area: closing the window minimises it, and a click on it in
+# the overview brings it back. Skips where gnome-shell is absent.
 #
 #   gnome-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail
@@ -35,4 +36,38 @@ gsettings set org.gnome.desktop.background picture-uri-dark "file://$work/dark.p
 wait_until 30 _screen_shows 602080 || { echo "FAIL: the dark style shows $(screen_centre), not 602080"; exit 1; }
 expect_wallpaper "$work/dark.bmp" 20A060 C04020 102030 30
 [ -z "$program" ] || expect_program_wallpaper "$program" 8040C0
+
+_minimised() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+_restored() { ! _minimised "$1" && xwininfo -id "$1" | grep -q IsViewable; }
+# The overview shows the one window's picture in the middle of the primary monitor: its list is
+# the lightest thing there.
+_thumbnail_shown() {
+  local c
+  c=$(screen_centre 960 540)
+  (( 16#${c:0:2} > 0xE0 && 16#${c:2:2} > 0xE0 && 16#${c:4:2} > 0xE0 ))
+}
+# The overview's zoom has ended once two screenshots in a row show the same.
+_overview_settled() {
+  x_screenshot "$work/overview-now.ppm" || return 1
+  local same=1
+  [ -f "$work/overview-before.ppm" ] && compare -metric AE "$work/overview-before.ppm" "$work/overview-now.ppm" null: 2>/dev/null && same=0
+  mv "$work/overview-now.ppm" "$work/overview-before.ppm"
+  return $same
+}
+expect_close_minimises() {
+  desktop_program_start "$work/program" || return 1
+  local window=$main
+  desktop_keys alt+F4
+  _program_step 20 _minimised "$window" "Alt+F4 did not minimise the window without a notification area" || return 1
+  kill -0 "$pid" || { echo "FAIL: Alt+F4 ended the program"; return 1; }
+  _gnome_shell Set OverviewActive '<true>' >/dev/null
+  _program_step 20 _thumbnail_shown "the overview did not show the minimised window" || return 1
+  move_pointer 960 540 && _program_step 20 _overview_settled "the overview did not come to rest" || return 1
+  xdotool click 1
+  _program_step 20 _restored "$window" "a click in the overview did not bring the window back" || return 1
+  _program_step 20 _program_focused "the restored window did not take the focus" || return 1
+  desktop_program_exit || return 1
+  echo "ok: Alt+F4 minimises the window, the overview brings it back"
+}
+[ -z "$program" ] || expect_close_minimises
 echo "gnome desktop: all passed"
