@@ -103,8 +103,8 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
     // Our own pictures rather than the icon theme's: theirs are often monochrome glyphs of the
     // light palette that vanish on a dark tool bar, and the same grey for a running command as
     // for an idle one. In the order of TCommandPicture.
-    for (const char* picture : {"exit", "window", "play", "pause", "stop", "add", "addfolder", "delete", "settings",
-                                "about", "save", "open", "new", "next", "previous", "shuffle"})
+    for (const char* picture : {"exit", "window", "play", "pause", "stop", "add", "addfolder", "delete",
+                                "settings", "about", "save", "open", "new", "next", "previous", "shuffle"})
         ilMainActions.append(CommandIcon(picture));
 
     CreateActions();

@@ -12,6 +12,7 @@
 #include "wallpaper/TPlayback.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -28,18 +29,17 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
-#include <QToolButton>
-#include <QAction>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -420,7 +420,8 @@ double SilhouetteContrast(const QImage& shot, const QRect& picture, QRgb ground)
             if (isGround(x, y))
                 continue;
             const QPoint around[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-            if (std::none_of(std::begin(around), std::end(around), [&](QPoint p) { return isGround(p.x(), p.y()); }))
+            if (std::none_of(std::begin(around), std::end(around),
+                             [&](QPoint p) { return isGround(p.x(), p.y()); }))
                 continue;
             double best = contrast(x, y);
             for (const QPoint p : around)
