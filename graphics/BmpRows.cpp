@@ -189,7 +189,8 @@ void ExpandRow(const THeader& h, const unsigned char* in, std::uint8_t* out)
         for (std::size_t x = 0; x < width; ++x)
         {
             const int shift = 8 - h.Bits * (1 + static_cast<int>(x % static_cast<std::size_t>(perByte)));
-            const unsigned index = (in[x / static_cast<std::size_t>(perByte)] >> shift) & mask;
+            const unsigned index =
+                (static_cast<unsigned>(in[x / static_cast<std::size_t>(perByte)]) >> shift) & mask;
             std::memcpy(out + 4 * x, h.Palette[index].data(), 4);
         }
         return;
