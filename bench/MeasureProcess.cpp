@@ -9,7 +9,8 @@
 //   mark NAME rss_kb=... hwm_kb=... cpu_ms=... wall_ms=...
 //   exit status=... wall_ms=... cpu_ms=... maxrss_kb=...
 // --window-shown: also prints "shown wall_ms=..." when the process first maps a top-level
-// window on $DISPLAY, then ends the process.
+// window on $DISPLAY, then, once the process has used no CPU for half a second (its start-up
+// work done), "idle rss_kb=... cpu_ms=...", and ends the process.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -132,6 +133,16 @@ int main(int argc, char** argv)
                 break;
             }
         }
+        // Idle: the CPU time stands still over ten samples 50 ms apart (or 10 s have passed).
+        double cpu = CpuMs(pid);
+        for (int still = 0, samples = 0; still < 10 && samples < 200; ++samples)
+        {
+            usleep(50000);
+            const double now = CpuMs(pid);
+            still = now == cpu ? still + 1 : 0;
+            cpu = now;
+        }
+        std::printf("idle rss_kb=%ld cpu_ms=%.0f\n", StatusKb(pid, "VmRSS:"), cpu);
         kill(pid, SIGTERM);
     }
     else if (marks)

@@ -3,15 +3,21 @@
 # a private Xvfb) beside three peer thumbnailers making 98x98 thumbnails of the same files at the
 # same parallelism, vipsthumbnail and ImageMagick batched (many files per process). Every figure
 # comes from the kernel (orvane_measure): wall and CPU time of the whole processes, the memory
-# the program keeps once the list is in (VmRSS) and its peak while adding (VmHWM).
-# Prints the README's benchmark tables in Markdown, with the machine's load before and after.
-# Usage: compare-intake-peers.sh PHOTODIR [BUILDDIR] [ROUNDS]   (photos: bench/make-photo-set.sh)
+# the program keeps once the list is in (VmRSS) and its peak while adding (VmHWM), at lengths
+# going round a set's files (LISTS="set:count ..." to choose them).
+# One row per set: baseline and progressive JPEGs, each format of make-format-set.sh (large PNGs of
+# 8 and 16 bits and with a palette, GIFs, BMPs) and all of them mixed; a set with no files is left
+# out. Prints the benchmark tables in Markdown, with the machine's load before and after.
+# Usage: compare-intake-peers.sh PHOTODIR [BUILDDIR] [ROUNDS] [SETS]
+#   (photos: bench/make-photo-set.sh and bench/make-format-set.sh into the same folder;
+#    SETS: the sets to time, by default "baseline progressive png8 png16 pngpal gif bmp mixed")
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-lib.sh"
 photos=$(realpath "${1:?photo folder}")
 build=$(realpath "${2:-build/release}")
 ROUNDS=${3:-3}
+SETS=${4:-baseline progressive png8 png16 pngpal gif bmp mixed}
 measure=$build/bench/orvane_measure
 run=$build/bench/orvane_program_run
 install_peers libvips-tools libgdk-pixbuf2.0-bin imagemagick
@@ -21,13 +27,20 @@ start_xvfb 1920 1080 "$tmp"
 export QT_QPA_PLATFORM=xcb
 load_before=$(load_avg)
 
-# The sets: every photo, and the baseline (not progressive) ones alone.
-find "$photos" -maxdepth 1 -name '*.jpg' | sort >"$tmp/mixed.txt"
+# The sets: the JPEGs split by their kind (jpeg: both), each other format by its name, and every
+# file mixed.
+find "$photos" -maxdepth 1 -name 'photo-*.jpg' | sort >"$tmp/jpeg.txt"
 : >"$tmp/baseline.txt"
 : >"$tmp/progressive.txt"
-tr '\n' '\0' <"$tmp/mixed.txt" | xargs -0 identify -ping -format '%[interlace] %i\n' >"$tmp/kinds.txt"
-sed -n 's/^JPEG //p' "$tmp/kinds.txt" >"$tmp/progressive.txt"
-sed -n 's/^None //p' "$tmp/kinds.txt" >"$tmp/baseline.txt"
+if [ -s "$tmp/jpeg.txt" ]; then
+  tr '\n' '\0' <"$tmp/jpeg.txt" | xargs -0 identify -ping -format '%[interlace] %i\n' >"$tmp/kinds.txt"
+  sed -n 's/^JPEG //p' "$tmp/kinds.txt" >"$tmp/progressive.txt"
+  sed -n 's/^None //p' "$tmp/kinds.txt" >"$tmp/baseline.txt"
+fi
+for format in png8 png16 pngpal gif bmp; do
+  find "$photos" -maxdepth 1 -name "$format-*" | sort >"$tmp/$format.txt"
+done
+cat "$tmp"/{jpeg,png8,png16,pngpal,gif,bmp}.txt | sort >"$tmp/mixed.txt"
 
 # make_list SET COUNT: a list file of COUNT entries going round the set's photos.
 make_list() {
@@ -74,8 +87,9 @@ echo "|---|---|---|---|---|---|"
 median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
 peers=("vipsthumbnail vips_batch" "ImageMagick magick_batch" "gdk-pixbuf-thumbnailer pixbuf_one")
-for set in baseline mixed; do
+for set in $SETS; do
   n=$(wc -l <"$tmp/$set.txt")
+  [ "$n" -gt 0 ] || continue
   read -r _ _ _ _ workers _ <<<"$(ours "$set" "$n")"
   batch=$(((n + workers - 1) / workers))
   # Rounds of the program and every peer in turn, so that a change of the machine's load falls
@@ -109,15 +123,15 @@ echo "Workers and peer processes at a time: $workers."
 echo
 echo "### Memory of the program adding a list (VmRSS once the list is in, VmHWM while adding)"
 echo
-echo "| list | entries | at start | kept | allowed (48 MB + 50 KB an entry) | peak |"
+echo "| list | entries | at start | kept | allowed (48 MB + 25 KB an entry) | peak |"
 echo "|---|---|---|---|---|---|"
-for set in mixed progressive; do
-  for count in 50 200 800 2000; do
-    read -r _ _ kept peak _ started <<<"$(ours "$set" "$count")"
-    printf '| %s | %d | %.1f MB | %.1f MB | %.1f MB | %.1f MB |\n' "$set" "$count" "$(ratio "$started" 1024 1)" \
-      "$(ratio "$kept" 1024 1)" "$(awk -v n="$count" 'BEGIN {printf "%.1f", 48 + n * 50 / 1024}')" \
-      "$(ratio "$peak" 1024 1)"
-  done
+for list in ${LISTS:-jpeg:50 jpeg:2000 jpeg:10000 progressive:2000 mixed:50 mixed:800 mixed:2000}; do
+  set=${list%:*} count=${list#*:}
+  [ -s "$tmp/$set.txt" ] || continue
+  read -r _ _ kept peak _ started <<<"$(ours "$set" "$count")"
+  printf '| %s | %d | %.1f MB | %.1f MB | %.1f MB | %.1f MB |\n' "$set" "$count" "$(ratio "$started" 1024 1)" \
+    "$(ratio "$kept" 1024 1)" "$(awk -v n="$count" 'BEGIN {printf "%.1f", 48 + n * 25 / 1024}')" \
+    "$(ratio "$peak" 1024 1)"
 done
 echo
 echo "Load (1, 5, 15 min): $load_before before, $(load_avg) after; $(nproc) CPUs."

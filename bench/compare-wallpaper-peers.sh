@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # One wallpaper change as a whole process, the program's own (decode, compose, write the BMP,
-# set the X root) beside feh --bg-fill and hsetroot -fill on the same photo, each against a
-# private Xvfb of the screen's size: 1920x1080 and 3840x2160, a baseline and a progressive JPEG.
+# set the X root) beside feh --bg-fill, hsetroot -fill and xwallpaper --zoom on the same picture,
+# each against a private Xvfb of the screen's size: 1920x1080 and 3840x2160, one picture of each
+# kind given (a baseline and a progressive JPEG, PNGs, a GIF, a BMP).
 # Wall and CPU time (user + system) come from the kernel (orvane_measure), the median of RUNS.
-# Then playback: the main window plays CHANGES changes of the two photos in turn onto a
+# Then playback: the main window plays CHANGES changes of the first two pictures in turn onto a
 # 1920x1080 root, and the memory it keeps (VmRSS) after the first and after the last is read.
-# Prints the README's benchmark tables in Markdown with the machine's load before and after.
-# Usage: compare-wallpaper-peers.sh BASELINE.jpg PROGRESSIVE.jpg [BUILDDIR] [RUNS] [CHANGES]
+# Prints the benchmark tables in Markdown with the machine's load before and after.
+# Usage: compare-wallpaper-peers.sh BUILDDIR RUNS CHANGES PICTURE...   (each row is named by the
+# picture's file name up to its first "-")
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-lib.sh"
-baseline=$(realpath "${1:?baseline photo}")
-progressive=$(realpath "${2:?progressive photo}")
-build=$(realpath "${3:-build/release}")
-runs=${4:-7}
-changes=${5:-300}
+build=$(realpath "${1:?build folder}")
+runs=${2:?runs}
+changes=${3:?changes}
+shift 3
+pictures=()
+for picture in "$@"; do pictures+=("$(realpath "$picture")"); done
+[ ${#pictures[@]} -ge 2 ] || { echo "give at least two pictures" >&2; exit 2; }
 measure=$build/bench/orvane_measure
-install_peers feh hsetroot
+install_peers feh hsetroot xwallpaper
 tmp=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$tmp"' EXIT
 load_before=$(load_avg)
@@ -33,32 +37,34 @@ median_of() {
 $(cut -d' ' -f2 "$tmp/runs" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')"
 }
 
-echo "### One wallpaper change, whole process (median of $runs; ratio = ours / the faster peer's)"
+echo "### One wallpaper change, whole process (median of $runs; speed ratio = the fastest peer's wall time / ours)"
 echo
-echo "| screen | photo | program: wall / CPU | feh --bg-fill | hsetroot -fill | wall ratio | CPU ratio |"
-echo "|---|---|---|---|---|---|---|"
+echo "| screen | picture | program: wall / CPU | feh --bg-fill | hsetroot -fill | xwallpaper --zoom | speed ratio | CPU ratio (ours / that peer's) |"
+echo "|---|---|---|---|---|---|---|---|"
 for size in 1920x1080 3840x2160; do
   w=${size%x*} h=${size#*x}
   start_xvfb "$w" "$h" "$tmp"
-  for kind in baseline progressive; do
-    photo=${!kind}
-    read -r ours_wall ours_cpu <<<"$(median_of "$build/bench/orvane_program_run" change "$photo" "$w" "$h")"
-    read -r feh_wall feh_cpu <<<"$(HOME=$tmp median_of feh --no-fehbg --bg-fill "$photo")"
-    read -r hs_wall hs_cpu <<<"$(median_of hsetroot -fill "$photo")"
-    # The faster peer by wall time.
-    if awk -v a="$feh_wall" -v b="$hs_wall" 'BEGIN {exit !(a <= b)}'; then
-      best_wall=$feh_wall best_cpu=$feh_cpu
-    else
-      best_wall=$hs_wall best_cpu=$hs_cpu
-    fi
-    printf '| %s | %s | %.0f / %.0f ms | %.0f / %.0f ms | %.0f / %.0f ms | %sx | %sx |\n' "$size" "$kind" \
-      "$ours_wall" "$ours_cpu" "$feh_wall" "$feh_cpu" "$hs_wall" "$hs_cpu" \
-      "$(ratio "$ours_wall" "$best_wall")" "$(ratio "$ours_cpu" "$best_cpu")"
+  for picture in "${pictures[@]}"; do
+    kind=$(basename "$picture")
+    kind=${kind%%-*}
+    read -r ours_wall ours_cpu <<<"$(median_of "$build/bench/orvane_program_run" change "$picture" "$w" "$h")"
+    read -r feh_wall feh_cpu <<<"$(HOME=$tmp median_of feh --no-fehbg --bg-fill "$picture")"
+    read -r hs_wall hs_cpu <<<"$(median_of hsetroot -fill "$picture")"
+    read -r xw_wall xw_cpu <<<"$(median_of xwallpaper --zoom "$picture")"
+    # The fastest peer by wall time.
+    best_wall=$feh_wall best_cpu=$feh_cpu
+    for peer in "$hs_wall $hs_cpu" "$xw_wall $xw_cpu"; do
+      read -r wall cpu <<<"$peer"
+      if awk -v a="$wall" -v b="$best_wall" 'BEGIN {exit !(a < b)}'; then best_wall=$wall best_cpu=$cpu; fi
+    done
+    printf '| %s | %s | %.0f / %.0f ms | %.0f / %.0f ms | %.0f / %.0f ms | %.0f / %.0f ms | %sx | %sx |\n' "$size" \
+      "$kind" "$ours_wall" "$ours_cpu" "$feh_wall" "$feh_cpu" "$hs_wall" "$hs_cpu" "$xw_wall" "$xw_cpu" \
+      "$(ratio "$best_wall" "$ours_wall")" "$(ratio "$ours_cpu" "$best_cpu")"
   done
   stop_xvfb
 done
 start_xvfb 1920 1080 "$tmp"
-printf '%s\r\n' "$baseline" "$progressive" >"$tmp/two.lst"
+printf '%s\r\n' "${pictures[0]}" "${pictures[1]}" >"$tmp/two.lst"
 out=$(QT_QPA_PLATFORM=xcb "$measure" --marks "$build/bench/orvane_program_run" changes "$tmp/two.lst" "$changes" 2>/dev/null)
 first=$(grep '^mark first' <<<"$out")
 last=$(grep '^mark last' <<<"$out")
@@ -73,5 +79,5 @@ printf '| %.1f MB | %.1f MB | %.1f MB | %.1f MB |\n' "$(ratio "$(field rss_kb "$
   "$(ratio "$(field rss_kb "$last")" 1024 1)" \
   "$(ratio "$(($(field rss_kb "$last") - $(field rss_kb "$first")))" 1024 1)" "$(ratio "$(field hwm_kb "$last")" 1024 1)"
 echo
-echo "Photos: $(identify -ping -format '%wx%h %[interlace] ' "$baseline" "$progressive")"
+echo "Pictures: $(identify -ping -format '%f %wx%h %[interlace]; ' "${pictures[@]}" 2>/dev/null)"
 echo "Load (1, 5, 15 min): $load_before before, $(load_avg) after; $(nproc) CPUs."
