@@ -1,7 +1,6 @@
 #include "playlist/TThumbnailCache.h"
 
 #include "playlist/TPlaylistModel.h"
-#include "playlist/TThumbnailer.h"
 #include "ui/PathText.h"
 #include "utils/AtomicFile.h"
 
@@ -11,11 +10,14 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr quint32 Magic = 0x4F565443; // "OVTC"
-constexpr quint32 Version = 1;
+// 2: the picture's part of each thumbnail and its place (1 held whole thumbnails; such a file
+// gives no records and the pictures are read again).
+constexpr quint32 Version = 2;
 
 // Size and modification time of a picture file, or nothing when it cannot be asked.
 std::optional<std::pair<std::int64_t, std::int64_t>> Identity(const std::string& path)
@@ -36,30 +38,40 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Identity(const std::string&
 
 void TThumbnailCache::Write(const TPlaylistModel& model) const
 {
-    QByteArray data;
-    {
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream out(&buffer);
+    // Each record's fields go into a small block of their own and its thumbnail's bytes are
+    // written straight from the model's image, so the file is never built whole in memory.
+    std::vector<QByteArray> blocks;
+    blocks.reserve(static_cast<std::size_t>(model.Count()) + 1);
+    const auto stream = [&blocks](const auto& write) {
+        QDataStream out(&blocks.emplace_back(), QIODevice::WriteOnly);
         out.setVersion(QDataStream::Qt_6_4);
-        out << Magic << Version;
-        for (int k = 0; k < model.Count(); ++k)
-        {
-            const std::string& path = model.Path(k);
-            const auto identity = Identity(path);
-            if (!identity)
-                continue;
-            const TItemInfo& info = model.Info(k);
-            // Records hold the whole thumbnail, as they always have.
-            const QImage thumb = TThumbnailer::Square(info);
+        write(out);
+    };
+    stream([](QDataStream& out) { out << Magic << Version; });
+    std::vector<std::string_view> parts;
+    parts.reserve(2 * blocks.capacity());
+    parts.emplace_back(blocks.back().constData(), static_cast<std::size_t>(blocks.back().size()));
+    for (int k = 0; k < model.Count(); ++k)
+    {
+        const std::string& path = model.Path(k);
+        const auto identity = Identity(path);
+        if (!identity)
+            continue;
+        const TItemInfo& info = model.Info(k);
+        const QImage& thumb = info.Thumbnail;
+        // The bytes close the record as a byte array's length and contents would.
+        stream([&](QDataStream& out) {
             out << QByteArray::fromStdString(path) << qint64(identity->first) << qint64(identity->second)
                 << qint32(info.ImageSize.X) << qint32(info.ImageSize.Y) << qint32(info.FileSize)
                 << qint32(thumb.format()) << qint32(thumb.width()) << qint32(thumb.height())
-                << qint32(thumb.bytesPerLine()) << thumb.devicePixelRatio()
-                << QByteArray(reinterpret_cast<const char*>(thumb.constBits()), thumb.sizeInBytes());
-        }
+                << qint32(thumb.bytesPerLine()) << thumb.devicePixelRatio() << qint32(info.ThumbnailAt.x())
+                << qint32(info.ThumbnailAt.y()) << quint32(thumb.sizeInBytes());
+        });
+        parts.emplace_back(blocks.back().constData(), static_cast<std::size_t>(blocks.back().size()));
+        parts.emplace_back(reinterpret_cast<const char*>(thumb.constBits()),
+                           static_cast<std::size_t>(thumb.sizeInBytes()));
     }
-    WriteFileAtomically(FPath, std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    WriteFileAtomically(FPath, parts, true);
 }
 
 void TThumbnailCache::Read()
@@ -81,12 +93,13 @@ void TThumbnailCache::Read()
         qint64 size = 0, modified = 0;
         qint32 width = 0, height = 0, fileSize = 0, format = 0, thumbWidth = 0, thumbHeight = 0,
                bytesPerLine = 0;
+        qint32 atX = 0, atY = 0;
         double ratio = 1;
         in >> path >> size >> modified >> width >> height >> fileSize >> format >> thumbWidth >>
-            thumbHeight >> bytesPerLine >> ratio >> bits;
+            thumbHeight >> bytesPerLine >> ratio >> atX >> atY >> bits;
         if (in.status() != QDataStream::Ok || format <= QImage::Format_Invalid ||
             format >= QImage::NImageFormats || thumbWidth <= 0 || thumbHeight <= 0 || bytesPerLine <= 0 ||
-            bits.size() != qint64(bytesPerLine) * thumbHeight)
+            atX < 0 || atY < 0 || bits.size() != qint64(bytesPerLine) * thumbHeight)
             return; // damaged: nothing of it is trusted
         QImage thumb(thumbWidth, thumbHeight, static_cast<QImage::Format>(format));
         if (thumb.isNull() || thumb.bytesPerLine() != bytesPerLine)
@@ -97,7 +110,7 @@ void TThumbnailCache::Read()
         info.ImageSize = {width, height};
         info.FileSize = fileSize;
         info.Thumbnail = std::move(thumb);
-        TThumbnailer::KeepPicturePart(info);
+        info.ThumbnailAt = QPoint(atX, atY);
         records[path.toStdString()] = TRecord{size, modified, std::move(info)};
     }
     FRecords = std::move(records);
