@@ -75,10 +75,10 @@ std::uint32_t U32(const unsigned char* p)
     return U16(p) | (U16(p + 2) << 16);
 }
 
-THeader ReadHeader(const QByteArray& data)
+// The header from the file's first `size` bytes (its headers, masks and palette), of a file of
+// `fileSize` bytes.
+THeader ParseHeader(const unsigned char* bytes, std::size_t size, std::uint64_t fileSize)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    const auto size = static_cast<std::size_t>(data.size());
     if (size < FileHeaderBytes + 12 || bytes[0] != 'B' || bytes[1] != 'M')
         throw Fault("Not a bitmap file");
     const std::size_t infoBytes = U32(bytes + FileHeaderBytes);
@@ -164,7 +164,7 @@ THeader ReadHeader(const QByteArray& data)
         std::size_t count = colours == 0 ? most : std::min<std::size_t>(colours, most);
         // Pixels that start sooner leave room for fewer colours (sparse OS/2 palettes).
         const std::size_t offset = U32(bytes + 10);
-        if (offset > at && offset < size)
+        if (offset > at && offset < fileSize)
             count = std::min(count, (offset - at) / entry);
         if (size - at < count * entry)
             throw Fault("The bitmap's palette is cut short");
@@ -173,9 +173,26 @@ THeader ReadHeader(const QByteArray& data)
         h.Palette.resize(most, {0, 0, 0, 0xFF});
     }
     const std::size_t offset = U32(bytes + 10);
-    h.PixelsAt = offset >= at && offset < size ? offset : at;
+    h.PixelsAt = offset >= at && offset < fileSize ? offset : at;
     h.Stride = static_cast<std::size_t>((h.Width * h.Bits + 31) / 32 * 4);
     return h;
+}
+
+// Headers of more than this are no bitmap's (the largest known is 124 bytes).
+constexpr std::size_t MaxInfoBytes = 4096;
+
+THeader ReadHeader(TByteSource& file)
+{
+    unsigned char start[FileHeaderBytes + 4] = {};
+    const std::size_t got = file.ReadAt(0, start, sizeof start);
+    const std::size_t infoBytes = got == sizeof start ? U32(start + FileHeaderBytes) : 0;
+    if (infoBytes > MaxInfoBytes)
+        throw Fault("The bitmap's header has an unknown size");
+    // The headers, bit masks and the largest palette.
+    std::vector<unsigned char> prefix(static_cast<std::size_t>(
+        std::min<std::uint64_t>(file.Size(), FileHeaderBytes + infoBytes + 16 + 1024)));
+    prefix.resize(file.ReadAt(0, prefix.data(), prefix.size()));
+    return ParseHeader(prefix.data(), prefix.size(), file.Size());
 }
 
 // One file row of uncompressed pixels as blue, green, red, alpha.
@@ -263,35 +280,39 @@ std::vector<std::uint8_t> ExpandRuns(const THeader& h, const unsigned char* in, 
 
 } // namespace
 
-QSize BmpRowsSize(const QByteArray& data)
+QSize BmpRowsSize(TByteSource& file)
 {
-    const THeader h = ReadHeader(data);
+    const THeader h = ReadHeader(file);
     return QSize(static_cast<int>(h.Width), static_cast<int>(h.Height));
 }
 
-std::int64_t BmpRowsCost(const QByteArray& data, QSize own)
+std::int64_t BmpRowsCost(TByteSource& file, QSize own)
 {
-    const std::int64_t row = std::int64_t{own.width()} * 4;
-    // The compression field is at the same place in every header but the oldest.
-    const bool runs = data.size() >= 34 && (data[30] == Rle8 || data[30] == Rle4) && data[31] == 0 &&
-                      static_cast<unsigned char>(data[14]) > 12;
-    return row + (runs ? std::int64_t{own.width()} * own.height() : 0);
+    // A row of pixels and one of the file; run-length files are read whole and their indices
+    // kept for the whole picture.
+    const std::int64_t rows = std::int64_t{own.width()} * 8 + 4;
+    const THeader h = ReadHeader(file);
+    if (h.Compression != Rle8 && h.Compression != Rle4)
+        return rows;
+    return rows + static_cast<std::int64_t>(file.Size() - h.PixelsAt) +
+           std::int64_t{own.width()} * own.height();
 }
 
-void DecodeBmpRows(const QByteArray& data, const TRowsHandler& handler)
+void DecodeBmpRows(TByteSource& file, const TRowsHandler& handler)
 {
-    const THeader h = ReadHeader(data);
+    const THeader h = ReadHeader(file);
     const QSize own(static_cast<int>(h.Width), static_cast<int>(h.Height));
     if (handler.Cover)
         handler.Cover(own);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    const auto size = static_cast<std::size_t>(data.size());
+    const std::uint64_t size = file.Size();
     const auto width = static_cast<std::size_t>(h.Width);
     const auto height = static_cast<std::size_t>(h.Height);
     std::vector<std::uint8_t> row(width * 4);
     if (h.Compression == Rle8 || h.Compression == Rle4)
     {
-        const std::vector<std::uint8_t> indices = ExpandRuns(h, bytes + h.PixelsAt, size - h.PixelsAt);
+        std::vector<std::uint8_t> runs(static_cast<std::size_t>(size - h.PixelsAt));
+        runs.resize(file.ReadAt(h.PixelsAt, runs.data(), runs.size()));
+        const std::vector<std::uint8_t> indices = ExpandRuns(h, runs.data(), runs.size());
         if (!handler.Begin(own))
             throw std::bad_alloc();
         for (std::size_t y = 0; y < height; ++y)
@@ -306,10 +327,13 @@ void DecodeBmpRows(const QByteArray& data, const TRowsHandler& handler)
         throw Fault("The bitmap's pixel data is cut short");
     if (!handler.Begin(own))
         throw std::bad_alloc();
+    std::vector<std::uint8_t> stored(h.Stride);
     for (std::size_t y = 0; y < height; ++y)
     {
         const std::size_t fileRow = h.TopDown ? y : height - 1 - y;
-        ExpandRow(h, bytes + h.PixelsAt + fileRow * h.Stride, row.data());
+        if (file.ReadAt(h.PixelsAt + fileRow * h.Stride, stored.data(), stored.size()) != stored.size())
+            throw Fault("The bitmap's pixel data is cut short");
+        ExpandRow(h, stored.data(), row.data());
         handler.Row(static_cast<int>(y), row.data());
     }
 }

@@ -2,7 +2,8 @@
 
 #include "graphics/TRowsHandler.h"
 
-#include <QByteArray>
+#include "utils/TByteSource.h"
+
 #include <QSize>
 
 #include <cstdint>
@@ -14,6 +15,6 @@
 // indices for run-length files, whose runs come in file order). Pure functions of the bytes;
 // failures throw std::runtime_error with the reason.
 
-QSize BmpRowsSize(const QByteArray& data);
-std::int64_t BmpRowsCost(const QByteArray& data, QSize own);
-void DecodeBmpRows(const QByteArray& data, const TRowsHandler& handler);
+QSize BmpRowsSize(TByteSource& file);
+std::int64_t BmpRowsCost(TByteSource& file, QSize own);
+void DecodeBmpRows(TByteSource& file, const TRowsHandler& handler);

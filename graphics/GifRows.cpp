@@ -2,6 +2,8 @@
 
 #include "graphics/TPictureLoader.h"
 
+#include "utils/TSequentialReader.h"
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -12,20 +14,10 @@
 
 namespace {
 
-struct TSource
-{
-    const GifByteType* At;
-    std::size_t Left;
-};
-
 int OnRead(GifFileType* gif, GifByteType* out, int length)
 {
-    auto* source = static_cast<TSource*>(gif->UserData);
-    const std::size_t n = std::min(source->Left, static_cast<std::size_t>(std::max(length, 0)));
-    std::memcpy(out, source->At, n);
-    source->At += n;
-    source->Left -= n;
-    return static_cast<int>(n);
+    auto* reader = static_cast<TSequentialReader*>(gif->UserData);
+    return static_cast<int>(reader->Read(out, static_cast<std::size_t>(std::max(length, 0))));
 }
 
 std::runtime_error Fault(int error)
@@ -38,12 +30,10 @@ std::runtime_error Fault(int error)
 class TGifRead
 {
 public:
-    explicit TGifRead(const QByteArray& data)
-        : FSource{reinterpret_cast<const GifByteType*>(data.constData()),
-                  static_cast<std::size_t>(data.size())}
+    explicit TGifRead(TByteSource& file) : FReader(file)
     {
         int error = 0;
-        FGif = DGifOpen(&FSource, OnRead, &error);
+        FGif = DGifOpen(&FReader, OnRead, &error);
         if (FGif == nullptr)
             throw Fault(error);
     }
@@ -97,26 +87,26 @@ public:
     }
 
 private:
-    TSource FSource;
+    TSequentialReader FReader;
     GifFileType* FGif = nullptr;
 };
 
 } // namespace
 
-QSize GifRowsSize(const QByteArray& data)
+QSize GifRowsSize(TByteSource& file)
 {
-    return TGifRead(data).Screen();
+    return TGifRead(file).Screen();
 }
 
-std::int64_t GifRowsCost(const QByteArray&, QSize own)
+std::int64_t GifRowsCost(TByteSource&, QSize own)
 {
-    // A row, and an interlaced frame's indices, at most the screen's.
-    return std::int64_t{own.width()} * 5 + std::int64_t{own.width()} * own.height();
+    // A row, and an interlaced frame's indices, at most the screen's; giflib's own state.
+    return std::int64_t{own.width()} * 5 + std::int64_t{own.width()} * own.height() + (256 << 10);
 }
 
-void DecodeGifRows(const QByteArray& data, const TRowsHandler& handler)
+void DecodeGifRows(TByteSource& file, const TRowsHandler& handler)
 {
-    TGifRead gif(data);
+    TGifRead gif(file);
     const QSize own = gif.Screen();
     if (handler.Cover)
         handler.Cover(own);

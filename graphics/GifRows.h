@@ -2,7 +2,8 @@
 
 #include "graphics/TRowsHandler.h"
 
-#include <QByteArray>
+#include "utils/TByteSource.h"
+
 #include <QSize>
 
 #include <cstdint>
@@ -12,6 +13,6 @@
 // four passes and are gathered first (a byte a pixel). Pure functions of the bytes; failures
 // throw std::runtime_error with giflib's reason.
 
-QSize GifRowsSize(const QByteArray& data);
-std::int64_t GifRowsCost(const QByteArray& data, QSize own);
-void DecodeGifRows(const QByteArray& data, const TRowsHandler& handler);
+QSize GifRowsSize(TByteSource& file);
+std::int64_t GifRowsCost(TByteSource& file, QSize own);
+void DecodeGifRows(TByteSource& file, const TRowsHandler& handler);

@@ -1,5 +1,7 @@
 #include "graphics/PngChunkCheck.h"
 
+#include "utils/TMemorySource.h"
+
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -23,20 +25,31 @@ std::uint32_t ReadBigEndian32(const unsigned char* p)
 
 void CheckPngChunks(const unsigned char* data, std::size_t size)
 {
-    if (size < sizeof Signature || std::memcmp(data, Signature, sizeof Signature) != 0)
+    TMemorySource source({data, size});
+    CheckPngChunks(source);
+}
+
+void CheckPngChunks(TByteSource& source)
+{
+    const std::uint64_t size = source.Size();
+    unsigned char head[sizeof Signature];
+    if (source.ReadAt(0, head, sizeof head) != sizeof head ||
+        std::memcmp(head, Signature, sizeof Signature) != 0)
         throw std::runtime_error("Not a PNG image");
-    std::size_t pos = sizeof Signature;
+    std::uint64_t pos = sizeof Signature;
     for (;;)
     {
-        if (size - pos < ChunkOverhead)
+        // Length and type.
+        unsigned char chunk[8];
+        if (size - pos < ChunkOverhead || source.ReadAt(pos, chunk, sizeof chunk) != sizeof chunk)
             throw std::runtime_error("The PNG image is truncated");
-        const std::uint32_t length = ReadBigEndian32(data + pos);
-        const bool imageData = std::memcmp(data + pos + 4, "IDAT", 4) == 0;
+        const std::uint32_t length = ReadBigEndian32(chunk);
+        const bool imageData = std::memcmp(chunk + 4, "IDAT", 4) == 0;
         if (length > 0x7FFFFFFFu || length > size - pos - ChunkOverhead)
             throw std::runtime_error("The PNG image is truncated or declares a chunk larger than the file");
         if (!imageData && length > MaxMetadataChunk)
             throw std::runtime_error("The PNG image holds an oversized metadata chunk");
-        if (std::memcmp(data + pos + 4, "IEND", 4) == 0)
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
             return;
         pos += ChunkOverhead + length;
     }

@@ -1,5 +1,7 @@
 #include "graphics/PngRows.h"
 
+#include "utils/TSequentialReader.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -9,11 +11,10 @@
 
 namespace {
 
-// What libpng's callbacks reach: the bytes still to read and the first error's text.
+// What libpng's callbacks reach: the file read front to back and the first error's text.
 struct TSource
 {
-    const unsigned char* At;
-    std::size_t Left;
+    TSequentialReader Reader;
     char Error[200];
 };
 
@@ -29,21 +30,15 @@ void OnWarning(png_structp, png_const_charp) {}
 void OnRead(png_structp png, png_bytep out, png_size_t length)
 {
     auto* source = static_cast<TSource*>(png_get_io_ptr(png));
-    if (length > source->Left)
+    if (source->Reader.Read(out, length) != length)
         png_error(png, "The file ends before the picture does");
-    std::memcpy(out, source->At, length);
-    source->At += length;
-    source->Left -= length;
 }
 
 // libpng's read state, destroyed however the decode ends.
 class TPngRead
 {
 public:
-    explicit TPngRead(const QByteArray& data)
-        : FSource{reinterpret_cast<const unsigned char*>(data.constData()),
-                  static_cast<std::size_t>(data.size()),
-                  {}}
+    explicit TPngRead(TByteSource& file) : FSource{TSequentialReader(file), {}}
     {
         FPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, &FSource, OnError, OnWarning);
         if (FPng != nullptr)
@@ -132,25 +127,27 @@ THeader ReadHeader(TPngRead& read)
 
 } // namespace
 
-QSize PngRowsSize(const QByteArray& data)
+QSize PngRowsSize(TByteSource& file)
 {
-    TPngRead read(data);
+    TPngRead read(file);
     const THeader header = ReadHeader(read);
     return QSize(static_cast<int>(header.Width), static_cast<int>(header.Height));
 }
 
-std::int64_t PngRowsCost(const QByteArray& data, QSize own)
+std::int64_t PngRowsCost(TByteSource& file, QSize own)
 {
     // The interlace flag is the header's last byte (after the signature, IHDR's length and type,
     // width, height, depth, colour type, compression and filter).
-    const bool interlaced = data.size() > 28 && data[28] != 0;
+    std::uint8_t interlace = 0;
+    const bool interlaced = file.ReadAt(28, &interlace, 1) == 1 && interlace != 0;
     const std::int64_t row = std::int64_t{own.width()} * 4;
-    return interlaced ? row * own.height() : row;
+    // libpng's and zlib's own state and buffers besides.
+    return (interlaced ? row * own.height() : row) + (1 << 20);
 }
 
-void DecodePngRows(const QByteArray& data, const TRowsHandler& handler)
+void DecodePngRows(TByteSource& file, const TRowsHandler& handler)
 {
-    TPngRead read(data);
+    TPngRead read(file);
     const THeader header = ReadHeader(read);
     const QSize own(static_cast<int>(header.Width), static_cast<int>(header.Height));
     if (handler.Cover)

@@ -7,8 +7,7 @@
 
 #include <stdexcept>
 
-namespace {
-std::runtime_error TooLarge(QSize size)
+std::runtime_error TPictureFile::TooLarge(QSize size)
 {
     return std::runtime_error(
         QCoreApplication::translate("TPictureFile", "The picture is too large to open: %1 x %2")
@@ -16,7 +15,6 @@ std::runtime_error TooLarge(QSize size)
             .arg(size.height())
             .toStdString());
 }
-} // namespace
 
 TPictureFile::TPictureFile(const std::string& path, TDecodeBudget& budget, const TCostOf& costOf)
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -38,6 +39,8 @@ public:
     void Release() { FHeld.Release(); }
     // The room held, for work that may outlive this object.
     TDecodeBudget::TReservation TakeReservation() { return std::move(FHeld); }
+    // The refusal of a picture that can never fit.
+    static std::runtime_error TooLarge(QSize size);
 
 private:
     void Read(const std::string& path, std::uint64_t limit);

@@ -2,11 +2,13 @@
 
 #include "graphics/DecodeCost.h"
 #include "graphics/ExifOrientation.h"
+#include "graphics/FileOrientation.h"
 #include "graphics/PngChunkCheck.h"
 #include "graphics/RenderMetafile.h"
 #include "graphics/RowDecoders.h"
 #include "graphics/TJpegDcDecoder.h"
 #include "graphics/TPictureFile.h"
+#include "graphics/TPictureStream.h"
 #include "graphics/TRowReducer.h"
 #include "graphics/UprightImage.h"
 #include "ui/PathText.h"
@@ -186,8 +188,8 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     return picture;
 }
 
-// A picture its row decoder hands over row by row, reduced to the chosen size as the rows come:
-// the decode holds a row or two besides the target, whatever the picture's size.
+// A picture its row decoder hands over row by row as it reads the file, reduced to the chosen size
+// as the rows come: the decode holds a row or two besides the target, whatever the file's size.
 TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const TRowDecoder& decoder,
                     const TPictureLoader::TSizeChooser& decodeSize)
 {
@@ -196,14 +198,13 @@ TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const
     // The chosen size as stored in the file; the picture's own size and the chooser's are upright.
     QSize chosen;
     int orientation = 1;
-    TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
+    TPictureStream stream(path, TDecodeBudget::Shared(), [&](TByteSource& file) {
         if (format.Kind == TPictureKind::Png)
-            CheckPngChunks(reinterpret_cast<const unsigned char*>(data.constData()),
-                           static_cast<std::size_t>(data.size()));
+            CheckPngChunks(file);
         QSize stored;
         try
         {
-            stored = decoder.Size(data);
+            stored = decoder.Size(file);
         }
         catch (const std::runtime_error&)
         {
@@ -212,15 +213,14 @@ TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const
                     .arg(QString::fromLatin1(format.Extension).toUpper()));
         }
         CheckOwnSize(stored);
-        orientation = ExifOrientation(
-            {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+        orientation = FileOrientation(file);
         picture.Size = UprightSize(stored, orientation);
         chosen = UprightSize(ChosenSize(decodeSize, picture.Size), orientation);
         const QSize target = chosen.boundedTo(stored);
         // The target (and its turned copy), a row of sums and a row of pixels.
         const std::int64_t pixels = std::int64_t{target.width()} * target.height() * 4;
         const std::int64_t rows = std::int64_t{target.width()} * 32 + std::int64_t{stored.width()} * 4;
-        return TPictureFile::TCost{decoder.Cost(data, stored) + (orientation != 1 ? 2 : 1) * pixels + rows,
+        return TPictureFile::TCost{decoder.Cost(file, stored) + (orientation != 1 ? 2 : 1) * pixels + rows,
                                    picture.Size};
     });
     std::optional<TRowReducer> reducer;
@@ -232,7 +232,7 @@ TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const
     handler.Row = [&](int y, const std::uint8_t* bgra) { reducer->Add(y, bgra); };
     try
     {
-        decoder.Decode(file.Data(), handler);
+        decoder.Decode(stream.File(), handler);
     }
     catch (const std::exception&)
     {

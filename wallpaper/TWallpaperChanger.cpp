@@ -1,11 +1,11 @@
 #include "wallpaper/TWallpaperChanger.h"
 
 #include "graphics/DecodeJpegRows.h"
-#include "graphics/ExifOrientation.h"
+#include "graphics/FileOrientation.h"
 #include "graphics/PngChunkCheck.h"
 #include "graphics/RowDecoders.h"
-#include "graphics/TPictureFile.h"
 #include "graphics/TPictureLoader.h"
+#include "graphics/TPictureStream.h"
 #include "graphics/UprightImage.h"
 #include "settings/FileLocations.h"
 #include "utils/AtomicFile.h"
@@ -401,24 +401,22 @@ QImage TWallpaperChanger::ComposeByRows(const std::string& path, const TMonitorL
     if (!jpeg)
         try
         {
-            TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
+            TPictureStream stream(path, TDecodeBudget::Shared(), [&](TByteSource& file) {
                 if (format->Kind == TPictureKind::Png)
-                    CheckPngChunks(reinterpret_cast<const unsigned char*>(data.constData()),
-                                   static_cast<std::size_t>(data.size()));
-                const QSize own = decoder->Size(data);
+                    CheckPngChunks(file);
+                const QSize own = decoder->Size(file);
                 if (own.width() > TPictureLoader::MaxSide || own.height() > TPictureLoader::MaxSide ||
                     qint64{own.width()} * own.height() > TPictureLoader::MaxPixels)
                     throw std::runtime_error("too large");
-                orientation = ExifOrientation({reinterpret_cast<const std::uint8_t*>(data.constData()),
-                                               static_cast<std::size_t>(data.size())});
+                orientation = FileOrientation(file);
                 // The bitmap (or the turned picture and its turned copy) and a row drawn over the
                 // background beside what the decoder holds.
                 const std::int64_t target =
                     orientation != 1 ? 2 * std::int64_t{own.width()} * own.height() * 4 : Area(bounds) * 4;
-                return TPictureFile::TCost{decoder->Cost(data, own) + target + std::int64_t{own.width()} * 4,
+                return TPictureFile::TCost{decoder->Cost(file, own) + target + std::int64_t{own.width()} * 4,
                                            own};
             });
-            decoder->Decode(file.Data(), handler);
+            decoder->Decode(stream.File(), handler);
         }
         catch (const std::exception&)
         {

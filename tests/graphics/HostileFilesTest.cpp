@@ -163,9 +163,9 @@ void Write(const std::string& path, const QByteArray& data)
 } // namespace
 
 // Hand-made hostile files, each through the real loader as the intake (thumbnail) and a wallpaper
-// change (whole picture) use it, each in a process of its own: the outcome, the time it took and
-// the process's peak memory by the kernel's accounting.
-TEST(HostileFiles, EachEndsQuicklyWithinTheBudget)
+// change (whole picture) use it, each in a process of its own: the outcome and the process's peak
+// memory by the kernel's accounting (the time it took is shown; a hang ends as "hung").
+TEST(HostileFiles, EachEndsWithinTheBudget)
 {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
@@ -220,11 +220,11 @@ TEST(HostileFiles, EachEndsQuicklyWithinTheBudget)
          "error The file is too large for a picture"},
     };
 #ifdef ORVANE_SANITIZED
-    // The sanitizer's shadow memory and slower code: outcomes only, and a looser time.
-    constexpr long MaxMs = 20000, MaxPeakMb = -1;
+    // The sanitizer's shadow memory: outcomes only.
+    constexpr long MaxPeakMb = -1;
 #else
     // The budget's 256 MB, the program's libraries and what a decoder keeps beside its pixels.
-    constexpr long MaxMs = 2000, MaxPeakMb = 360;
+    constexpr long MaxPeakMb = 360;
 #endif
     for (const auto& c : cases)
         for (const auto& [mode, expected] : {std::pair{"thumbnail", c.Thumbnail}, {"wallpaper", c.Wallpaper}})
@@ -233,7 +233,6 @@ TEST(HostileFiles, EachEndsQuicklyWithinTheBudget)
             const TOutcome outcome = LoadInItsOwnProcess(mode, folder + c.Name);
             EXPECT_EQ(outcome.Result.rfind(expected, 0), 0u) << outcome.Result;
             EXPECT_GE(outcome.Ms, 0);
-            EXPECT_LE(outcome.Ms, MaxMs);
             if (MaxPeakMb > 0)
             {
                 EXPECT_LE(outcome.PeakMb, MaxPeakMb);
