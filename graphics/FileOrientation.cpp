@@ -36,8 +36,8 @@ int FileOrientation(TByteSource& file)
     std::uint8_t signature[sizeof PngSignature] = {};
     const bool png = file.ReadAt(0, signature, sizeof signature) == sizeof signature &&
                      std::memcmp(signature, PngSignature, sizeof PngSignature) == 0;
-    std::vector<std::uint8_t> prefix(
-        static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), png ? PngMetadataEnd(file) : 256 << 10)));
+    std::vector<std::uint8_t> prefix(static_cast<std::size_t>(
+        std::min<std::uint64_t>(file.Size(), png ? PngMetadataEnd(file) : 256 << 10)));
     prefix.resize(file.ReadAt(0, prefix.data(), prefix.size()));
     return ExifOrientation(prefix);
 }

@@ -38,8 +38,8 @@ std::size_t TFileReader::ReadAt(std::uint64_t offset, std::uint8_t* out, std::si
     std::size_t done = 0;
     while (done < count)
     {
-        const ssize_t n = ::pread(static_cast<int>(FHandle), out + done, count - done,
-                                  static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(static_cast<int>(FHandle), out + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
