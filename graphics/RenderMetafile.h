@@ -8,7 +8,7 @@
 
 #include <functional>
 
-// A metafile (Kind Wmf or Emf) drawn by this platform's player: Size is its own size at the
+// A metafile (Kind Wmf or Emf) or an SVG drawing drawn by this platform's player: Size is its own size at the
 // resolution, Image its drawing at the size targetOf chooses for that, transparent wherever the
 // file draws nothing. The drawing holds the decode budget's reservation until it is done, is
 // clipped to the picture and is given up past TMetafileDrawing's time limit. Throws

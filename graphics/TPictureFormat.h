@@ -9,7 +9,14 @@ enum class TPictureKind
     Bitmap,
     Jpeg,
     Png,
-    Gif
+    Gif,
+    // Today's formats beside the seven of old.
+    Webp,
+    Tiff,
+    Svg,
+    Avif,
+    Heif,
+    Jxl
 };
 
 // One row of the loader's format table.
@@ -18,5 +25,5 @@ struct TPictureFormat
     const char* Extension;   // lower case, without the dot
     const char* Description; // the dialog filter's label for this format
     TPictureKind Kind;
-    const char* ReaderFormat; // Qt's image reader format; null for metafiles
+    const char* ReaderFormat; // Qt's image reader format; null for drawings and the codecs' formats
 };

@@ -1,5 +1,6 @@
 #include "graphics/TPictureLoader.h"
 
+#include "graphics/CodecDecoders.h"
 #include "graphics/DecodeCost.h"
 #include "graphics/ExifOrientation.h"
 #include "graphics/FileOrientation.h"
@@ -33,7 +34,16 @@
 
 namespace {
 
-constexpr std::array<TPictureFormat, 8> FormatTable{{
+// Today's formats first, so that the mask list keeps the seven of old in their order at its start.
+constexpr std::array<TPictureFormat, 16> FormatTable{{
+    {"jxl", QT_TRANSLATE_NOOP("TPictureLoader", "JPEG XL images"), TPictureKind::Jxl, nullptr},
+    {"heif", QT_TRANSLATE_NOOP("TPictureLoader", "HEIF images"), TPictureKind::Heif, nullptr},
+    {"heic", QT_TRANSLATE_NOOP("TPictureLoader", "HEIF images"), TPictureKind::Heif, nullptr},
+    {"avif", QT_TRANSLATE_NOOP("TPictureLoader", "AVIF images"), TPictureKind::Avif, nullptr},
+    {"svg", QT_TRANSLATE_NOOP("TPictureLoader", "SVG drawings"), TPictureKind::Svg, nullptr},
+    {"tiff", QT_TRANSLATE_NOOP("TPictureLoader", "TIFF images"), TPictureKind::Tiff, "tiff"},
+    {"tif", QT_TRANSLATE_NOOP("TPictureLoader", "TIFF images"), TPictureKind::Tiff, "tiff"},
+    {"webp", QT_TRANSLATE_NOOP("TPictureLoader", "WebP images"), TPictureKind::Webp, "webp"},
     {"wmf", QT_TRANSLATE_NOOP("TPictureLoader", "Windows metafiles"), TPictureKind::Wmf, nullptr},
     {"emf", QT_TRANSLATE_NOOP("TPictureLoader", "Enhanced metafiles"), TPictureKind::Emf, nullptr},
     {"ico", QT_TRANSLATE_NOOP("TPictureLoader", "Icons"), TPictureKind::Icon, "ico"},
@@ -50,6 +60,24 @@ constexpr int ReaderAllocationLimitMb = 640;
 std::runtime_error Error(const QString& text)
 {
     return std::runtime_error(text.toStdString());
+}
+
+std::runtime_error NotAvailable(const TPictureFormat& format)
+{
+    return Error(QCoreApplication::translate("TPictureLoader", "The %1 format is not available in this build")
+                     .arg(QString::fromLatin1(format.Extension).toUpper()));
+}
+
+std::runtime_error NotOfFormat(const TPictureFormat& format)
+{
+    return Error(QCoreApplication::translate("TPictureLoader", "The file is damaged or is not a valid %1 file")
+                     .arg(QString::fromLatin1(format.Extension).toUpper()));
+}
+
+std::runtime_error Damaged(const TPictureFormat& format)
+{
+    return Error(QCoreApplication::translate("TPictureLoader", "The file is damaged: its %1 picture could not be decoded")
+                     .arg(QString::fromLatin1(format.Extension).toUpper()));
 }
 
 void CheckOwnSize(QSize size)
@@ -114,8 +142,7 @@ QSize OwnSize(QImageReader& reader, const TPictureFormat& format)
     // Top-down bitmaps report a negative height.
     const QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
     if (size.isEmpty())
-        throw Error(QCoreApplication::translate("TPictureLoader", "The file is damaged or is not a %1 file")
-                        .arg(QString::fromLatin1(format.Extension).toUpper()));
+        throw NotOfFormat(format);
     CheckOwnSize(size);
     return size;
 }
@@ -124,7 +151,14 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
                     const TPictureLoader::TSizeChooser& decodeSize)
 {
     static std::once_flag limitSet;
-    std::call_once(limitSet, [] { QImageReader::setAllocationLimit(ReaderAllocationLimitMb); });
+    static QList<QByteArray> readable;
+    std::call_once(limitSet, [] {
+        QImageReader::setAllocationLimit(ReaderAllocationLimitMb);
+        readable = QImageReader::supportedImageFormats();
+    });
+    // The toolkit's plugin for the format may be missing (the cross build has none for WebP or TIFF).
+    if (!readable.contains(format.ReaderFormat))
+        throw NotAvailable(format);
 
     TPicture picture;
     picture.Kind = format.Kind;
@@ -179,9 +213,7 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     if (chosen != stored && decoderScales)
         reader.setScaledSize(chosen);
     if (!reader.read(&picture.Image) || picture.Image.isNull())
-        throw Error(QCoreApplication::translate("TPictureLoader",
-                                                "The file is damaged: its %1 picture could not be decoded")
-                        .arg(QString::fromLatin1(format.Extension).toUpper()));
+        throw Damaged(format);
     if (picture.Image.size() != chosen)
         picture.Image = Downscaled(picture.Image, chosen);
     picture.Image = UprightImage(picture.Image, orientation);
@@ -208,9 +240,7 @@ TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const
         }
         catch (const std::runtime_error&)
         {
-            throw Error(
-                QCoreApplication::translate("TPictureLoader", "The file is damaged or is not a %1 file")
-                    .arg(QString::fromLatin1(format.Extension).toUpper()));
+            throw NotOfFormat(format);
         }
         CheckOwnSize(stored);
         orientation = FileOrientation(file);
@@ -236,15 +266,53 @@ TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const
     }
     catch (const std::exception&)
     {
-        throw Error(QCoreApplication::translate("TPictureLoader",
-                                                "The file is damaged: its %1 picture could not be decoded")
-                        .arg(QString::fromLatin1(format.Extension).toUpper()));
+        throw Damaged(format);
     }
     picture.Image = reducer->Take();
     // A larger size than its own is asked for by enlarging the picture.
     if (picture.Image.size() != chosen)
         picture.Image = Downscaled(picture.Image, chosen);
     picture.Image = UprightImage(picture.Image, orientation);
+    return picture;
+}
+
+// A picture of today's formats through its library, decoded whole (at a smaller size where the
+// library can make one) and reduced to the chosen size.
+TPicture LoadCodec(const std::string& path, const TPictureFormat& format,
+                   const TPictureLoader::TSizeChooser& decodeSize)
+{
+    const TCodecDecoder* decoder = CodecDecoderFor(format.Kind);
+    if (!decoder)
+        throw NotAvailable(format);
+    TPicture picture;
+    picture.Kind = format.Kind;
+    QSize chosen;
+    TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
+        try
+        {
+            picture.Size = decoder->Size(data);
+        }
+        catch (const std::runtime_error&)
+        {
+            throw NotOfFormat(format);
+        }
+        CheckOwnSize(picture.Size);
+        chosen = ChosenSize(decodeSize, picture.Size);
+        // The whole picture and the reduced copy.
+        const std::int64_t pixels = std::int64_t{picture.Size.width()} * picture.Size.height() * 4 +
+                                    std::int64_t{chosen.width()} * chosen.height() * 4;
+        return TPictureFile::TCost{decoder->Cost(data, picture.Size) + pixels, picture.Size};
+    });
+    try
+    {
+        picture.Image = decoder->Decode(file.Data(), chosen);
+    }
+    catch (const std::exception&)
+    {
+        throw Damaged(format);
+    }
+    if (picture.Image.size() != chosen)
+        picture.Image = Downscaled(picture.Image, chosen);
     return picture;
 }
 
@@ -281,8 +349,19 @@ TPicture LoadAs(const std::string& path, const TPictureLoader::TSizeChooser& dec
         throw Error(QCoreApplication::translate("TPictureLoader", "Unknown picture file extension \"%1\"")
                         .arg(dot == std::string::npos ? QString() : DecodePath(name.substr(dot + 1))));
     }
-    if (!format->ReaderFormat)
+    switch (format->Kind)
+    {
+    case TPictureKind::Wmf:
+    case TPictureKind::Emf:
+    case TPictureKind::Svg:
         return LoadMetafile(path, *format, decodeSize, dpi);
+    case TPictureKind::Avif:
+    case TPictureKind::Heif:
+    case TPictureKind::Jxl:
+        return LoadCodec(path, *format, decodeSize);
+    default:
+        break;
+    }
     if (const TRowDecoder* decoder = RowDecoderFor(format->Kind))
         return LoadByRows(path, *format, *decoder, decodeSize);
     return LoadRaster(path, *format, decodeSize);

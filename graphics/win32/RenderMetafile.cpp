@@ -3,6 +3,9 @@
 #include "graphics/MetafileHeader.h"
 #include "graphics/TMetafileDrawing.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -269,6 +272,12 @@ TPicture RenderMetafile(const QByteArray& data, TPictureKind kind, double dpi,
 {
     // Held until the drawing is done, as the file's cost was reckoned with it.
     const TDecodeBudget::TReservation drawing = std::move(held);
+    // The cross build's toolkit has no SVG module.
+    if (kind == TPictureKind::Svg)
+        throw std::runtime_error(
+            QCoreApplication::translate("TPictureLoader", "The %1 format is not available in this build")
+                .arg(QStringLiteral("SVG"))
+                .toStdString());
     TPicture picture;
     picture.Kind = kind;
     const TEmfHandle emf =

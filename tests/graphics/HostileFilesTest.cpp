@@ -193,6 +193,11 @@ TEST(HostileFiles, EachEndsWithinTheBudget)
         ASSERT_TRUE(photo.save(QString::fromStdString(folder + "photo.jpg"), "JPEG"));
     }
 
+    // Today's formats, their headers claiming far too large a picture (see their fixtures).
+    for (const char* extension : {"webp", "tiff", "svg", "avif", "heic", "jxl"})
+        std::filesystem::copy_file(std::string(ORVANE_FORMATS_DIR "/hostile.") + extension,
+                                   folder + "hostile." + extension);
+
     const char* const tooLarge = "error The picture is too large to open: 11585 x 11585";
     const struct
     {
@@ -218,6 +223,13 @@ TEST(HostileFiles, EachEndsWithinTheBudget)
          "error Cannot open the file: it is not a regular file (a device)"},
         {"sparse.jpg", "error The file is too large for a picture",
          "error The file is too large for a picture"},
+        {"hostile.webp", "error The picture is too large (16384 x 16384", "error The picture is too large (16384"},
+        {"hostile.tiff", "error The picture is too large (40000 x 40000", "error The picture is too large (40000"},
+        {"hostile.avif", "error The picture is too large (16000 x 16000", "error The picture is too large (16000"},
+        {"hostile.heic", "error The picture is too large (30000 x 30000", "error The picture is too large (30000"},
+        {"hostile.jxl", "error The picture is too large (20000 x 20000", "error The picture is too large (20000"},
+        // A drawing is drawn at most at the rendering cap, whatever size it names.
+        {"hostile.svg", "ok 5000000 5000000", "ok 4096 4096"},
     };
 #ifdef ORVANE_SANITIZED
     // The sanitizer's shadow memory: outcomes only.

@@ -139,7 +139,7 @@ TEST_F(PlaylistTest, FailedImageShowsOneBoxAddsNothingAndStillMarksModified)
                      u"Invalid Image: \r"_s + bad[2] +
                          u"\rThe file is damaged: its JPG picture could not be decoded"_s,
                      u"Invalid Image: \r"_s + QDir::toNativeSeparators(Dir.filePath(u"jpeg-named.bmp"_s)) +
-                         u"\rThe file is damaged or is not a BMP file"_s}));
+                         u"\rThe file is damaged or is not a valid BMP file"_s}));
     EXPECT_EQ(Dialogs.Messages.front().Icon, QMessageBox::Critical);
     EXPECT_TRUE(Document.Modified());
     EXPECT_EQ(Captions, 1); // composed once, on the change from false to true

@@ -5,11 +5,13 @@
 // announce a change): ORVANE_PRIMARY=left or right chooses the arrangement.
 #include "DesktopTestSupport.h"
 
+#include "graphics/LoadWallpaperPicture.h"
 #include "settings/TSettings.h"
 #include "wallpaper/CurrentMonitorLayout.h"
 #include "wallpaper/TWallpaperChanger.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -131,6 +133,30 @@ TEST_F(RootMonitors, EachMonitorShowsItsFittedPicture)
         ExpectChangesShowPerMonitor(PrimaryRight, {0, 1024, 1280, 1080}, 20);
     else
         ExpectChangesShowPerMonitor(PrimaryLeft, {1920, 1024, 3200, 1080}, 20);
+}
+
+// A wallpaper of each of today's formats, as a change decodes it, on the real root: the left half
+// of the picture red, the right half blue, fitted into the primary monitor.
+TEST_F(RootMonitors, TodaysFormatsAreShown)
+{
+    const TMonitor primary = PrimaryOnTheRight() ? PrimaryRight[0] : PrimaryLeft[0];
+    FSettings.StretchProportionally = true;
+    TWallpaperChanger changer(FSettings, LoadWallpaperPicture, CreateWallpaperApplier, CurrentMonitorLayout);
+    const TRect fitted{primary.Rect.Left + 240, 0, primary.Rect.Left + 1680, 1080}; // 4:3 in 16:9
+    for (const char* name : {"good.webp", "animated.webp", "good.tiff", "good.svg", "good.avif", "good.heic",
+                             "good.jxl", "animated.jxl"})
+    {
+        SCOPED_TRACE(name);
+        changer.ChangeWallpaper(std::string(ORVANE_FORMATS_DIR "/") + name);
+        const int quarter = (fitted.Right - fitted.Left) / 4;
+        for (const auto& [x, red] : {std::pair{fitted.Left + quarter, true}, {fitted.Right - quarter, false}})
+        {
+            const QColor shown = QColor::fromRgb(Shown({x, 540, x + 1, 541}).pixel(0, 0));
+            EXPECT_NEAR(shown.red(), red ? 0xdc : 0x1e, 24) << x;
+            EXPECT_NEAR(shown.blue(), red ? 0x1e : 0xdc, 24) << x;
+        }
+        EXPECT_EQ(Shown({fitted.Left - 2, 540, fitted.Left - 1, 541}).pixel(0, 0), NavyRgb);
+    }
 }
 
 int main(int argc, char** argv)

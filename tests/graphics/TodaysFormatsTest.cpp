@@ -1,0 +1,77 @@
+#include "graphics/TPictureLoader.h"
+#include "playlist/TThumbnailer.h"
+
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return ORVANE_FORMATS_DIR "/" + name;
+}
+
+// The fixtures' picture: its left half red, its right half blue (lossy formats come near).
+void ExpectHalves(const QImage& image, const std::string& what)
+{
+    ASSERT_FALSE(image.isNull()) << what;
+    const int y = image.height() / 2;
+    for (const auto& [x, red] : {std::pair{image.width() / 4, true}, {image.width() * 3 / 4, false}})
+    {
+        const QColor colour = image.pixelColor(x, y);
+        EXPECT_NEAR(colour.red(), red ? 0xdc : 0x1e, 24) << what << " at " << x;
+        EXPECT_NEAR(colour.green(), 0x1e, 24) << what << " at " << x;
+        EXPECT_NEAR(colour.blue(), red ? 0x1e : 0xdc, 24) << what << " at " << x;
+    }
+}
+
+const char* const Extensions[] = {"webp", "tiff", "svg", "avif", "heic", "jxl"};
+
+} // namespace
+
+// Each of today's formats as the list shows it (thumbnail and size) and as a change reads it
+// whole; an animation shows its first frame.
+TEST(TodaysFormats, GoodFilesGiveThumbnailSizeAndPicture)
+{
+    std::vector<std::string> names;
+    for (const char* extension : Extensions)
+        names.push_back(std::string("good.") + extension);
+    names.insert(names.end(), {"animated.webp", "animated.jxl"});
+    for (const std::string& name : names)
+    {
+        const TItemInfo info = TThumbnailer::Load(Fixture(name), 96, 1);
+        EXPECT_EQ(info.ImageSize, (TPoint{64, 48})) << name;
+        ExpectHalves(info.Thumbnail, name + " thumbnail");
+        const TPicture picture = TPictureLoader::Load(Fixture(name), 96);
+        EXPECT_EQ(picture.Image.size(), QSize(64, 48)) << name;
+        ExpectHalves(picture.Image, name);
+    }
+}
+
+TEST(TodaysFormats, DamagedFilesAreRefusedAsDamaged)
+{
+    for (const char* extension : Extensions)
+    {
+        const std::string name = std::string("damaged.") + extension;
+        try
+        {
+            TPictureLoader::Load(Fixture(name), 96);
+            ADD_FAILURE() << name << " loaded";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_EQ(std::string(error.what()).rfind("The file is damaged", 0), 0u) << name << ": " << error.what();
+        }
+    }
+}
+
+// Every extension of today's formats is known, in any case.
+TEST(TodaysFormats, TheFormatTableNamesEveryExtension)
+{
+    for (const char* path : {"a.WEBP", "a.tif", "a.tiff", "a.svg", "a.avif", "a.heic", "a.HEIF", "a.jxl"})
+        EXPECT_NE(TPictureLoader::FormatOf(std::string(path)), nullptr) << path;
+}
