@@ -70,13 +70,15 @@ std::runtime_error NotAvailable(const TPictureFormat& format)
 
 std::runtime_error NotOfFormat(const TPictureFormat& format)
 {
-    return Error(QCoreApplication::translate("TPictureLoader", "The file is damaged or is not a valid %1 file")
-                     .arg(QString::fromLatin1(format.Extension).toUpper()));
+    return Error(
+        QCoreApplication::translate("TPictureLoader", "The file is damaged or is not a valid %1 file")
+            .arg(QString::fromLatin1(format.Extension).toUpper()));
 }
 
 std::runtime_error Damaged(const TPictureFormat& format)
 {
-    return Error(QCoreApplication::translate("TPictureLoader", "The file is damaged: its %1 picture could not be decoded")
+    return Error(QCoreApplication::translate("TPictureLoader",
+                                             "The file is damaged: its %1 picture could not be decoded")
                      .arg(QString::fromLatin1(format.Extension).toUpper()));
 }
 

@@ -74,7 +74,8 @@ QImage DecodeJxl(const QByteArray& data, QSize)
         }
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
             std::size_t bytes = 0;
-            if (image.isNull() || JxlDecoderImageOutBufferSize(decoder.get(), &format, &bytes) != JXL_DEC_SUCCESS ||
+            if (image.isNull() ||
+                JxlDecoderImageOutBufferSize(decoder.get(), &format, &bytes) != JXL_DEC_SUCCESS ||
                 bytes != static_cast<std::size_t>(image.sizeInBytes()) ||
                 JxlDecoderSetImageOutBuffer(decoder.get(), &format, image.bits(), bytes) != JXL_DEC_SUCCESS)
                 throw std::runtime_error("The JPEG XL picture is damaged");

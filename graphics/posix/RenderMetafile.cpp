@@ -16,9 +16,9 @@ TMetafileSvg SvgDrawing(const QByteArray& data)
 {
     const QSize size = QSvgRenderer(data).defaultSize();
     if (size.isEmpty() || TMetafileDrawing::HasAbsurdCoordinates(data))
-        throw std::runtime_error(QCoreApplication::translate("TPictureLoader",
-                                                             "The file is damaged or is not an SVG drawing")
-                                     .toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("TPictureLoader", "The file is damaged or is not an SVG drawing")
+                .toStdString());
     return {data, size};
 }
 

@@ -65,15 +65,16 @@ std::string ErrorOf(const QString& path)
 // The seven formats of old keep their place first; today's follow.
 TEST(PictureLoader, FormatTableGivesMaskListAndDialogFilter)
 {
-    const QStringList masks{u"*.gif"_s,  u"*.png"_s, u"*.jpg"_s, u"*.jpeg"_s, u"*.bmp"_s,  u"*.ico"_s,
-                            u"*.emf"_s,  u"*.wmf"_s, u"*.webp"_s, u"*.tif"_s, u"*.tiff"_s, u"*.svg"_s,
+    const QStringList masks{u"*.gif"_s,  u"*.png"_s,  u"*.jpg"_s,  u"*.jpeg"_s, u"*.bmp"_s,  u"*.ico"_s,
+                            u"*.emf"_s,  u"*.wmf"_s,  u"*.webp"_s, u"*.tif"_s,  u"*.tiff"_s, u"*.svg"_s,
                             u"*.avif"_s, u"*.heic"_s, u"*.heif"_s, u"*.jxl"_s};
     EXPECT_EQ(TPictureLoader::MaskList(), masks.join(u';'));
     const QStringList filter = TPictureLoader::DialogFilter().split(QStringLiteral(";;"));
     ASSERT_EQ(filter.size(), masks.size() + 2);
     EXPECT_EQ(filter[0], u"All pictures (%1)"_s.arg(masks.join(u' ')));
     for (qsizetype i = 0; i < masks.size(); ++i)
-        EXPECT_TRUE(filter[i + 1].endsWith(QStringLiteral("(%1)").arg(masks[i]))) << filter[i + 1].toStdString();
+        EXPECT_TRUE(filter[i + 1].endsWith(QStringLiteral("(%1)").arg(masks[i])))
+            << filter[i + 1].toStdString();
     EXPECT_EQ(filter.back(), u"All files (*)"_s);
 }
 

@@ -64,7 +64,8 @@ TEST(TodaysFormats, DamagedFilesAreRefusedAsDamaged)
         }
         catch (const std::runtime_error& error)
         {
-            EXPECT_EQ(std::string(error.what()).rfind("The file is damaged", 0), 0u) << name << ": " << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind("The file is damaged", 0), 0u)
+                << name << ": " << error.what();
         }
     }
 }
