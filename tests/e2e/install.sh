@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Install for the current user into a temporary home: the installed files validate, the
 # installed program starts under a real X server and writes its settings beside its executable,
-# a second install keeps the user's files, uninstall leaves only them and --purge nothing.
+# a second install keeps the user's files, uninstall leaves only them and --purge nothing (the
+# per-monitor bitmaps and the XDG folders' files included).
 # Usage: install.sh BUILD_DIR ARTEFACT_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -82,7 +83,8 @@ session_stop || true
 # The user's files survive a second install.
 printf '/pictures/a.jpg\r\n' >"$program_dir/Holiday.lst"
 printf 'BM' >"$program_dir/OvWallpaperChanger_Tmp_Wallpaper.bmp"
-sums() { (cd "$program_dir" && sha256sum OrvaneWallpaperChanger.ini OrvaneWallpaperChanger.state Holiday.lst OvWallpaperChanger_Tmp_Wallpaper.bmp); }
+printf 'BM' >"$program_dir/OvWallpaperChanger_Tmp_Wallpaper.monitor-DP-1.bmp"
+sums() { (cd "$program_dir" && sha256sum OrvaneWallpaperChanger.ini OrvaneWallpaperChanger.state Holiday.lst OvWallpaperChanger_Tmp_Wallpaper.bmp OvWallpaperChanger_Tmp_Wallpaper.monitor-DP-1.bmp); }
 before=$(sums)
 "$root/scripts/install.sh" --build-dir "$build" >/dev/null || fail "second install"
 [ "$(sums)" = "$before" ] || fail "the second install changed the user's files"
@@ -92,11 +94,23 @@ left=$(cd "$HOME" && find . -mindepth 1 ! -type d | sort)
 expected=$(printf '%s\n' ./.local/share/orvane-wallpaper-changer/Holiday.lst \
   ./.local/share/orvane-wallpaper-changer/OrvaneWallpaperChanger.ini \
   ./.local/share/orvane-wallpaper-changer/OrvaneWallpaperChanger.state \
-  ./.local/share/orvane-wallpaper-changer/OvWallpaperChanger_Tmp_Wallpaper.bmp)
+  ./.local/share/orvane-wallpaper-changer/OvWallpaperChanger_Tmp_Wallpaper.bmp \
+  ./.local/share/orvane-wallpaper-changer/OvWallpaperChanger_Tmp_Wallpaper.monitor-DP-1.bmp)
 [ "$left" = "$expected" ] || fail "uninstall left: $left"
 [ "$(sums)" = "$before" ] || fail "uninstall changed the user's files"
 
-"$root/scripts/uninstall.sh" --purge >/dev/null || fail "purge"
+# Purge also takes what a copy in a folder it could not write kept in the XDG folders, and
+# says what it removed.
+for dir in "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"; do mkdir -p "$dir/orvane-wallpaper-changer"; done
+printf '[Main]\r\n' >"$XDG_CONFIG_HOME/orvane-wallpaper-changer/orvane-wallpaper-changer.ini"
+printf '/pictures/a.jpg\r\n' >"$XDG_CONFIG_HOME/orvane-wallpaper-changer/Summer.lst"
+printf 'state' >"$XDG_STATE_HOME/orvane-wallpaper-changer/orvane-wallpaper-changer.state"
+printf 'BM' >"$XDG_CACHE_HOME/orvane-wallpaper-changer/OvWallpaperChanger_Tmp_Wallpaper.monitor-HDMI-1.bmp"
+said=$("$root/scripts/uninstall.sh" --purge) || fail "purge"
+grep -q "removed the [0-9]* files the program wrote" <<<"$said" && grep -q "monitor-DP-1.bmp$" <<<"$said" &&
+  grep -q "/Summer.lst$" <<<"$said" || fail "purge said: $said"
 left=$(cd "$HOME" && find . -mindepth 1)
+[ -z "$left" ] || fail "purge left: $left"
+left=$(find "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME" -path '*orvane-wallpaper-changer*')
 [ -z "$left" ] || fail "purge left: $left"
 echo "install: ok"
