@@ -219,43 +219,43 @@ QAction* TMainForm::NewAction(const char* name, const char* category, const QStr
 void TMainForm::CreateActions()
 {
     using P = TCommandPicture;
-    aClose = NewAction("aClose", "File", tr("Exit"), tr("Exit"), P::Exit, &TMainForm::aCloseExecute);
+    aClose = NewAction("aClose", "File", tr("E&xit"), tr("Exit"), P::Exit, &TMainForm::aCloseExecute);
     aShowPgm =
-        NewAction("aShowPgm", "File", tr("Show Program"), QString(), P::Window, &TMainForm::tiSysTrayClick);
-    aStop = NewAction("aStop", "Control", tr("Stop"), tr("Stop"), P::Stop, &TMainForm::aStopExecute);
-    aPlay = NewAction("aPlay", "Control", tr("Play"), tr("Play"), P::Play, &TMainForm::aPlayExecute);
-    aPause = NewAction("aPause", "Control", tr("Pause"), tr("Pause"), P::Pause, &TMainForm::aPauseExecute);
-    aHide = NewAction("aHide", "File", tr("Hide"), tr("Hide"), P::Window, &TMainForm::aHideExecute);
-    aAddFiles = NewAction("aAddFiles", "List", tr("Add files..."), tr("Add files"), P::Add,
+        NewAction("aShowPgm", "File", tr("&Show Program"), QString(), P::Window, &TMainForm::tiSysTrayClick);
+    aStop = NewAction("aStop", "Control", tr("S&top"), tr("Stop"), P::Stop, &TMainForm::aStopExecute);
+    aPlay = NewAction("aPlay", "Control", tr("&Play"), tr("Play"), P::Play, &TMainForm::aPlayExecute);
+    aPause = NewAction("aPause", "Control", tr("P&ause"), tr("Pause"), P::Pause, &TMainForm::aPauseExecute);
+    aHide = NewAction("aHide", "File", tr("&Hide"), tr("Hide"), P::Window, &TMainForm::aHideExecute);
+    aAddFiles = NewAction("aAddFiles", "List", tr("&Add files..."), tr("Add files"), P::Add,
                           &TMainForm::aAddFilesExecute);
-    aAddFolder = NewAction("aAddFolder", "List", tr("Add Folder..."), tr("Add a folder of pictures"),
+    aAddFolder = NewAction("aAddFolder", "List", tr("Add &Folder..."), tr("Add a folder of pictures"),
                            P::AddFolder, &TMainForm::aAddFolderExecute);
-    aDelete = NewAction("aDelete", "List", tr("Delete"), tr("Delete selected"), P::Delete,
+    aDelete = NewAction("aDelete", "List", tr("&Delete"), tr("Delete selected"), P::Delete,
                         &TMainForm::aDeleteExecute);
-    aSettings = NewAction("aSettings", "Control", tr("Settings"), tr("Settings"), P::Settings,
+    aSettings = NewAction("aSettings", "Control", tr("S&ettings"), tr("Settings"), P::Settings,
                           &TMainForm::aSettingsExecute);
-    aAbout = NewAction("aAbout", "", tr("About..."), QString(), P::About, &TMainForm::aAboutExecute);
-    aSaveToFile = NewAction("aSaveToFile", "File", tr("To file..."), tr("Save list to file"), P::Save,
+    aAbout = NewAction("aAbout", "", tr("&About..."), QString(), P::About, &TMainForm::aAboutExecute);
+    aSaveToFile = NewAction("aSaveToFile", "File", tr("To &file..."), tr("Save list to file"), P::Save,
                             &TMainForm::aSaveToFileExecute);
-    aOpenFromFile = NewAction("aOpenFromFile", "File", tr("From file..."), tr("Open list from file"), P::Open,
-                              &TMainForm::aOpenFromFileExecute);
-    aSaveToCurrentList = NewAction("aSaveToCurrentList", "File", tr("To current list"),
+    aOpenFromFile = NewAction("aOpenFromFile", "File", tr("&From file..."), tr("Open list from file"),
+                              P::Open, &TMainForm::aOpenFromFileExecute);
+    aSaveToCurrentList = NewAction("aSaveToCurrentList", "File", tr("To &current list"),
                                    tr("Save current list"), P::Save, &TMainForm::aSaveToCurrentListExecute);
-    aSaveToNewList = NewAction("aSaveToNewList", "File", tr("To new list..."), tr("Save new list"), P::Save,
+    aSaveToNewList = NewAction("aSaveToNewList", "File", tr("To &new list..."), tr("Save new list"), P::Save,
                                &TMainForm::aSaveToNewListExecute);
-    aNew = NewAction("aNew", "File", tr("New"), tr("New"), P::New, &TMainForm::aNewExecute);
-    aNext = NewAction("aNext", "Control", tr("Next"), tr("Next picture"), P::Next, &TMainForm::aNextExecute);
-    aPrevious = NewAction("aPrevious", "Control", tr("Previous"), tr("Previous picture"), P::Previous,
+    aNew = NewAction("aNew", "File", tr("&New"), tr("New"), P::New, &TMainForm::aNewExecute);
+    aNext = NewAction("aNext", "Control", tr("&Next"), tr("Next picture"), P::Next, &TMainForm::aNextExecute);
+    aPrevious = NewAction("aPrevious", "Control", tr("P&revious"), tr("Previous picture"), P::Previous,
                           &TMainForm::aPreviousExecute);
-    aShuffle = NewAction("aShuffle", "Control", tr("Shuffle"), tr("Shuffle the order"), P::Shuffle,
+    aShuffle = NewAction("aShuffle", "Control", tr("S&huffle"), tr("Shuffle the order"), P::Shuffle,
                          &TMainForm::aShuffleExecute);
     aShuffle->setCheckable(true);
     aEachMonitor =
-        NewAction("aEachMonitor", "Control", tr("Different Picture on Each Monitor"),
+        NewAction("aEachMonitor", "Control", tr("&Different Picture on Each Monitor"),
                   tr("Give each monitor a picture of its own"), P::None, &TMainForm::aEachMonitorExecute);
     aEachMonitor->setCheckable(true);
     aPlay->setCheckable(true); // checked while playing, so the tool bar shows what is in effect
-    aAutostart = NewAction("aAutostart", "Control", tr("Start with the desktop session"), QString(), P::None,
+    aAutostart = NewAction("aAutostart", "Control", tr("Start &with the desktop session"), QString(), P::None,
                            &TMainForm::aAutostartExecute);
     aAutostart->setCheckable(true);
 
@@ -286,12 +286,12 @@ void TMainForm::CreateMenus()
     hmFile = newMenu(this, "hmFile", tr("&File"));
     hmFile->addAction(aNew);
     hmFile->addSeparator();
-    miOpen = newMenu(hmFile, "miOpen", tr("Open"));
+    miOpen = newMenu(hmFile, "miOpen", tr("&Open"));
     miOpen->setIcon(CommandPicture(TCommandPicture::Open));
     miOpen->addAction(aOpenFromFile);
     mbOpen = separator(miOpen, "mbOpen");
     hmFile->addMenu(miOpen);
-    miSave = newMenu(hmFile, "miSave", tr("Save"));
+    miSave = newMenu(hmFile, "miSave", tr("&Save"));
     miSave->setIcon(CommandPicture(TCommandPicture::Save));
     miSave->addActions({aSaveToCurrentList, aSaveToNewList, aSaveToFile});
     mbSave = separator(miSave, "mbSave");
@@ -397,6 +397,7 @@ void TMainForm::CreateClientArea()
     lbItems->setUniformItemSizes(true);
     // Rows are as wide as the list; a vertical scroll bar must not make them scroll sideways.
     lbItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbItems->setAccessibleName(tr("Playlist"));
     layout->addWidget(lbItems);
     setCentralWidget(client);
 
@@ -415,11 +416,13 @@ void TMainForm::CreateClientArea()
     btnProgressFrame->setObjectName(QStringLiteral("btnProgressFrame"));
     btnProgressFrame->setEnabled(false);
     btnProgressFrame->move(1, 1);
+    btnProgressFrame->setAccessibleName(tr("Reading pictures"));
     pbProgress = new QProgressBar(fldProgress);
     pbProgress->setObjectName(QStringLiteral("pbProgress"));
     pbProgress->setTextVisible(false);
     pbProgress->setGeometry(24, 0, 289, 25);
     pbProgress->setRange(0, 100);
+    pbProgress->setAccessibleName(tr("Pictures read in"));
     // Reading pictures in may take long: this and Esc stop it, keeping what is in so far.
     btnStopIntake = new QPushButton(tr("Stop"), fldProgress);
     btnStopIntake->setObjectName(QStringLiteral("btnStopIntake"));

@@ -1,6 +1,9 @@
 #include "playlist/TPlaylistModel.h"
 
+#include "playlist/EntryText.h"
 #include "ui/PathText.h"
+
+#include <QLocale>
 
 #include <algorithm>
 
@@ -19,6 +22,20 @@ QVariant TPlaylistModel::data(const QModelIndex& index, int role) const
         return FEntries[static_cast<std::size_t>(index.row())].Display;
     if (role == ItemInfoRole)
         return QVariant::fromValue(reinterpret_cast<quintptr>(&Info(index.row())));
+    // A screen reader names a row by its file and reads the rest of what the row shows after it.
+    const TEntry& entry = FEntries[static_cast<std::size_t>(index.row())];
+    if (role == Qt::AccessibleTextRole)
+        return DecodePath(FileNamePart(entry.Path));
+    if (role == Qt::AccessibleDescriptionRole)
+    {
+        const QString size = QString::fromStdString(
+            KilobyteText(entry.Info.FileSize, QLocale().groupSeparator().toStdString()));
+        return tr("in %1, %2 by %3 pixels, %4")
+            .arg(DecodePath(FolderPart(entry.Path)))
+            .arg(entry.Info.ImageSize.X)
+            .arg(entry.Info.ImageSize.Y)
+            .arg(size.isEmpty() ? tr("under half a kilobyte") : size);
+    }
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "settings/TColorBox.h"
 #include "ui/PathText.h"
 #include "ui/TDialogs.h"
+#include "ui/TKeyboardLink.h"
 #include "ui/TextContrast.h"
 
 #include <QCheckBox>
@@ -85,6 +86,10 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
     static constexpr const char* TimeCaptions[] = {QT_TR_NOOP("1'"), QT_TR_NOOP("5'"), QT_TR_NOOP("30'"),
                                                    QT_TR_NOOP("1h"), QT_TR_NOOP("2h"), QT_TR_NOOP("3h")};
     static constexpr int TimeTags[] = {10, 90, 591, 1192, 2394, 3595};
+    // What a screen reader says for each mark.
+    static constexpr const char* TimeSpoken[] = {QT_TR_NOOP("1 minute"),   QT_TR_NOOP("5 minutes"),
+                                                 QT_TR_NOOP("30 minutes"), QT_TR_NOOP("1 hour"),
+                                                 QT_TR_NOOP("2 hours"),    QT_TR_NOOP("3 hours")};
     for (std::size_t i = 0; i < sbTime.size(); ++i)
     {
         QToolButton* button =
@@ -92,7 +97,10 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
         button->setText(tr(TimeCaptions[i]));
         button->setProperty(TagProperty, TimeTags[i]);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setAccessibleName(tr(TimeSpoken[i]));
+        button->setAccessibleDescription(tr("Sets the change interval to %1").arg(tr(TimeSpoken[i])));
+        // Reached by Tab, not by a click's focus: a click leaves the focus where it was.
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QToolButton::clicked, this, [this, button] { sbTime1Click(button); });
         sbTime[i] = button;
     }
@@ -104,9 +112,13 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
     tbInterval->setSingleStep(1);
     tbInterval->setPageStep(2);
     connect(tbInterval, &QSlider::valueChanged, this, &TSettingsDlg::tbIntervalChange);
+    tbInterval->setAccessibleName(tr("Change interval"));
+    Label2->setBuddy(tbInterval);
 
     Label4 = MakeLabel(grpDisplay, "Label4", {16, 80}, tr("Background color:"));
     cbBg = Make<TColorBox>(grpDisplay, "cbBg", {16, 96, 145, 22}, FDialogs);
+    cbBg->setAccessibleName(tr("Background color"));
+    Label4->setBuddy(cbBg);
     cbStretch = Make<QCheckBox>(grpDisplay, "cbStretch", {176, 98, 137, 17}, tr("Stretch proportionally"));
     // Our own third way to fit: while chosen, the proportional stretch does not apply.
     cbZoom = Make<QCheckBox>(grpDisplay, "cbZoom", {176, 118, 137, 17}, tr("Zoom to cover, cropping"));
@@ -119,7 +131,11 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
                          QStringLiteral("AD|") + tr("Active Desktop check box"));
     lblInfoAD->setCursor(Qt::PointingHandCursor);
     for (QLabel* link : {lblInfoBG, lblInfoAD})
+    {
         link->installEventFilter(this);
+        new TKeyboardLink(*link, [this, link] { lblInfoADClick(link); });
+        link->setAccessibleDescription(tr("Opens the help text"));
+    }
 
     grpTemp = Make<QGroupBox>(this, "grpTemp", {8, 208, 321, 193}, tr("Temporary file"));
     Label1 = Make<QLabel>(
@@ -135,12 +151,14 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
         Make<QRadioButton>(grpTemp, "rbTempDir", {16, 88, 225, 17}, tr("...in the following folder:"));
     ebTmpDir = Make<QLineEdit>(grpTemp, "ebTmpDir", {56, 104, 177, 21});
     ebTmpDir->setReadOnly(true);
+    ebTmpDir->setAccessibleName(tr("Folder of the temporary file"));
     btnBrowseTmp = Make<QPushButton>(grpTemp, "btnBrowseTmp", {232, 103, 75, 25}, tr("Browse..."));
     btnBrowseTmp->setAutoDefault(false);
     ebTmpName = Make<QLineEdit>(grpTemp, "ebTmpName", {16, 160, 289, 21});
     lblTmpName = MakeLabel(grpTemp, "lblTmpName", {16, 0}, tr("with the following file name:"));
     lblTmpName->move(16, ebTmpName->y() - 3 - lblTmpName->height());
     lblTmpName->setBuddy(ebTmpName);
+    ebTmpName->setAccessibleName(tr("File name of the temporary file"));
     for (QRadioButton* radio : {rbTmpApp, rbTempDir})
         connect(radio, &QRadioButton::toggled, this, &TSettingsDlg::rbTmpAppClick);
     connect(btnBrowseTmp, &QPushButton::clicked, this, &TSettingsDlg::btnBrowseTmpClick);
@@ -152,8 +170,12 @@ TSettingsDlg::TSettingsDlg(TDialogs& dialogs, QWidget* parent)
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    QWidget* const order[] = {tbInterval, cbUseActiveDesktop, cbBg,         cbStretch, cbZoom, rbTmpApp,
-                              rbTempDir,  ebTmpDir,           btnBrowseTmp, ebTmpName, btnOk,  btnCancel};
+    // The order of the layout, row by row: the colour's controls, then the help link below them
+    // that explains them.
+    QWidget* const order[] = {sbTime[0], sbTime[1],          sbTime[2], sbTime[3], sbTime[4],
+                              sbTime[5], tbInterval,         cbBg,      cbStretch, cbZoom,
+                              lblInfoBG, cbUseActiveDesktop, lblInfoAD, rbTmpApp,  rbTempDir,
+                              ebTmpDir,  btnBrowseTmp,       ebTmpName, btnOk,     btnCancel};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
@@ -244,6 +266,8 @@ int TSettingsDlg::Execute(QWidget* owner)
 void TSettingsDlg::tbIntervalChange()
 {
     lblTime->setText(QString::fromStdString(IntervalText(tbInterval->value())));
+    // The slider's position means nothing to a listener: the interval it sets does.
+    tbInterval->setAccessibleDescription(lblTime->text());
 }
 
 void TSettingsDlg::sbTime1Click(QObject* sender)

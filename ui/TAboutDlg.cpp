@@ -2,6 +2,7 @@
 
 #include "ui/Emblem.h"
 #include "ui/TBlinkyForm.h"
+#include "ui/TKeyboardLink.h"
 #include "ui/TextContrast.h"
 
 #include <QApplication>
@@ -110,11 +111,23 @@ TAboutDlg::TAboutDlg(QWidget* parent, TUrlOpener openUrl)
         link->installEventFilter(this);
     }
 
+    new TKeyboardLink(*Label1, [this] { Label1Click(); });
+    new TKeyboardLink(*Label3, [this] { Label3Click(); });
+    new TKeyboardLink(*imgIcon, [this] { imgIconClick(); });
+    imgIcon->setAccessibleName(tr("Emblem"));
+    imgIcon->setAccessibleDescription(tr("Shows the emblem on the whole screen"));
+    Label1->setAccessibleDescription(tr("Opens the homepage"));
+    Label3->setAccessibleDescription(tr("Writes an e-mail to the developers"));
+
     btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(111, 186, 75, 25);
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    // In the order of the layout, the OK button last.
+    setTabOrder(imgIcon, Label1);
+    setTabOrder(Label1, Label3);
+    setTabOrder(Label3, btnOK);
     ApplyColors();
 }
 
@@ -186,6 +199,8 @@ void TAboutDlg::showEvent(QShowEvent* event)
     // Centred on the screen each time, wherever the box was left.
     if (const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->geometry()));
+    // Enter closes the box, as its default button does; Tab walks to the links from there.
+    btnOK->setFocus();
     QDialog::showEvent(event);
 }
 

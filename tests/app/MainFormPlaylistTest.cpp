@@ -105,7 +105,7 @@ TEST_F(MainFormPlaylistTest, AddFolderFromTheToolBarAddsTheFoldersPictures)
     const QStringList paths = Pictures(3);
     auto* action = Child<QAction>(*Form, "aAddFolder");
     EXPECT_TRUE(Child<QMenu>(*Form, "hmList")->actions().contains(action));
-    EXPECT_EQ(action->text(), u"Add Folder..."_s);
+    EXPECT_EQ(action->text(), u"Add &Folder..."_s);
     Dialogs.FolderAnswers.push_back(Dir.path());
     auto* button = Child<QToolButton>(*Form, "btnAddFolder");
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

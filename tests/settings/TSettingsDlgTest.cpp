@@ -134,20 +134,26 @@ TEST_F(SettingsDlgTest, ControlsSitWhereDesignedWithTheirTexts)
     EXPECT_TRUE(Dlg.lblInfoBG->toolTip().isEmpty());
 }
 
-TEST_F(SettingsDlgTest, TabWalksTheDisplayGroupThenTheTemporaryFileGroup)
+// Tab follows the layout, row by row: the interval marks, the slider, the colour's controls and
+// the help link below them, Active Desktop with its link, then the temporary-file group and the
+// buttons.
+TEST_F(SettingsDlgTest, TabWalksEveryControlAndLinkInTheOrderOfTheLayout)
 {
     Dlg.rbTempDir->setChecked(true); // Browse takes part only while enabled
     std::vector<std::string> names;
-    QWidget* w = Dlg.tbInterval;
+    QWidget* const first = Dlg.sbTime[0];
+    QWidget* w = first;
     do
     {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->window() == &Dlg && w != &Dlg)
             names.push_back(w->objectName().toStdString());
         w = w->nextInFocusChain();
-    } while (w != Dlg.tbInterval);
+    } while (w != first);
     const std::vector<std::string> expected = {
-        "tbInterval", "cbUseActiveDesktop", "cbBg",         "cbStretch", "cbZoom", "rbTmpApp",
-        "rbTempDir",  "ebTmpDir",           "btnBrowseTmp", "ebTmpName", "btnOk",  "btnCancel"};
+        "sbTime1",    "sbTime2",  "sbTime3",   "sbTime4",  "sbTime5",      "sbTime6",
+        "tbInterval", "cbBg",     "cbStretch", "cbZoom",   "lblInfoBG",    "cbUseActiveDesktop",
+        "lblInfoAD",  "rbTmpApp", "rbTempDir", "ebTmpDir", "btnBrowseTmp", "ebTmpName",
+        "btnOk",      "btnCancel"};
     EXPECT_EQ(names, expected);
 }
 
@@ -168,7 +174,8 @@ TEST_F(SettingsDlgTest, SpeedButtonsMoveTheTrackBarAndTheLabel)
         EXPECT_EQ(Dlg.lblTime->text(), QLatin1String(c.Label));
     }
     EXPECT_EQ(Dlg.Interval(), 10800021u);
-    EXPECT_EQ(Dlg.sbTime[0]->focusPolicy(), Qt::NoFocus);
+    // Tab reaches them; a click leaves the focus where it was.
+    EXPECT_EQ(Dlg.sbTime[0]->focusPolicy(), Qt::TabFocus);
 }
 
 TEST_F(SettingsDlgTest, MovingTheTrackBarUpdatesTheLabel)
