@@ -42,7 +42,8 @@ menu_path=$(gdbus call --session --dest "${item%%/*}" --object-path "/${item#*/}
 [ -n "$menu_path" ] && [ "$menu_path" != /NO_DBUSMENU ] || fail "the item offers no menu (Menu=$menu_path)"
 layout=$(gdbus call --session --dest "${item%%/*}" --object-path "$menu_path" \
   --method com.canonical.dbusmenu.GetLayout 0 -- -1 '@as []')
-for entry in 'Show Program' Play Pause Stop Exit; do
+# Labels as the menu exports them, "_" before the access key.
+for entry in '_Show Program' _Play P_ause S_top E_xit; do
   grep -q "'label': <'$entry'>" <<<"$layout" || fail "the exported menu lacks $entry: $layout"
 done
 
