@@ -283,6 +283,9 @@ void TPlayOrder::Restore(TState state, std::int32_t count)
     DropOutOfRange(state.Forward, count);
     if (state.Current < -1 || state.Current >= count)
         state.Current = -1;
+    // A walk that starts outside the list starts at its first entry, as one past its end does.
+    if (state.ChangeIndex < 0 || state.ChangeIndex >= count)
+        state.ChangeIndex = 0;
     state.RoundPosition = std::min(state.RoundPosition, state.Round.size());
     FState = std::move(state);
     if (FState.Shuffle && count > 0)

@@ -158,4 +158,13 @@ TEST(TPlayOrder, RestoreRepairsAStateThatDoesNotFit)
     for (std::size_t k = position; k < 5; ++k)
         EXPECT_TRUE(shown.insert(Tick(order, 5)).second);
     EXPECT_EQ(shown.size(), 5u);
+
+    // A walk's position outside the list, below or past it, starts at the first entry.
+    for (const std::int32_t index : {-3, 5, 70})
+    {
+        TPlayOrder::TState walk;
+        walk.ChangeIndex = index;
+        order.Restore(walk, 5);
+        EXPECT_EQ(order.Upcoming(5), 0) << index;
+    }
 }
