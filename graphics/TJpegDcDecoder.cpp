@@ -436,9 +436,10 @@ bool ReadDcScan(const std::uint8_t* data, std::size_t size, const TReader& reade
         const int s = bits.Decode(dc[k], diff);
         if (s < 0 || s > 11)
             return false;
-        // Bounded, so that no damaged file overflows; real values stay far inside.
-        plane.Pred = std::clamp(plane.Pred + Extend(diff, s), -32768, 32767);
-        value = static_cast<std::int16_t>(std::clamp(plane.Pred * (1 << al), -32768, 32767));
+        // Wrapping as libjpeg's sums wrap, so that a damaged file gives its values too.
+        plane.Pred =
+            static_cast<int>(static_cast<unsigned>(plane.Pred) + static_cast<unsigned>(Extend(diff, s)));
+        value = static_cast<std::int16_t>(static_cast<unsigned>(plane.Pred) << al);
         return !sequential || bits.SkipAc(ac[k]);
     });
 }
@@ -549,6 +550,29 @@ bool TJpegDcDecoder::Takes(const QByteArray& data, QSize size)
     THeader header;
     return ReadDc(data, header, true) && (header.Frame.Width + 7) / 8 >= size.width() &&
            (header.Frame.Height + 7) / 8 >= size.height();
+}
+
+std::optional<std::vector<TJpegDcDecoder::TDcPlane>> TJpegDcDecoder::ReadDcPlanes(const QByteArray& data)
+{
+    THeader header;
+    if (!ReadDc(data, header, false))
+        return std::nullopt;
+    std::vector<TDcPlane> planes;
+    for (std::size_t k = 0; k < header.Planes.size(); ++k)
+    {
+        const TReader::TComponent& c = header.Frame.Components[k];
+        const TPlane& plane = header.Planes[k];
+        TDcPlane& own = planes.emplace_back();
+        own.Quant = c.Quant;
+        own.BlocksWide = header.Frame.OwnBlocksWide(c);
+        own.BlocksHigh = header.Frame.OwnBlocksHigh(c);
+        for (int y = 0; y < own.BlocksHigh; ++y)
+        {
+            const auto row = plane.Dc.begin() + static_cast<std::ptrdiff_t>(y) * plane.BlocksWide;
+            own.Dc.insert(own.Dc.end(), row, row + own.BlocksWide);
+        }
+    }
+    return planes;
 }
 
 std::optional<QImage> TJpegDcDecoder::Decode(const QByteArray& data, QSize size)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // JPEGs at an eighth of their size, for thumbnails. An eighth is one pixel per 8 x 8 block, the
 // block's DC coefficient. A progressive file sends every block's DC in its DC scans and their
@@ -21,6 +22,16 @@ public:
     // covers (each side at least `size`'s); nothing otherwise, if libjpeg would refuse it or if
     // its data is damaged, so that the ordinary decoder reads it and reports its error.
     static std::optional<QImage> Decode(const QByteArray& data, QSize size);
+    // One component's DC coefficients over its own blocks, row after row, and its DC step.
+    struct TDcPlane
+    {
+        int Quant = 0;
+        int BlocksWide = 0, BlocksHigh = 0;
+        std::vector<std::int16_t> Dc;
+    };
+    // What Decode reads of the file, each component's DC as libjpeg would have it; nothing where
+    // Decode gives nothing.
+    static std::optional<std::vector<TDcPlane>> ReadDcPlanes(const QByteArray& data);
     // Whether the header is one Decode takes for `size` (the data may still prove damaged).
     static bool Takes(const QByteArray& data, QSize size);
     // What Decode holds besides the file: the DC values, the eighth-size picture and the reader.

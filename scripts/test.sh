@@ -36,6 +36,10 @@ package_test() {
   deb=$("$root/scripts/package.sh") && bash "$root/tests/package/package.sh" "$deb"
 }
 run_stage "package" package_test
+# Each parser of outside bytes fuzzed for a fixed short time (ORVANE_FUZZ_SECONDS, 20 by default),
+# all at once; scripts/fuzz.sh runs them for longer.
+run_stage "build (fuzz)" "$root/scripts/build.sh" fuzz
+run_stage "fuzz" ctest_in "$root/build/fuzz" "$cores" -L fuzz
 if [ -x "$root/scripts/test-windows.sh" ]; then
   run_stage "tests (windows)" "$root/scripts/test-windows.sh"
 fi

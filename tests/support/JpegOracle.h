@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -90,4 +91,57 @@ inline std::vector<unsigned char> LibjpegEighth(std::span<const std::uint8_t> da
     if (!JpegOracleDetail::Decodes(data, 1, &pixels, &width))
         pixels.clear();
     return pixels;
+}
+
+// One component's DC coefficients as libjpeg reads them, over its own blocks, and its DC step.
+struct TLibjpegDc
+{
+    int Quant = 0;
+    std::vector<std::int16_t> Dc;
+};
+
+namespace JpegOracleDetail {
+// Only plain locals here.
+inline bool ReadDc(std::span<const std::uint8_t> data, std::vector<TLibjpegDc>& planes)
+{
+    jpeg_decompress_struct info{};
+    TErrors errors{};
+    info.err = jpeg_std_error(&errors.Manager);
+    errors.Manager.error_exit = Fail;
+    errors.Manager.output_message = Quiet;
+    if (setjmp(errors.Jump) != 0)
+    {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&info);
+    for (int c = 0; c < info.num_components; ++c)
+    {
+        const jpeg_component_info& component = info.comp_info[c];
+        TLibjpegDc& plane = planes.emplace_back();
+        plane.Quant = component.quant_table ? component.quant_table->quantval[0] : -1;
+        for (JDIMENSION y = 0; y < component.height_in_blocks; ++y)
+        {
+            JBLOCKARRAY row =
+                info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c], y, 1, FALSE);
+            for (JDIMENSION x = 0; x < component.width_in_blocks; ++x)
+                plane.Dc.push_back(row[0][x][0]);
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+} // namespace JpegOracleDetail
+
+// Each component's DC coefficients as libjpeg reads the whole file; nothing where it refuses it.
+inline std::optional<std::vector<TLibjpegDc>> LibjpegDcCoefficients(std::span<const std::uint8_t> data)
+{
+    std::vector<TLibjpegDc> planes;
+    if (!JpegOracleDetail::ReadDc(data, planes))
+        return std::nullopt;
+    return planes;
 }
