@@ -1,5 +1,7 @@
 #include "graphics/TMetafileDrawing.h"
 
+#include "utils/TThreadCpuClock.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -7,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,8 +57,12 @@ bool ValueHasAbsurdNumber(const char* begin, const char* end)
     return false;
 }
 
+// How often a drawing's CPU time is looked at.
+constexpr std::chrono::milliseconds CheckEvery{10};
+
 struct TJob
 {
+    std::optional<TThreadCpuClock> Clock; // the drawing thread's, once it runs
     QByteArray Svg;
     QSize Target;
     TDecodeBudget::TReservation Held;
@@ -68,6 +75,10 @@ struct TJob
 
 void Render(TJob& job)
 {
+    {
+        const std::lock_guard lock(job.Lock);
+        job.Clock = TThreadCpuClock::OfThisThread();
+    }
     QImage image;
     std::string error;
     {
@@ -155,8 +166,11 @@ QImage TMetafileDrawing::Draw(const QByteArray& svg, QSize target, TDecodeBudget
     job->Held = std::move(held);
     std::thread([job] { Render(*job); }).detach();
     std::unique_lock lock(job->Lock);
-    if (!job->Finished.wait_for(lock, limit, [&] { return job->Done; }))
-        throw std::runtime_error("The metafile takes too long to draw");
+    // The drawing's own CPU time decides, looked at now and then: a machine busy with other work
+    // makes a good drawing slower, not more costly. Its clock is read only while it runs.
+    while (!job->Finished.wait_for(lock, CheckEvery, [&] { return job->Done; }))
+        if (job->Clock && job->Clock->Used() > limit)
+            throw std::runtime_error("The metafile takes too long to draw");
     if (!job->Error.empty())
         throw std::runtime_error(job->Error);
     return std::move(job->Image);

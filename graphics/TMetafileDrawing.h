@@ -10,13 +10,15 @@
 
 // Draws a translated metafile's SVG onto a transparent picture of the target size, within
 // bounds: coordinates far beyond any real drawing are refused before drawing, the drawing is
-// clipped to the picture, and a drawing that takes longer than the limit is given up with an
-// error (it finishes on its own thread, still holding its budget, and its result is dropped).
+// clipped to the picture, and a drawing that uses more CPU time than the limit is given up with
+// an error (it finishes on its own thread, still holding its budget, and its result is dropped).
+// The limit is of the drawing's own CPU time, so a busy machine never refuses a good file.
 class TMetafileDrawing
 {
 public:
     // Any coordinate beyond this, in the drawing's own units, is no drawing.
     static constexpr double MaxCoordinate = 1e7;
+    // Of the drawing thread's CPU time.
     static constexpr std::chrono::milliseconds DefaultLimit{1500};
 
     static bool HasAbsurdCoordinates(const QByteArray& svg);

@@ -2,6 +2,7 @@
 
 #include "graphics/MetafileHeader.h"
 #include "graphics/TMetafileDrawing.h"
+#include "utils/TThreadCpuClock.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -159,16 +160,18 @@ TEmfHandle ReadWmf(const QByteArray& data, double dpi, QSize& size)
     return emf;
 }
 
+// A play's own CPU time is its limit, not the wall clock's.
 struct TPlay
 {
-    std::chrono::steady_clock::time_point Deadline;
+    TThreadCpuClock Clock = TThreadCpuClock::OfThisThread();
+    std::chrono::nanoseconds Start = Clock.Used();
     bool TimedOut = false;
 };
 
 int CALLBACK PlayRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int handles, LPARAM data)
 {
     auto* play = reinterpret_cast<TPlay*>(data);
-    if (std::chrono::steady_clock::now() > play->Deadline)
+    if (play->Clock.Used() - play->Start > TMetafileDrawing::DefaultLimit)
     {
         play->TimedOut = true;
         return 0;
@@ -248,7 +251,7 @@ QImage Draw(HENHMETAFILE emf, QSize target)
     const int rows =
         static_cast<int>(std::clamp<std::int64_t>(BandPixels / target.width(), 1, target.height()));
     TBand black(dc.get(), target.width(), rows), white(dc.get(), target.width(), rows);
-    TPlay play{std::chrono::steady_clock::now() + TMetafileDrawing::DefaultLimit};
+    TPlay play;
     for (int top = 0; top < target.height(); top += rows)
     {
         black.Draw(dc.get(), emf, target, top, 0x00, play);

@@ -123,6 +123,7 @@ QByteArray RleBitmap(unsigned side)
 struct TOutcome
 {
     std::string Result; // "ok W H" or "error MESSAGE"
+    long CpuMs = -1;    // the load's own CPU time, however busy the machine
     long Ms = -1;
     long PeakMb = -1;
 };
@@ -147,6 +148,8 @@ TOutcome LoadInItsOwnProcess(const char* mode, const std::string& path)
     {
         if (line.startsWith("ok ") || line.startsWith("error "))
             outcome.Result = line.toStdString();
+        else if (line.startsWith("cpu "))
+            outcome.CpuMs = line.mid(4).toLong();
         else if (line.startsWith("ms "))
             outcome.Ms = line.mid(3).toLong();
         else if (line.startsWith("hwm "))
@@ -163,8 +166,9 @@ void Write(const std::string& path, const QByteArray& data)
 } // namespace
 
 // Hand-made hostile files, each through the real loader as the intake (thumbnail) and a wallpaper
-// change (whole picture) use it, each in a process of its own: the outcome and the process's peak
-// memory by the kernel's accounting (the time it took is shown; a hang ends as "hung").
+// change (whole picture) use it, each in a process of its own: the outcome, the CPU time it took
+// and the process's peak memory by the kernel's accounting (the wall time is shown; a hang ends
+// as "hung").
 TEST(HostileFiles, EachEndsWithinTheBudget)
 {
     QTemporaryDir dir;
@@ -237,11 +241,11 @@ TEST(HostileFiles, EachEndsWithinTheBudget)
         {"hostile.svg", "ok 5000000 5000000", "ok 4096 4096"},
     };
 #ifdef ORVANE_SANITIZED
-    // The sanitizer's shadow memory: outcomes only.
-    constexpr long MaxPeakMb = -1;
+    // The sanitizer's shadow memory and slower code: outcomes only, and a looser time.
+    constexpr long MaxCpuMs = 20000, MaxPeakMb = -1;
 #else
     // The budget's 256 MB, the program's libraries and what a decoder keeps beside its pixels.
-    constexpr long MaxPeakMb = 360;
+    constexpr long MaxCpuMs = 2000, MaxPeakMb = 360;
 #endif
     for (const auto& c : cases)
         for (const auto& [mode, expected] : {std::pair{"thumbnail", c.Thumbnail}, {"wallpaper", c.Wallpaper}})
@@ -249,12 +253,13 @@ TEST(HostileFiles, EachEndsWithinTheBudget)
             SCOPED_TRACE(std::string(c.Name) + " as " + mode);
             const TOutcome outcome = LoadInItsOwnProcess(mode, folder + c.Name);
             EXPECT_EQ(outcome.Result.rfind(expected, 0), 0u) << outcome.Result;
-            EXPECT_GE(outcome.Ms, 0);
+            EXPECT_GE(outcome.CpuMs, 0);
+            EXPECT_LE(outcome.CpuMs, MaxCpuMs);
             if (MaxPeakMb > 0)
             {
                 EXPECT_LE(outcome.PeakMb, MaxPeakMb);
             }
-            std::printf("%-26s %-9s %5ld ms %4ld MB  %s\n", c.Name, mode, outcome.Ms, outcome.PeakMb,
-                        outcome.Result.c_str());
+            std::printf("%-26s %-9s %5ld ms CPU %5ld ms %4ld MB  %s\n", c.Name, mode, outcome.CpuMs,
+                        outcome.Ms, outcome.PeakMb, outcome.Result.c_str());
         }
 }

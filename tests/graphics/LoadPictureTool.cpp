@@ -3,7 +3,8 @@
 //
 //   orvane_load_picture thumbnail|wallpaper PATH
 //
-// Prints "ok WIDTH HEIGHT" or "error MESSAGE", then "ms ELAPSED" and "hwm PEAK-KB".
+// Prints "ok WIDTH HEIGHT" or "error MESSAGE", then "cpu MS" (the load's CPU time, all its
+// threads), "ms ELAPSED" and "hwm PEAK-KB".
 
 #include "graphics/LoadWallpaperPicture.h"
 #include "playlist/TThumbnailer.h"
@@ -15,6 +16,7 @@
 #include <exception>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -25,6 +27,17 @@ long PeakKb()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stol(line.substr(6));
     return -1;
+}
+
+// The process's CPU time so far, its ended threads included.
+long long CpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<long long>(t.tv_sec) * 1000 + t.tv_usec / 1000;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 } // namespace
@@ -41,6 +54,7 @@ int main(int argc, char** argv)
     const std::string path = argv[2];
     QElapsedTimer timer;
     timer.start();
+    const long long cpuBefore = CpuMs();
     try
     {
         if (mode == "thumbnail")
@@ -58,6 +72,7 @@ int main(int argc, char** argv)
     {
         std::printf("error %s\n", e.what());
     }
-    std::printf("ms %lld\nhwm %ld\n", static_cast<long long>(timer.elapsed()), PeakKb());
+    std::printf("cpu %lld\nms %lld\nhwm %ld\n", CpuMs() - cpuBefore, static_cast<long long>(timer.elapsed()),
+                PeakKb());
     return 0;
 }

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-// A drawing past its time limit is given up with an error at once; it finishes on its own and
+// A drawing past its limit of CPU time is given up with an error; it finishes on its own and
 // gives its budget back then.
 TEST(MetafileDrawing, SlowDrawingIsGivenUpAndItsBudgetComesBack)
 {
@@ -16,7 +16,6 @@ TEST(MetafileDrawing, SlowDrawingIsGivenUpAndItsBudgetComesBack)
                "\" fill=\"none\" stroke=\"#123456\" stroke-width=\"7\" stroke-dasharray=\"1,1\"/>";
     svg += "</svg>";
     TDecodeBudget budget(1 << 30);
-    QDeadlineTimer quick(5000);
     try
     {
         TMetafileDrawing::Draw(svg, QSize(1000, 1000), budget.Reserve(1000), std::chrono::milliseconds(1));
@@ -26,7 +25,6 @@ TEST(MetafileDrawing, SlowDrawingIsGivenUpAndItsBudgetComesBack)
     {
         EXPECT_STREQ(e.what(), "The metafile takes too long to draw");
     }
-    EXPECT_FALSE(quick.hasExpired());
     const QDeadlineTimer deadline(60000);
     while (budget.InUse() != 0 && !deadline.hasExpired())
         QThread::msleep(20);
