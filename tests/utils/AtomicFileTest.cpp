@@ -83,6 +83,55 @@ TEST(AtomicFile, SavingThroughALinkKeepsTheLinkAndDropsSetuid)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1);
 }
 
+// In a shared folder (sticky, writable by all, as /tmp) a link another user made is never followed:
+// saving there must not overwrite what it points at, a file of ours it could not write itself. A
+// link of ours, or of the folder's owner, is followed as everywhere. The link is made by a real
+// second user, a child process that takes another user id, so root alone can run it.
+TEST(AtomicFile, AnotherUsersLinkInASharedFolderIsNeverFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as a second user";
+    const TTestFolder folder("orvane-shared");
+    const fs::path shared = folder.Path() / "tmp";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path notes = folder.Path() / "notes.txt";
+    {
+        std::ofstream(notes) << "mine";
+    }
+    ASSERT_EQ(::chmod(notes.c_str(), 0600), 0);
+    const fs::path link = shared / "OrvaneWallpaper.bmp";
+    constexpr uid_t Other = 65534;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const bool made =
+            ::setgid(Other) == 0 && ::setuid(Other) == 0 && ::symlink(notes.c_str(), link.c_str()) == 0;
+        ::_exit(made ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat info
+    {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    ASSERT_EQ(info.st_uid, Other);
+
+    EXPECT_THROW(WriteFileAtomically(link.string(), "bitmap"), std::runtime_error);
+    EXPECT_EQ(ReadAll(notes), "mine");
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    // The folder's owner's link, and our own, are followed.
+    ASSERT_EQ(::chown(shared.c_str(), Other, Other), 0);
+    WriteFileAtomically(link.string(), "theirs");
+    EXPECT_EQ(ReadAll(notes), "theirs");
+    ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+    WriteFileAtomically(link.string(), "ours");
+    EXPECT_EQ(ReadAll(notes), "ours");
+}
+
 // Siblings of saves that were killed go before the next save into their folder; those of a
 // living process, and files merely named alike, stay.
 TEST(AtomicFile, SiblingsOfGoneProcessesAreRemoved)

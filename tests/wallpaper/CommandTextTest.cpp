@@ -1,11 +1,14 @@
 #include "wallpaper/desktop/posix/TPlasmaApplier.h"
 #include "wallpaper/desktop/posix/TSwayApplier.h"
+#include "wallpaper/desktop/posix/WallpaperAlias.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Paths sway would split, expand or run never reach its command line as they are.
@@ -52,6 +55,53 @@ TEST(SwayApplier, OtherPathsGoThroughALink)
         ::unsetenv("XDG_RUNTIME_DIR");
     else
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// Without a private runtime folder the link goes to a folder of ours in the temporary folder,
+// checked before use: a name someone else took there (a link to elsewhere, a folder others may
+// enter, another user's folder) is passed over, and left as it was.
+TEST(WallpaperAlias, LivesInAPrivateFolderOfOurs)
+{
+    char temporary[] = "/tmp/orvane-alias-XXXXXX";
+    ASSERT_NE(::mkdtemp(temporary), nullptr);
+    const std::string base = std::string(temporary) + "/orvane-wallpaper-" + std::to_string(::geteuid());
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtime = saved != nullptr ? saved : "";
+    const std::string open = std::string(temporary) + "/open";
+    ASSERT_EQ(::mkdir(open.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    ::setenv("XDG_RUNTIME_DIR", open.c_str(), 1); // others may write it: not used
+    ::setenv("TMPDIR", temporary, 1);
+    ASSERT_EQ(::symlink(open.c_str(), base.c_str()), 0);
+    ASSERT_EQ(::mkdir((base + "-1").c_str(), 0755), 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+    {
+        ASSERT_EQ(::mkdir((base + "-2").c_str(), 0700), 0);
+        ASSERT_EQ(::chown((base + "-2").c_str(), 65534, 65534), 0);
+    }
+    const std::string target = std::string(temporary) + "/my wall.bmp";
+    const std::string alias = WallpaperAlias(target, "sway");
+    const std::string chosen = base + (root ? "-3" : "-2");
+    EXPECT_EQ(alias, chosen + "/orvane-wallpaper-" + std::to_string(::getuid()) + ".bmp");
+    struct stat info
+    {};
+    ASSERT_EQ(::lstat(chosen.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    char linked[4096] = {};
+    ASSERT_GT(::readlink(alias.c_str(), linked, sizeof linked - 1), 0);
+    EXPECT_EQ(std::string(linked), target);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(open), std::filesystem::directory_iterator()),
+              0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(base + "-1"),
+                            std::filesystem::directory_iterator()),
+              0);
+    ::unsetenv("TMPDIR");
+    if (runtime.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    std::filesystem::remove_all(temporary);
 }
 
 // Several monitors: each output by name gets its own file; a name sway cannot take is refused.

@@ -32,6 +32,19 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Whether a link may be followed, by the kernel's rule for protected links: in a folder that
+// everyone may write and only owners may delete from (a shared temporary folder), only a link of
+// ours or of the folder's owner. Another user's link there would make us write their target.
+bool MayFollow(const std::string& link, const struct stat& info)
+{
+    struct stat folder
+    {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || info.st_uid == ::geteuid() || info.st_uid == folder.st_uid;
+}
+
 // The file a save replaces: the end of a chain of links, so that a link stays a link and its
 // target gets the new contents. A relative link is read from the link's own folder.
 std::string ResolveLinks(const std::string& path)
@@ -43,6 +56,9 @@ std::string ResolveLinks(const std::string& path)
         {};
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return current;
+        if (!MayFollow(current, info))
+            throw std::runtime_error("Cannot write the file \"" + path + "\": \"" + current +
+                                     "\" is a link another user made in a shared folder");
         std::string target(4096, '\0');
         const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
         if (length < 0 || static_cast<std::size_t>(length) >= target.size())

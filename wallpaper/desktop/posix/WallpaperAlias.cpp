@@ -1,5 +1,6 @@
 #include "wallpaper/desktop/posix/WallpaperAlias.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,10 +22,44 @@ bool IsPlainPath(const std::string& path)
     return true;
 }
 
-std::string WallpaperAlias(const std::string& bmpPath, const std::string& desktop, std::size_t index)
+namespace {
+
+// Whether the folder is ours alone: a folder, not a link, of our user, that no one else may enter.
+bool IsPrivateFolder(const std::string& path)
+{
+    struct stat info
+    {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// The session's runtime folder where it is private, as the desktops' specification asks; else a
+// folder of ours in the temporary folder, made private. A name someone else took there is passed
+// over for the next.
+std::string PrivateFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
+    if (runtime != nullptr && *runtime == '/' && IsPrivateFolder(runtime))
+        return runtime;
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string base = std::string(temporary != nullptr && *temporary == '/' ? temporary : "/tmp") +
+                             "/orvane-wallpaper-" + std::to_string(::geteuid());
+    for (int k = 0; k < 10; ++k)
+    {
+        const std::string folder = k == 0 ? base : base + "-" + std::to_string(k);
+        ::mkdir(folder.c_str(), 0700); // or it is there already: whose it is decides
+        if (IsPrivateFolder(folder))
+            return folder;
+    }
+    throw std::runtime_error("Cannot make a private folder for the wallpaper's link in " +
+                             base.substr(0, base.rfind('/')));
+}
+
+} // namespace
+
+std::string WallpaperAlias(const std::string& bmpPath, const std::string& desktop, std::size_t index)
+{
+    const std::string folder = PrivateFolder();
     const std::string alias = folder + "/orvane-wallpaper-" + std::to_string(::getuid()) +
                               (index == 0 ? std::string() : "-" + std::to_string(index)) + ".bmp";
     if (!IsPlainPath(alias))
