@@ -32,11 +32,12 @@ struct AutostartTest : ::testing::Test
 } // namespace
 
 // The entry runs this program with the start argument, in the folder the base-directory rules
-// name; a path with spaces, quotes and "%" is quoted as desktop entries quote; the desktop's
-// own switch counts; off removes the entry.
+// name; a path with spaces and quotes is quoted as desktop entries quote; one with "%", which
+// GLib's sessions cannot start, is refused before anything is written; the desktop's own switch
+// counts; off removes the entry.
 TEST_F(AutostartTest, WritesChecksAndRemovesTheEntry)
 {
-    const std::string program = "/opt/My \"Own\" $Changer 100%/OrvaneWallpaperChanger";
+    const std::string program = "/opt/My \"Own\" $Changer 100/OrvaneWallpaperChanger";
     EXPECT_EQ(AutostartLocation().rfind(Config.string() + "/autostart/", 0), 0u);
     EXPECT_FALSE(AutostartEnabled(program));
     SetAutostart(true, program);
@@ -44,8 +45,7 @@ TEST_F(AutostartTest, WritesChecksAndRemovesTheEntry)
     EXPECT_FALSE(AutostartEnabled("/elsewhere/OrvaneWallpaperChanger"));
     const std::string text = Text(AutostartLocation());
     EXPECT_NE(
-        text.find(
-            "\nExec=\"/opt/My \\\\\"Own\\\\\" \\\\$Changer 100%%/OrvaneWallpaperChanger\" --autostart\n"),
+        text.find("\nExec=\"/opt/My \\\\\"Own\\\\\" \\\\$Changer 100/OrvaneWallpaperChanger\" --autostart\n"),
         std::string::npos)
         << text;
 
@@ -61,6 +61,7 @@ TEST_F(AutostartTest, WritesChecksAndRemovesTheEntry)
 
     EXPECT_THROW(SetAutostart(true, "/opt/line\nbreak/OrvaneWallpaperChanger"), std::runtime_error);
     EXPECT_THROW(SetAutostart(true, "/opt/\xE9t\xE9/OrvaneWallpaperChanger"), std::runtime_error);
+    EXPECT_THROW(SetAutostart(true, "/opt/100%/OrvaneWallpaperChanger"), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(AutostartLocation()));
 }
 #else

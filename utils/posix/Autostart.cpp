@@ -53,7 +53,8 @@ std::string StringValue(std::string_view text)
 }
 
 // The Exec value: the program as one quoted argument (quoting rules first, then the string
-// rule), then the start argument. "%" introduces field codes, so it is doubled.
+// rule), then the start argument. "%" introduces field codes, so it is doubled (SetAutostart
+// takes no such path, but an entry of another copy is still read by the rules).
 std::string ExecValue(const std::string& executable)
 {
     std::string quoted = "\"";
@@ -158,6 +159,13 @@ void SetAutostart(bool on, const std::string& executable)
         throw std::runtime_error("The program's path \"" + executable +
                                  "\" cannot stand in an autostart entry (it is not UTF-8 text or holds a "
                                  "control character).");
+    // GLib, which starts the sessions of GNOME, Cinnamon, MATE and XFCE, looks for the program
+    // under the Exec value's path before it undoes the entry's "%%", so it can start no program
+    // whose path holds "%": refused here, before an entry is written that would start nothing.
+    if (executable.find('%') != std::string::npos)
+        throw std::runtime_error("The program's path \"" + executable +
+                                 "\" holds \"%\", which the desktop sessions cannot start from an autostart "
+                                 "entry: move the program to a folder whose name has no \"%\".");
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     if (error)
