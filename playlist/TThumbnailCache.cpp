@@ -101,8 +101,8 @@ void TThumbnailCache::Read()
         // has a size of its own; a format of a palette would be drawn without one.
         if (in.status() != QDataStream::Ok || format != QImage::Format_RGB888 || thumbWidth <= 0 ||
             thumbHeight <= 0 || bytesPerLine <= 0 || atX < 0 || atY < 0 ||
-            bits.size() != qint64(bytesPerLine) * thumbHeight || !(ratio >= 0.25 && ratio <= 16) || width < 0 ||
-            height < 0)
+            bits.size() != qint64(bytesPerLine) * thumbHeight || !(ratio >= 0.25 && ratio <= 16) ||
+            width < 0 || height < 0)
             return; // damaged: nothing of it is trusted
         QImage thumb(thumbWidth, thumbHeight, static_cast<QImage::Format>(format));
         if (thumb.isNull() || thumb.bytesPerLine() != bytesPerLine)
