@@ -28,8 +28,11 @@ QVariant TPlaylistModel::data(const QModelIndex& index, int role) const
         return DecodePath(FileNamePart(entry.Path));
     if (role == Qt::AccessibleDescriptionRole)
     {
-        const QString size = QString::fromStdString(
-            KilobyteText(entry.Info.FileSize, QLocale().groupSeparator().toStdString()));
+        const std::string kilobytes =
+            KilobyteText(entry.Info.FileSize, QLocale().groupSeparator().toStdString());
+        const bool digits =
+            std::any_of(kilobytes.begin(), kilobytes.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const QString size = digits ? QString::fromStdString(kilobytes) : QString();
         return tr("in %1, %2 by %3 pixels, %4")
             .arg(DecodePath(FolderPart(entry.Path)))
             .arg(entry.Info.ImageSize.X)

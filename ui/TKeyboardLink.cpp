@@ -2,6 +2,7 @@
 
 #include "ui/TLinkAccessible.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,11 @@ TKeyboardLink::TKeyboardLink(QLabel& label, std::function<void()> open)
 {
     setObjectName(QStringLiteral("KeyboardLink"));
     TLinkAccessible::Install();
+    // An interface the label got before it became a link (a text or font change makes one
+    // while assistive technology listens) is dropped: the next one asked for is the link's.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&label);
+        made != nullptr && made->role() != QAccessible::Link)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     // Tab reaches it; a click opens it and leaves the focus where it was, so Enter still means
     // the dialog's default button.
     label.setFocusPolicy(Qt::TabFocus);

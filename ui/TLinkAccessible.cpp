@@ -28,10 +28,10 @@ void TLinkAccessible::Install()
 
 QString TLinkAccessible::text(QAccessible::Text t) const
 {
-    const QString own = QAccessibleWidget::text(t);
-    if (t == QAccessible::Name && own.isEmpty())
+    // Named by what it says, not by the group around it.
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
         return static_cast<const QLabel*>(widget())->text();
-    return own;
+    return QAccessibleWidget::text(t);
 }
 
 QStringList TLinkAccessible::actionNames() const

@@ -304,12 +304,17 @@ TEST_F(SettingsDlgTest, LinksUnderlineOnHoverAndAskForTheirText)
     QTest::mouseClick(Dlg.lblInfoBG, Qt::LeftButton);
     Dlg.lblInfoBG->setProperty("Hint", u"plain title"_s);
     QTest::mouseClick(Dlg.lblInfoBG, Qt::LeftButton);
-    ASSERT_EQ(spy.count(), 4);
-    const QStringList expected[] = {{u"AD"_s, u"Active Desktop check box"_s},
-                                    {u"BG"_s, u"Background color"_s},
-                                    {u"no bar"_s, u"here|there"_s},
-                                    {QString(), u"plain title"_s}};
-    for (int i = 0; i < 4; ++i)
+    // From the keyboard: Enter and Space on a link that has the focus, which a click leaves alone.
+    Dlg.lblInfoBG->setProperty("Hint", u"BG|Background color"_s);
+    EXPECT_FALSE(Dlg.lblInfoBG->hasFocus());
+    QTest::keyClick(Dlg.lblInfoAD, Qt::Key_Return);
+    QTest::keyClick(Dlg.lblInfoBG, Qt::Key_Space);
+    ASSERT_EQ(spy.count(), 6);
+    const QStringList expected[] = {
+        {u"AD"_s, u"Active Desktop check box"_s}, {u"BG"_s, u"Background color"_s},
+        {u"no bar"_s, u"here|there"_s},           {QString(), u"plain title"_s},
+        {u"AD"_s, u"Active Desktop check box"_s}, {u"BG"_s, u"Background color"_s}};
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ((QStringList{spy[i][0].toString(), spy[i][1].toString()}), expected[i]);
 }
 
