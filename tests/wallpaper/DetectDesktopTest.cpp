@@ -25,7 +25,9 @@ TEST(DetectDesktop, NamesFromXdgCurrentDesktop)
         {"KDE", false, TDesktopKind::Plasma},
         {"sway", false, TDesktopKind::Sway},
         {"", true, TDesktopKind::Sway},
-        {"LXQt", false, TDesktopKind::Unknown},
+        {"LXQt", false, TDesktopKind::Lxqt},
+        {"LXDE", false, TDesktopKind::Lxde},
+        {"Enlightenment", false, TDesktopKind::Unknown},
         {"", false, TDesktopKind::Unknown},
         {"GNOMEX:", false, TDesktopKind::Unknown},
         {"::KDE", false, TDesktopKind::Plasma},
@@ -33,7 +35,9 @@ TEST(DetectDesktop, NamesFromXdgCurrentDesktop)
     for (const auto& c : cases)
         EXPECT_EQ(DetectDesktop(c.Value, c.SwaySocket), c.Expected) << '"' << c.Value << '"';
     EXPECT_EQ(DesktopOfWindowClass("xfdesktop"), TDesktopKind::Xfce);
-    EXPECT_EQ(DesktopOfWindowClass("Pcmanfm"), TDesktopKind::Unknown);
+    EXPECT_EQ(DesktopOfWindowClass("pcmanfm-qt"), TDesktopKind::Lxqt);
+    EXPECT_EQ(DesktopOfWindowClass("Pcmanfm"), TDesktopKind::Lxde);
+    EXPECT_EQ(DesktopOfWindowClass("Nemo-desktop"), TDesktopKind::Unknown);
 }
 
 // The desktop's own setting wherever a desktop draws the background; the X root only for classic
@@ -52,7 +56,7 @@ TEST(DetectDesktop, ChoosesWhoseWallpaperToSet)
         bool Probes;
     };
     const TSessionFacts bareX{};
-    const TSessionFacts waylandLxqt{"LXQt", "wayland", false, true};
+    const TSessionFacts waylandOther{"Hyprland", "wayland", false, true};
     const TCase cases[] = {
         {"known desktop, classic", {"XFCE", "x11"}, true, std::nullopt, TDesktopKind::Xfce, {}, false},
         {"known desktop, active", {"GNOME", "x11"}, false, std::nullopt, TDesktopKind::Gnome, {}, false},
@@ -64,22 +68,29 @@ TEST(DetectDesktop, ChoosesWhoseWallpaperToSet)
          std::nullopt,
          {"XDG_CURRENT_DESKTOP is not set"},
          true},
-        {"unknown desktop, active", {"LXQt", "x11"}, false, std::nullopt, std::nullopt, {"\"LXQt\""}, true},
+        {"unknown desktop, active",
+         {"Enlightenment", "x11"},
+         false,
+         std::nullopt,
+         std::nullopt,
+         {"\"Enlightenment\""},
+         true},
         {"desktop window, classic", bareX, true, "Xfdesktop", TDesktopKind::Xfce, {}, true},
         {"desktop window, active", bareX, false, "Caja", TDesktopKind::Mate, {}, true},
         {"unknown desktop window",
-         {"LXQt", ""},
+         {"Enlightenment", ""},
          true,
-         "pcmanfm-qt",
+         "Nemo-desktop",
          std::nullopt,
-         {"\"pcmanfm-qt\"", "\"LXQt\""},
+         {"\"Nemo-desktop\"", "\"Enlightenment\""},
          true},
+        {"desktop window of pcmanfm-qt", bareX, true, "pcmanfm-qt", TDesktopKind::Lxqt, {}, true},
         {"Wayland, unknown desktop",
-         waylandLxqt,
+         waylandOther,
          true,
          "Xfdesktop",
          std::nullopt,
-         {"\"LXQt\"", "\"wayland\""},
+         {"\"Hyprland\"", "\"wayland\""},
          false},
         {"Wayland by session type only",
          {"", "wayland"},

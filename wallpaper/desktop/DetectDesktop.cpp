@@ -7,7 +7,7 @@
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<std::string_view, TDesktopKind>, 12> KnownNames{{
+constexpr std::array<std::pair<std::string_view, TDesktopKind>, 14> KnownNames{{
     {"GNOME", TDesktopKind::Gnome},
     {"GNOME-Classic", TDesktopKind::Gnome},
     {"GNOME-Flashback", TDesktopKind::Gnome},
@@ -20,13 +20,18 @@ constexpr std::array<std::pair<std::string_view, TDesktopKind>, 12> KnownNames{{
     {"XFCE", TDesktopKind::Xfce},
     {"KDE", TDesktopKind::Plasma},
     {"sway", TDesktopKind::Sway},
+    {"LXQt", TDesktopKind::Lxqt},
+    {"LXDE", TDesktopKind::Lxde},
 }};
 
-// The classes of the desktop windows that xfdesktop, caja and plasmashell show.
-constexpr std::array<std::pair<std::string_view, TDesktopKind>, 3> DesktopWindowClasses{{
+// The classes of the desktop windows that xfdesktop, caja, plasmashell, pcmanfm-qt and pcmanfm
+// show.
+constexpr std::array<std::pair<std::string_view, TDesktopKind>, 5> DesktopWindowClasses{{
     {"Xfdesktop", TDesktopKind::Xfce},
     {"Caja", TDesktopKind::Mate},
     {"plasmashell", TDesktopKind::Plasma},
+    {"pcmanfm-qt", TDesktopKind::Lxqt},
+    {"Pcmanfm", TDesktopKind::Lxde},
 }};
 
 std::string Described(const char* variable, const std::string& value)

@@ -8,12 +8,14 @@
 enum class TDesktopKind
 {
     Unknown,
-    Gnome, // also Budgie, Unity, Pantheon: they share org.gnome.desktop.background
+    Gnome, // also Budgie, Unity, Pantheon: they draw org.gnome.desktop.background
     Cinnamon,
     Mate,
     Xfce,
     Plasma,
     Sway,
+    Lxqt,
+    Lxde,
 };
 
 // The desktop named by XDG_CURRENT_DESKTOP (a ":"-separated list, most specific first, matched

@@ -3,6 +3,7 @@
 #include "wallpaper/desktop/DetectDesktop.h"
 #include "wallpaper/desktop/posix/FindDesktopWindow.h"
 #include "wallpaper/desktop/posix/TGSettingsApplier.h"
+#include "wallpaper/desktop/posix/TPcmanfmApplier.h"
 #include "wallpaper/desktop/posix/TPlasmaApplier.h"
 #include "wallpaper/desktop/posix/TRootPixmapApplier.h"
 #include "wallpaper/desktop/posix/TSwayApplier.h"
@@ -46,6 +47,10 @@ std::unique_ptr<TWallpaperApplier> CreateWallpaperApplier(bool changeOldFashione
         return std::make_unique<TPlasmaApplier>();
     case TDesktopKind::Sway:
         return std::make_unique<TSwayApplier>();
+    case TDesktopKind::Lxqt:
+        return std::make_unique<TPcmanfmApplier>(TPcmanfmApplier::Lxqt());
+    case TDesktopKind::Lxde:
+        return std::make_unique<TPcmanfmApplier>(TPcmanfmApplier::Lxde());
     case TDesktopKind::Unknown:
         break;
     }

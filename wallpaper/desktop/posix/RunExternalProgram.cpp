@@ -1,0 +1,86 @@
+#include "wallpaper/desktop/posix/RunExternalProgram.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+constexpr std::size_t KeptOutput = 8192;
+
+class TFd
+{
+public:
+    TFd() = default;
+    explicit TFd(int fd) : FFd(fd) {}
+    ~TFd() { Close(); }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return FFd; }
+    void Close()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = -1;
+    }
+
+private:
+    int FFd = -1;
+};
+
+class TSpawnActions
+{
+public:
+    TSpawnActions() { ::posix_spawn_file_actions_init(&FActions); }
+    ~TSpawnActions() { ::posix_spawn_file_actions_destroy(&FActions); }
+    TSpawnActions(const TSpawnActions&) = delete;
+    TSpawnActions& operator=(const TSpawnActions&) = delete;
+    posix_spawn_file_actions_t* Get() { return &FActions; }
+
+private:
+    posix_spawn_file_actions_t FActions;
+};
+} // namespace
+
+TProgramResult RunExternalProgram(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        throw std::logic_error("RunExternalProgram needs a program.");
+    // The output goes to a nameless file, not a pipe: a program that leaves a daemon behind
+    // (pcmanfm starting its desktop) would hold a pipe open for as long as the daemon runs.
+    char name[] = "/tmp/orvane-output-XXXXXX";
+    TFd output(::mkostemp(name, O_CLOEXEC));
+    if (output.Get() < 0)
+        throw std::runtime_error("Cannot start " + arguments[0] + ": " + std::strerror(errno));
+    ::unlink(name);
+
+    TSpawnActions actions;
+    ::posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(actions.Get(), output.Get(), STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(actions.Get(), output.Get(), STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (const int error = ::posix_spawnp(&child, argv[0], actions.Get(), nullptr, argv.data(), environ);
+        error != 0)
+        throw std::runtime_error("Cannot start " + arguments[0] + ": " + std::strerror(error));
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            throw std::runtime_error("Cannot wait for " + arguments[0] + ": " + std::strerror(errno));
+
+    TProgramResult result;
+    result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Output.resize(KeptOutput);
+    const ssize_t got = ::pread(output.Get(), result.Output.data(), result.Output.size(), 0);
+    result.Output.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return result;
+}
