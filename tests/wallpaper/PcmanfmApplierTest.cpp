@@ -28,7 +28,8 @@ std::string ErrorOf(TPcmanfmApplier& applier)
 TEST(PcmanfmApplier, HandsThePathAsOneArgumentOnlyToARunningDesktop)
 {
     EXPECT_EQ(TPcmanfmApplier::Lxqt().Command("/tmp/a b;$(c).bmp"),
-              (std::vector<std::string>{"pcmanfm-qt", "--set-wallpaper=/tmp/a b;$(c).bmp", "--wallpaper-mode=stretch"}));
+              (std::vector<std::string>{"pcmanfm-qt", "--set-wallpaper=/tmp/a b;$(c).bmp",
+                                        "--wallpaper-mode=stretch"}));
     EXPECT_EQ(TPcmanfmApplier::Lxde().Command("/w.bmp").back(), "--wallpaper-mode=screen");
 
     bool ran = false;
@@ -42,7 +43,8 @@ TEST(PcmanfmApplier, HandsThePathAsOneArgumentOnlyToARunningDesktop)
     EXPECT_NE(notRunning.find("pcmanfm --desktop"), std::string::npos) << notRunning;
 
     // "false" refuses whatever it is given.
-    TPcmanfmApplier refusing("Test", "false", "stretch", "test", [] { return std::optional<std::string>("Test"); });
+    TPcmanfmApplier refusing("Test", "false", "stretch", "test",
+                             [] { return std::optional<std::string>("Test"); });
     const std::string refused = ErrorOf(refusing);
     EXPECT_NE(refused.find("ended with status"), std::string::npos) << refused;
 }

@@ -9,8 +9,9 @@
 
 TPcmanfmApplier::TPcmanfmApplier(std::string desktopName, std::string program, std::string spanningMode,
                                  std::string windowClass, TDesktopWindowProbe desktopWindowClass)
-    : FDesktopName(std::move(desktopName)), FProgram(std::move(program)), FSpanningMode(std::move(spanningMode)),
-      FWindowClass(std::move(windowClass)), FDesktopWindowClass(std::move(desktopWindowClass))
+    : FDesktopName(std::move(desktopName)), FProgram(std::move(program)),
+      FSpanningMode(std::move(spanningMode)), FWindowClass(std::move(windowClass)),
+      FDesktopWindowClass(std::move(desktopWindowClass))
 {}
 
 // pcmanfm-qt stretches one picture over its desktop, which covers the whole virtual desktop;
@@ -36,10 +37,11 @@ void TPcmanfmApplier::Apply(const TWallpaper& wallpaper)
     if (wallpaper.Path.empty() || wallpaper.Path[0] != '/')
         throw std::runtime_error("The wallpaper path \"" + wallpaper.Path + "\" cannot be given to " +
                                  FDesktopName + ": not an absolute path.");
-    if (const std::optional<std::string> shown = FDesktopWindowClass(); !shown || !SameText(*shown, FWindowClass))
-        throw std::runtime_error("The wallpaper cannot be set: the " + FDesktopName + " desktop is not running (\"" +
-                                 FProgram + " --desktop\" draws it, and no desktop window of " + FProgram +
-                                 " was found).");
+    if (const std::optional<std::string> shown = FDesktopWindowClass();
+        !shown || !SameText(*shown, FWindowClass))
+        throw std::runtime_error(
+            "The wallpaper cannot be set: the " + FDesktopName + " desktop is not running (\"" + FProgram +
+            " --desktop\" draws it, and no desktop window of " + FProgram + " was found).");
     const TProgramResult result = RunExternalProgram(Command(wallpaper.Path));
     if (result.ExitStatus != 0)
         throw std::runtime_error("The " + FDesktopName + " desktop did not take the wallpaper: " + FProgram +
