@@ -1,22 +1,14 @@
 #!/usr/bin/env bash
-# Cross-builds the whole program with MinGW against the Windows toolkit (built once into a cache
-# by build-windows-qt.sh) and runs the core, GUI and Windows-only tests and the program's end to
-# end test under Wine, in a private prefix under build/ and on a private X display (Wine's
-# notification area needs one). Non-zero on any failure.
+# Cross-builds the whole program with MinGW (build-windows.sh) and runs the core, GUI and
+# Windows-only tests and the program's and the installer's end to end tests under Wine, in a
+# private prefix under build/ and on a private X display (Wine's notification area needs one).
+# Non-zero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build/windows"
 wine_run="$root/scripts/wine-as-user.sh"
 
-qt=$("$root/scripts/build-windows-qt.sh" | tail -n1) && [ -d "$qt" ] || { echo "no Windows toolkit" >&2; exit 1; }
-# RelWithDebInfo: in Release MinGW g++ 12 reports a false -Wrestrict in its own char_traits.h.
-# Without debug information: the objects and the executables are smaller and link faster.
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" -DCMAKE_FIND_ROOT_PATH="$qt" -DCMAKE_PREFIX_PATH="$qt" \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(gcc -print-multiarch)/cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON >/dev/null || exit 1
-cmake --build "$dir" --parallel "$(nproc)" || exit 1
+"$root/scripts/build-windows.sh" || exit 1
 
 export WINEPREFIX="$dir/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 # The toolkit's messages to stderr, not to a debugger that is not there.

@@ -12,7 +12,6 @@
 # Usage: program_e2e.sh PROGRAM PROBE
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-wine_run="$here/../../scripts/wine-as-user.sh"
 program=$1
 probe=$2
 
@@ -21,13 +20,7 @@ work="$top/Загрузки"
 wallpapers="$work/壁紙 🌄"
 exe="$work/OrvaneWallpaperChanger.exe"
 pid=
-# The program's Wine processes (started through start.exe, they are not this script's children).
-program_pids() {
-  local p
-  for p in /proc/[0-9]*; do
-    tr '\0' '\n' 2>/dev/null <"$p/cmdline" | head -n1 | grep -qF "$(windows_path "$exe")" && echo "${p#/proc/}"
-  done
-}
+source "$here/lib/program.sh"
 cleanup() {
   kill $(program_pids) 2>/dev/null
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
@@ -37,23 +30,6 @@ trap cleanup EXIT
 mkdir -p "$wallpapers"
 # The program writes beside itself as the user Wine runs as.
 chmod 755 "$top" "$work" "$wallpapers"
-
-fail() {
-  echo "FAIL: $*" >&2
-  cat "$work/log" >&2 2>/dev/null
-  exit 1
-}
-
-wait_until() { # seconds, command...
-  local deadline=$(($(date +%s%N) + $1 * 1000000000))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    (($(date +%s%N) < deadline)) || return 1
-    sleep 0.05
-  done
-}
-
-windows_path() { echo "Z:${1//\//\\}"; }
 
 cp "$program" "$exe"
 # Left half red, right half blue, twice as wide as high; then a green one.
@@ -75,18 +51,6 @@ echo "ok: --help prints its text"
 # of its own (titled with the program's path).
 "$wine_run" start /wait /unix "$exe" >"$work/log" 2>&1 &
 pid=$!
-
-# The program's shown X windows: its main window first, then its menus.
-shown() { xdotool search --onlyvisible --classname '^orvanewallpaperchanger\.exe$' 2>/dev/null; }
-main_window() { xdotool search --onlyvisible --name '^Orvane Wallpaper Changer' 2>/dev/null | head -n1; }
-caption() { xdotool getwindowname "$main" 2>/dev/null; }
-titled() { caption | grep -qF -- "$1"; }
-popups() { (($(shown | wc -l) >= $1 + 1)); }
-no_popups() { (($(shown | wc -l) <= 1)); }
-focus() { # Without a window manager the X input focus is set directly; Wine activates the window.
-  xdotool windowfocus "$main" 2>/dev/null
-  wait_until 10 sh -c "[ \"\$(xdotool getwindowfocus)\" = $main ]"
-}
 
 wait_until 60 main_window || fail "the main window did not appear"
 main=$(main_window)
@@ -134,7 +98,6 @@ echo "ok: Play writes the fitted bitmap and the system reads it back as the wall
 # Alt+F4 hides the window to the notification area.
 focus || fail "the main window did not take the focus"
 xdotool key alt+F4
-hidden() { ! xdotool search --onlyvisible --name '^Orvane Wallpaper Changer' >/dev/null 2>&1; }
 wait_until 10 hidden || fail "Alt+F4 did not hide the window"
 [ -n "$(program_pids)" ] || fail "Alt+F4 ended the program"
 tray() { xdotool search --onlyvisible --name '^Wine System Tray$' 2>/dev/null | head -n1; }
@@ -160,14 +123,10 @@ echo "ok: a second start shows the running program's window and ends"
 centre() { convert "$bitmap" -alpha off -depth 8 -format "%[hex:p{$((screen_width / 2)),$((screen_height / 2))}]" info:; }
 centre_is() { [ "$(centre)" = "$1" ]; }
 "$wine_run" "$exe" --next >>"$work/log" 2>&1 || fail "--next exited with $?"
-wait_until 20 centre_is 00FF00 ||
-  fail "--next left the bitmap at $(centre)"
+wait_until 20 centre_is 00FF00 || fail "--next left the bitmap at $(centre)"
 echo "ok: --next shows the next picture"
 
-main=$(main_window)
-focus || fail "the main window did not take the focus"
-xdotool key ctrl+q
-wait_until 20 sh -c "! kill -0 $pid" || fail "Exit did not end the program"
+exit_program
 wait "$pid"
 pid=
 ini="$work/OrvaneWallpaperChanger.ini"
