@@ -11,6 +11,7 @@
 #include "playlist/TListCommands.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TPlaylistDelegate.h"
+#include "playlist/ThumbnailWorker.h"
 #include "settings/InfoText.h"
 #include "settings/TSettingsDlg.h"
 #include "ui/CommandIcon.h"
@@ -24,6 +25,7 @@
 #include "utils/Autostart.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
+#include "utils/TWorkerPool.h"
 #include "wallpaper/CurrentMonitorLayout.h"
 #include "wallpaper/EachMonitorOrder.h"
 #include "wallpaper/TMonitorWatch.h"
@@ -448,7 +450,14 @@ void TMainForm::Guarded(const std::function<void()>& work)
 
 void TMainForm::FormCreate()
 {
-    FPlaylist = std::make_unique<TPlaylist>(FDocument);
+    // Untrusted pictures are decoded in worker processes, so that a decoder's fault ends one file.
+    if (TWorkerPool::Supported())
+    {
+        FDecoders = std::make_unique<TWorkerPool>();
+        FPlaylist = std::make_unique<TPlaylist>(FDocument, WorkerReader(*FDecoders));
+    }
+    else
+        FPlaylist = std::make_unique<TPlaylist>(FDocument);
     connect(FPlaylist.get(), &TPlaylist::Refused, this, [this](const QString& message) {
         FDialogs.Message(this, QMessageBox::Critical, QString(), message, QMessageBox::Ok, QMessageBox::Ok);
     });
@@ -456,7 +465,12 @@ void TMainForm::FormCreate()
     connect(btnStopIntake, &QPushButton::clicked, FPlaylist.get(), &TPlaylist::CancelIntake);
     const TImageIntake& intake = FPlaylist->Intake();
     connect(&intake, &TImageIntake::Started, this, [this] { HoldListCommands(true); });
-    connect(&intake, &TImageIntake::Ended, this, [this] { HoldListCommands(false); });
+    connect(&intake, &TImageIntake::Ended, this, [this] {
+        HoldListCommands(false);
+        // Workers are kept only while there is work.
+        if (FDecoders)
+            FDecoders->EndIdle();
+    });
     // The entries of the last run that the thumbnail cache lacked, read again after the start.
     connect(&intake, &TImageIntake::EntryReady, this,
             [this](int k, const std::string&, const TIntakeResult&) {

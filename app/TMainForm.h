@@ -42,6 +42,7 @@ class TSessionKeeper;
 class TSettingsDlg;
 class TTrayIcon;
 class TWallpaperChanger;
+class TWorkerPool;
 
 // The main window, the hub of the program: owns every command, the menus, the tool bar, the
 // playlist view, the change timer and the tray icon, and connects the subsystems.
@@ -250,6 +251,9 @@ private:
     TSettingsStore FSettingsStore;
     TSettings FSettings;
     TDocumentState FDocument;
+    // The processes that decode pictures for the intake (none where the platform has none);
+    // before the playlist, whose intake may still be ending them when it goes.
+    std::unique_ptr<TWorkerPool> FDecoders;
     std::unique_ptr<TPlaylist> FPlaylist;
     std::unique_ptr<TFileIntake> FIntake;
     std::unique_ptr<TListCommands> FListCommands;

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/DecodeWorker.h"
 #include "app/RemoteControl.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
@@ -45,6 +46,9 @@ int SendCommand(int argc, char* argv[], const std::string& command)
 
 int main(int argc, char* argv[])
 {
+    // A decoder worker of a running program, before anything of a program of its own.
+    if (IsDecodeWorker(argc, argv))
+        return RunDecodeWorker();
     const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.Command != TStartCommand::Run && line.Command != TStartCommand::Autostart)
         UseParentConsole();

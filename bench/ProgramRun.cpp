@@ -4,6 +4,7 @@
 //   change PICTURE WIDTH HEIGHT
 //                             one wallpaper change of a WIDTH x HEIGHT screen onto the X root
 // Nothing here trims or resets memory: what is measured is what the program itself does.
+#include "app/DecodeWorker.h"
 #include "app/TMainForm.h"
 #include "graphics/LoadWallpaperPicture.h"
 #include "playlist/TPlaylist.h"
@@ -114,6 +115,9 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
 
 int main(int argc, char** argv)
 {
+    // The main window's decoder workers are this executable started again.
+    if (IsDecodeWorker(argc, argv))
+        return RunDecodeWorker();
     ConfigureProcessMemory();
     try
     {

@@ -29,11 +29,16 @@ open_long() {
   wait_until 10 popups 2 || fail "the Open submenu did not open"
   xdotool key Down Return
 }
-# The program's CPU time in clock ticks.
+# The CPU time in clock ticks of the program and its decoder workers, ended ones included.
 ticks() {
-  local fields
+  local fields total child
   read -ra fields <"/proc/$pid/stat"
-  echo $(( fields[13] + fields[14] ))
+  total=$(( fields[13] + fields[14] + fields[15] + fields[16] ))
+  for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+    read -ra fields <"/proc/$child/stat" 2>/dev/null || continue
+    total=$(( total + fields[13] + fields[14] ))
+  done
+  echo "$total"
 }
 # Well under way: a CPU second of decoding more than at the start.
 busy_after() { (( $(ticks) >= $1 + $(getconf CLK_TCK) )); }

@@ -147,13 +147,7 @@ protected:
 
     QStringList Paths() const { return Playlist.Model().DisplayPaths(); }
 
-    QStringList MessageTexts() const
-    {
-        QStringList texts;
-        for (const auto& m : Dialogs.Messages)
-            texts << m.Text;
-        return texts;
-    }
+    QStringList MessageTexts() const { return Dialogs.MessageTexts(); }
 
     // A playlist of two pictures, modified and without a file.
     QStringList Modified()

@@ -55,13 +55,7 @@ protected:
         f.write("not a picture");
         return path;
     }
-    QStringList MessageTexts() const
-    {
-        QStringList texts;
-        for (const auto& m : Dialogs.Messages)
-            texts << m.Text;
-        return texts;
-    }
+    QStringList MessageTexts() const { return Dialogs.MessageTexts(); }
 };
 
 bool IsRed(QRgb p)

@@ -1,11 +1,41 @@
+#include "app/DecodeWorker.h"
 #include "app/TApplication.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// Decoder faults made on purpose, by the picture's name: compiled into the tests only.
+void PlantedFault(const std::string& path)
+{
+    if (path.find("decoder-aborts") != std::string::npos)
+        std::abort();
+    if (path.find("decoder-spins") != std::string::npos)
+    {
+        // Says who it is, so that a test can end it with a signal, then loops until it is ended
+        // (by that signal or by its CPU-time limit).
+        std::ofstream(path + ".pid") << ::getpid() << '\n';
+        volatile unsigned long turns = 0;
+        for (;;)
+            turns = turns + 1;
+    }
+}
+
+} // namespace
+
 // GUI tests share one application object. Without a platform chosen by the caller they run
-// offscreen on a 1920 x 1080 screen (also while ctest lists them).
+// offscreen on a 1920 x 1080 screen (also while ctest lists them). Started as a decoder worker
+// (the main window starts its workers from this executable), it is one, with planted faults.
 int main(int argc, char* argv[])
 {
+    if (IsDecodeWorker(argc, argv))
+        return RunDecodeWorker(PlantedFault);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ORVANE_TEST_SCREENS);
     TApplication app(argc, argv);

@@ -36,6 +36,14 @@ public:
     };
 
     std::vector<TMessageCall> Messages;
+    // The texts of Messages, in order.
+    QStringList MessageTexts() const
+    {
+        QStringList texts;
+        for (const TMessageCall& message : Messages)
+            texts << message.Text;
+        return texts;
+    }
     std::vector<TFileCall> FileCalls;
     std::vector<TInputCall> Inputs;
     std::vector<QColor> ColorCalls;

@@ -1,0 +1,141 @@
+#include "playlist/ThumbnailWorker.h"
+
+#include "utils/TMessageReader.h"
+#include "utils/TMessageWriter.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr char RequestType = 'T', AnswerType = 't';
+// A thumbnail is ThumbSize logical pixels at the screen's ratio: no answer holds a larger one.
+constexpr int MaxThumbnailSide = 4096;
+
+struct TThumbnailRequest
+{
+    std::string Path;
+    double Dpi = 96, Ratio = 1;
+    int CpuSeconds = ThumbnailCpuSeconds;
+};
+
+TThumbnailRequest ReadRequest(const std::string& bytes)
+{
+    TMessageReader reader(bytes);
+    TThumbnailRequest request;
+    request.Path = reader.GetString();
+    request.Dpi = reader.Get<double>();
+    request.Ratio = reader.Get<double>();
+    request.CpuSeconds = reader.Get<std::int32_t>();
+    return request;
+}
+
+void PutImage(TMessageWriter& writer, const QImage& image)
+{
+    writer.Put<std::int32_t>(image.width())
+        .Put<std::int32_t>(image.height())
+        .Put<std::int32_t>(static_cast<std::int32_t>(image.format()))
+        .Put<double>(image.devicePixelRatio());
+    const auto rowBytes = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.depth() / 8);
+    for (int y = 0; y < image.height(); ++y)
+        writer.PutBytes(image.constScanLine(y), rowBytes);
+}
+
+QImage GetImage(TMessageReader& reader)
+{
+    const auto width = reader.Get<std::int32_t>(), height = reader.Get<std::int32_t>();
+    const auto format = static_cast<QImage::Format>(reader.Get<std::int32_t>());
+    const auto ratio = reader.Get<double>();
+    if (width == 0 && height == 0)
+        return {};
+    // What the thumbnailer makes, and nothing else.
+    if (width < 0 || height < 0 || width > MaxThumbnailSide || height > MaxThumbnailSide ||
+        (format != QImage::Format_RGB888 && format != QImage::Format_RGB32) || !(ratio > 0 && ratio <= 16))
+        throw std::runtime_error("A decoder's answer holds no thumbnail");
+    QImage image(width, height, format);
+    if (image.isNull())
+        throw std::runtime_error("Not enough memory for the thumbnail");
+    const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(image.depth() / 8);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), reader.GetBytes(rowBytes), rowBytes);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+} // namespace
+
+TPlaylist::TReader WorkerReader(TWorkerPool& pool, int cpuSeconds)
+{
+    TPlaylist::TReader reader;
+    reader.Read = [&pool, cpuSeconds](const std::string& path, double dpi, double ratio) -> TIntakeResult {
+        TMessageWriter request;
+        request.PutString(path).Put<double>(dpi).Put<double>(ratio).Put<std::int32_t>(cpuSeconds);
+        try
+        {
+            return ReadThumbnailAnswer(pool.Run({RequestType, request.Bytes()}, AnswerType).Bytes);
+        }
+        catch (const TWorkerPool::TStopped&)
+        {
+            return {std::nullopt, false,
+                    QCoreApplication::translate("TPlaylist", "The picture could not be decoded: the decoder stopped")
+                        .toStdString()};
+        }
+        catch (const std::exception& error)
+        {
+            return {std::nullopt, false, error.what()};
+        }
+    };
+    reader.Abandon = [&pool] { pool.AbandonRunning(); };
+    return reader;
+}
+
+bool IsThumbnailRequest(const TWorkerPool::TMessage& request)
+{
+    return request.Type == RequestType;
+}
+
+TWorkerPool::TMessage ServeThumbnail(const TWorkerPool::TMessage& message,
+                                     const std::function<void(const std::string& path)>& beforeDecode)
+{
+    const TThumbnailRequest request = ReadRequest(message.Bytes);
+    TWorkerPool::LimitCpuTime(request.CpuSeconds);
+    if (beforeDecode)
+        beforeDecode(request.Path);
+    const TIntakeResult result = TPlaylist::ReadInProcess(request.Path, request.Dpi, request.Ratio);
+    TMessageWriter answer;
+    answer.Put<std::uint8_t>(result.Info ? 1 : 0).PutString(result.Error);
+    if (result.Info)
+    {
+        const TItemInfo& info = *result.Info;
+        answer.Put<std::int32_t>(info.ImageSize.X)
+            .Put<std::int32_t>(info.ImageSize.Y)
+            .Put<std::int32_t>(info.FileSize)
+            .Put<std::int32_t>(info.ThumbnailAt.x())
+            .Put<std::int32_t>(info.ThumbnailAt.y());
+        PutImage(answer, info.Thumbnail);
+    }
+    return {AnswerType, answer.Bytes(), -1};
+}
+
+TIntakeResult ReadThumbnailAnswer(const std::string& bytes)
+{
+    TMessageReader reader(bytes);
+    TIntakeResult result;
+    const auto hasInfo = reader.Get<std::uint8_t>();
+    result.Error = reader.GetString();
+    if (hasInfo != 0)
+    {
+        TItemInfo info;
+        info.ImageSize.X = reader.Get<std::int32_t>();
+        info.ImageSize.Y = reader.Get<std::int32_t>();
+        info.FileSize = reader.Get<std::int32_t>();
+        const auto x = reader.Get<std::int32_t>();
+        info.ThumbnailAt = QPoint(x, reader.Get<std::int32_t>());
+        info.Thumbnail = GetImage(reader);
+        result.Info = std::move(info);
+    }
+    if (!reader.AtEnd() || hasInfo > 1)
+        throw std::runtime_error("A decoder's answer is not whole");
+    return result;
+}
