@@ -1,12 +1,14 @@
 // Runs one command in a fresh process and reads its cost from the kernel: wall time, CPU time
-// (user + system, its children included, from wait4) and peak resident memory.
+// (user + system, its children included, from wait4) and peak resident memory. A program that
+// decodes in worker processes is measured as its whole tree: the marks' CPU time counts its
+// workers too, and tree_peak_kb is the highest sum of the tree's resident memory, sampled.
 // --marks: the program prints "mark NAME" on its standard output when it wants to be sampled
 // (/proc/PID/status VmRSS and VmHWM, /proc/PID/stat CPU so far) and waits for a line on its
 // standard input, which comes once the sample is taken.
 //
 // Usage: orvane_measure [--marks | --window-shown] COMMAND [ARGS...]
 // Prints one line per mark and a last line for the whole run:
-//   mark NAME rss_kb=... hwm_kb=... cpu_ms=... wall_ms=...
+//   mark NAME rss_kb=... hwm_kb=... cpu_ms=... wall_ms=... tree_rss_kb=... tree_peak_kb=...
 //   exit status=... wall_ms=... cpu_ms=... maxrss_kb=...
 // --window-shown: also prints "shown wall_ms=..." when the process first maps a top-level
 // window on $DISPLAY, then, once the process has used no CPU for half a second (its start-up
@@ -16,14 +18,18 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -45,22 +51,84 @@ long StatusKb(pid_t pid, const char* key)
     return -1;
 }
 
-// User + system time so far, in milliseconds.
-double CpuMs(pid_t pid)
+// User + system time so far, in milliseconds; with `reaped`, that of its ended children too.
+double CpuMs(pid_t pid, bool reaped = false)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text;
     std::getline(stat, text);
+    if (text.empty())
+        return 0;
     std::istringstream rest(text.substr(text.rfind(')') + 2));
     std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i)
-        if (i == 14)
-            utime = std::stoull(field);
-        else if (i == 15)
-            stime = std::stoull(field);
-    return 1000.0 * static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    unsigned long long ticks = 0;
+    for (int i = 3; i <= 17 && rest >> field; ++i)
+        if (i == 14 || i == 15 || (reaped && (i == 16 || i == 17)))
+            ticks += std::stoull(field);
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
+
+// The process's children now.
+std::vector<pid_t> Children(pid_t pid)
+{
+    std::vector<pid_t> children;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+    for (const auto& task : std::filesystem::directory_iterator(
+             tasks, std::filesystem::directory_options::skip_permission_denied))
+    {
+        std::ifstream list(task.path() / "children");
+        for (pid_t child = 0; list >> child;)
+            children.push_back(child);
+    }
+    return children;
+}
+
+// The resident memory of the process and its descendants, in kB.
+long TreeRssKb(pid_t pid)
+{
+    long total = std::max(0L, StatusKb(pid, "VmRSS:"));
+    std::error_code error;
+    if (!std::filesystem::exists("/proc/" + std::to_string(pid), error))
+        return 0;
+    for (const pid_t child : Children(pid))
+        total += TreeRssKb(child);
+    return total;
+}
+
+// The CPU time of the process and of its descendants, ended ones included, in milliseconds.
+double TreeCpuMs(pid_t pid)
+{
+    double total = CpuMs(pid, true);
+    for (const pid_t child : Children(pid))
+        total += TreeCpuMs(child);
+    return total;
+}
+
+// Samples the tree's resident memory every few milliseconds and keeps the highest sum.
+class TTreePeak
+{
+public:
+    explicit TTreePeak(pid_t pid)
+        : FThread([this, pid] {
+              while (!FDone)
+              {
+                  FPeak = std::max(FPeak.load(), TreeRssKb(pid));
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          })
+    {}
+    ~TTreePeak()
+    {
+        FDone = true;
+        FThread.join();
+    }
+    long Kb() const { return FPeak; }
+
+private:
+    std::atomic<bool> FDone{false};
+    std::atomic<long> FPeak{0};
+    std::thread FThread;
+};
 
 double Ms(const timeval& t)
 {
@@ -147,6 +215,7 @@ int main(int argc, char** argv)
     }
     else if (marks)
     {
+        const TTreePeak peak(pid);
         FILE* out = fdopen(fromChild[0], "r");
         char line[4096];
         while (std::fgets(line, sizeof line, out) != nullptr)
@@ -157,8 +226,10 @@ int main(int argc, char** argv)
                 continue;
             }
             line[std::strcspn(line, "\n")] = '\0';
-            std::printf("%s rss_kb=%ld hwm_kb=%ld cpu_ms=%.0f wall_ms=%.1f\n", line, StatusKb(pid, "VmRSS:"),
-                        StatusKb(pid, "VmHWM:"), CpuMs(pid), MsSince(start));
+            std::printf(
+                "%s rss_kb=%ld hwm_kb=%ld cpu_ms=%.0f wall_ms=%.1f tree_rss_kb=%ld tree_peak_kb=%ld\n", line,
+                StatusKb(pid, "VmRSS:"), StatusKb(pid, "VmHWM:"), TreeCpuMs(pid), MsSince(start),
+                TreeRssKb(pid), std::max(peak.Kb(), StatusKb(pid, "VmHWM:")));
             std::fflush(stdout);
             if (write(toChild[1], "\n", 1) != 1)
                 break;

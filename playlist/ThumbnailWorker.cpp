@@ -37,7 +37,8 @@ void PutImage(TMessageWriter& writer, const QImage& image)
         .Put<std::int32_t>(image.height())
         .Put<std::int32_t>(static_cast<std::int32_t>(image.format()))
         .Put<double>(image.devicePixelRatio());
-    const auto rowBytes = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.depth() / 8);
+    const auto rowBytes =
+        static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.depth() / 8);
     for (int y = 0; y < image.height(); ++y)
         writer.PutBytes(image.constScanLine(y), rowBytes);
 }
@@ -78,7 +79,8 @@ TPlaylist::TReader WorkerReader(TWorkerPool& pool, int cpuSeconds)
         catch (const TWorkerPool::TStopped&)
         {
             return {std::nullopt, false,
-                    QCoreApplication::translate("TPlaylist", "The picture could not be decoded: the decoder stopped")
+                    QCoreApplication::translate("TPlaylist",
+                                                "The picture could not be decoded: the decoder stopped")
                         .toStdString()};
         }
         catch (const std::exception& error)

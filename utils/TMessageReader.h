@@ -14,8 +14,7 @@ class TMessageReader
 public:
     explicit TMessageReader(std::string_view bytes) : FBytes(bytes) {}
 
-    template <typename T>
-    T Get()
+    template <typename T> T Get()
     {
         static_assert(std::is_arithmetic_v<T>);
         T value{};

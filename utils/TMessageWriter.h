@@ -11,8 +11,7 @@
 class TMessageWriter
 {
 public:
-    template <typename T>
-    TMessageWriter& Put(T value)
+    template <typename T> TMessageWriter& Put(T value)
     {
         static_assert(std::is_arithmetic_v<T>);
         char bytes[sizeof(T)];

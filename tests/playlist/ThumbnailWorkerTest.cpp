@@ -40,7 +40,8 @@ int Children()
     {
         QFile file(u"/proc/self/task/"_s + task + u"/children"_s);
         if (file.open(QIODevice::ReadOnly))
-            count += static_cast<int>(QString::fromLatin1(file.readAll()).split(u' ', Qt::SkipEmptyParts).size());
+            count +=
+                static_cast<int>(QString::fromLatin1(file.readAll()).split(u' ', Qt::SkipEmptyParts).size());
     }
     return count;
 }
@@ -66,7 +67,8 @@ TEST_F(ThumbnailWorkerTest, DecoderFaultEndsOnlyItsFile)
     TWorkerPool pool;
     TPlaylist playlist(document, WorkerReader(pool));
     QStringList refused;
-    QObject::connect(&playlist, &TPlaylist::Refused, &playlist, [&](const QString& text) { refused << text; });
+    QObject::connect(&playlist, &TPlaylist::Refused, &playlist,
+                     [&](const QString& text) { refused << text; });
     const QStringList good = Pictures(u"good"_s, 4);
     const QString aborts = SavePicture(u"decoder-aborts.png"_s, QSize(8, 8), Qt::red);
     const QString damaged = Dir.filePath(u"damaged.png"_s);
@@ -75,8 +77,8 @@ TEST_F(ThumbnailWorkerTest, DecoderFaultEndsOnlyItsFile)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("\x89PNG\r\n\x1a\n and nothing after");
     }
-    playlist.AddImages({good[0].toStdString(), aborts.toStdString(), good[1].toStdString(), damaged.toStdString(),
-                        good[2].toStdString(), good[3].toStdString()});
+    playlist.AddImages({good[0].toStdString(), aborts.toStdString(), good[1].toStdString(),
+                        damaged.toStdString(), good[2].toStdString(), good[3].toStdString()});
     WaitForIntake(playlist);
     EXPECT_EQ(playlist.Model().DisplayPaths(), good);
     for (int k = 0; k < good.size(); ++k)
@@ -95,7 +97,8 @@ TEST_F(ThumbnailWorkerTest, RunawayDecoderIsEndedByItsCpuTimeLimit)
     TWorkerPool pool;
     TPlaylist playlist(document, WorkerReader(pool, 1));
     QStringList refused;
-    QObject::connect(&playlist, &TPlaylist::Refused, &playlist, [&](const QString& text) { refused << text; });
+    QObject::connect(&playlist, &TPlaylist::Refused, &playlist,
+                     [&](const QString& text) { refused << text; });
     const QString spins = SavePicture(u"decoder-spins.png"_s, QSize(8, 8), Qt::red);
     const QStringList good = Pictures(u"after"_s, 1);
     playlist.AddImages({spins.toStdString(), good[0].toStdString()});
