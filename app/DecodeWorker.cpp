@@ -1,12 +1,51 @@
 #include "app/DecodeWorker.h"
 
+#include "graphics/TBudgetBroker.h"
+#include "graphics/TPictureLoader.h"
 #include "playlist/ThumbnailWorker.h"
 #include "utils/ProcessMemory.h"
+#include "utils/TMessageReader.h"
 #include "utils/TWorkerPool.h"
+#include "wallpaper/WallpaperWorker.h"
 
 #include <QGuiApplication>
 
 #include <cstring>
+#include <memory>
+
+namespace {
+
+std::string RequestPath(const TWorkerPool::TMessage& request)
+{
+    try
+    {
+        return TMessageReader(request.Bytes).GetString(); // every request starts with its picture
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
+bool NeedsFonts(const std::string& path)
+{
+    const TPictureFormat* format = TPictureLoader::FormatOf(path);
+    if (format == nullptr)
+        return true;
+    switch (format->Kind)
+    {
+    case TPictureKind::Jpeg:
+    case TPictureKind::Png:
+    case TPictureKind::Gif:
+    case TPictureKind::Bitmap:
+    case TPictureKind::Icon:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace
 
 bool IsDecodeWorker(int argc, char* argv[])
 {
@@ -16,16 +55,26 @@ bool IsDecodeWorker(int argc, char* argv[])
 int RunDecodeWorker(const std::function<void(const std::string& path)>& beforeDecode)
 {
     ConfigureProcessMemory();
-    // Metafiles draw text, which needs the toolkit's fonts; a worker shows no window.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "orvane-decoder";
-    char* argv[] = {name, nullptr};
-    const QGuiApplication app(argc, argv);
-    return TWorkerPool::Serve([&beforeDecode](const TWorkerPool::TMessage& request) {
-        if (!IsThumbnailRequest(request))
-            return TWorkerPool::TMessage{};
-        TWorkerPool::TMessage answer = ServeThumbnail(request, beforeDecode);
+    // Decodes hold their cost from the program's budget, shared by all its workers.
+    TBudgetBroker budget;
+    TDecodeBudget::Shared().SetBroker(&budget);
+    std::unique_ptr<QGuiApplication> app;
+    return TWorkerPool::Serve([&beforeDecode, &app](const TWorkerPool::TMessage& request) {
+        // Pictures that draw text (metafiles, vector formats) need the toolkit's fonts, which need
+        // its application object: made for the first of them only, as it costs a worker 15 MB.
+        if (!app && NeedsFonts(RequestPath(request)))
+        {
+            qputenv("QT_QPA_PLATFORM", "offscreen"); // a worker shows no window
+            static int argc = 1;
+            static char name[] = "orvane-decoder";
+            static char* argv[] = {name, nullptr};
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        }
+        TWorkerPool::TMessage answer;
+        if (IsThumbnailRequest(request))
+            answer = ServeThumbnail(request, beforeDecode);
+        else if (IsWallpaperRequest(request))
+            answer = ServeWallpaper(request, beforeDecode);
         // What the decode freed goes back now: an idle worker keeps little.
         ReleaseFreedMemory();
         return answer;

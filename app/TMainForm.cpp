@@ -31,6 +31,7 @@
 #include "wallpaper/TMonitorWatch.h"
 #include "wallpaper/TPlayback.h"
 #include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/WallpaperWorker.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 
 #include <QAction>
@@ -116,12 +117,24 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
 
     FChanger = std::make_unique<TWallpaperChanger>(FSettings, LoadWallpaperPicture, CreateWallpaperApplier,
                                                    CurrentMonitorLayout);
-    // A change runs off the UI thread on copies of what it reads.
-    const auto change = [this](const TMonitorLayout& layout, const std::vector<std::string>& paths) {
-        return [settings = std::make_shared<const TSettings>(FSettings), layout, paths] {
+    // A change decodes its picture in a worker process of its own (in this one where the platform
+    // has none), off the UI thread, on copies of what it reads; the worker ends with the change.
+    TWallpaperChanger::TDirectComposer composer = TWallpaperChanger::ComposeByRows;
+    if (TWorkerPool::Supported())
+    {
+        FChangeDecoder = std::make_shared<TWorkerPool>();
+        composer = [pool = FChangeDecoder, compose = WorkerComposer(*FChangeDecoder)](
+                       const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit) {
+            const auto endWorker = qScopeGuard([&pool] { pool->EndIdle(); });
+            return compose(path, layout, background, fit);
+        };
+    }
+    const auto change = [this, composer](const TMonitorLayout& layout,
+                                         const std::vector<std::string>& paths) {
+        return [settings = std::make_shared<const TSettings>(FSettings), layout, paths, composer] {
             TWallpaperChanger(
                 *settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] { return layout; },
-                TWallpaperChanger::ComposeByRows)
+                composer)
                 .ChangeWallpaper(paths);
         };
     };

@@ -254,6 +254,8 @@ private:
     // The processes that decode pictures for the intake (none where the platform has none);
     // before the playlist, whose intake may still be ending them when it goes.
     std::unique_ptr<TWorkerPool> FDecoders;
+    // The change's worker, shared with the change that may still run on its thread at the end.
+    std::shared_ptr<TWorkerPool> FChangeDecoder;
     std::unique_ptr<TPlaylist> FPlaylist;
     std::unique_ptr<TFileIntake> FIntake;
     std::unique_ptr<TListCommands> FListCommands;

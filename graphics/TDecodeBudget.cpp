@@ -18,6 +18,14 @@ TDecodeBudget::TReservation& TDecodeBudget::TReservation::operator=(TReservation
     return *this;
 }
 
+void TDecodeBudget::TReservation::Release(std::int64_t bytes)
+{
+    bytes = std::clamp<std::int64_t>(bytes, 0, FBytes);
+    if (FBudget != nullptr && bytes > 0)
+        FBudget->GiveBack(bytes);
+    FBytes -= bytes;
+}
+
 void TDecodeBudget::TReservation::Release()
 {
     if (FBudget != nullptr)
@@ -35,6 +43,13 @@ TDecodeBudget& TDecodeBudget::Shared()
 TDecodeBudget::TReservation TDecodeBudget::Reserve(std::int64_t bytes)
 {
     bytes = std::clamp<std::int64_t>(bytes, 0, FCapacity);
+    if (FBroker != nullptr)
+    {
+        FBroker->Reserve(bytes);
+        const std::lock_guard lock(FLock);
+        FInUse += bytes;
+        return TReservation(this, bytes);
+    }
     std::unique_lock lock(FLock);
     FRoom.wait(lock, [&] { return FInUse + bytes <= FCapacity; });
     FInUse += bytes;
@@ -45,8 +60,10 @@ bool TDecodeBudget::TryGrow(TReservation& reservation, std::int64_t more)
 {
     if (more <= 0)
         return true;
+    if (FBroker != nullptr && (reservation.FBudget != this || !FBroker->TryGrow(more)))
+        return false;
     const std::lock_guard lock(FLock);
-    if (reservation.FBudget != this || FInUse + more > FCapacity)
+    if (reservation.FBudget != this || (FBroker == nullptr && FInUse + more > FCapacity))
         return false;
     FInUse += more;
     reservation.FBytes += more;
@@ -61,6 +78,8 @@ std::int64_t TDecodeBudget::InUse() const
 
 void TDecodeBudget::GiveBack(std::int64_t bytes)
 {
+    if (FBroker != nullptr)
+        FBroker->GiveBack(bytes);
     {
         const std::lock_guard lock(FLock);
         FInUse -= bytes;

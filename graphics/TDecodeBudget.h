@@ -28,12 +28,25 @@ public:
 
         std::int64_t Bytes() const { return FBytes; }
         void Release();
+        // Gives back part of what is held (at most all of it).
+        void Release(std::int64_t bytes);
 
     private:
         friend class TDecodeBudget;
         TReservation(TDecodeBudget* budget, std::int64_t bytes) : FBudget(budget), FBytes(bytes) {}
         TDecodeBudget* FBudget = nullptr;
         std::int64_t FBytes = 0;
+    };
+
+    // Where a decoder worker keeps the program's budget: reservations are asked of the program,
+    // so that its workers together hold no more than one budget.
+    class TBroker
+    {
+    public:
+        virtual ~TBroker() = default;
+        virtual void Reserve(std::int64_t bytes) = 0; // waits until granted
+        virtual bool TryGrow(std::int64_t more) = 0;
+        virtual void GiveBack(std::int64_t bytes) = 0;
     };
 
     explicit TDecodeBudget(std::int64_t capacity = DefaultCapacity) : FCapacity(capacity) {}
@@ -54,6 +67,8 @@ public:
     bool TryGrow(TReservation& reservation, std::int64_t more);
     // What is held now, for measuring.
     std::int64_t InUse() const;
+    // From now on the bytes are the broker's to grant (null: this budget's own again).
+    void SetBroker(TBroker* broker) { FBroker = broker; }
 
 private:
     void GiveBack(std::int64_t bytes);
@@ -62,4 +77,5 @@ private:
     mutable std::mutex FLock;
     std::condition_variable FRoom;
     std::int64_t FInUse = 0;
+    TBroker* FBroker = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "playlist/ThumbnailWorker.h"
 
+#include "graphics/TBudgetBroker.h"
 #include "utils/TMessageReader.h"
 #include "utils/TMessageWriter.h"
 
@@ -74,7 +75,12 @@ TPlaylist::TReader WorkerReader(TWorkerPool& pool, int cpuSeconds)
         request.PutString(path).Put<double>(dpi).Put<double>(ratio).Put<std::int32_t>(cpuSeconds);
         try
         {
-            return ReadThumbnailAnswer(pool.Run({RequestType, request.Bytes()}, AnswerType).Bytes);
+            // The worker's decode holds its cost from the program's budget, as one here would.
+            TBudgetBroker budget;
+            return ReadThumbnailAnswer(
+                pool.Run({RequestType, request.Bytes(), -1}, AnswerType,
+                         [&budget](const TWorkerPool::TMessage& asked) { return budget.Answer(asked); })
+                    .Bytes);
         }
         catch (const TWorkerPool::TStopped&)
         {

@@ -1,4 +1,5 @@
 #include "playlist/ThumbnailWorker.h"
+#include "graphics/TDecodeBudget.h"
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
 #include "tests/support/FindChild.h"
@@ -134,4 +135,24 @@ TEST_F(ThumbnailWorkerTest, KilledWorkerRefusesItsFileAndTheRestComesIn)
     WaitForIntake(Form->Playlist());
     EXPECT_EQ(Form->Playlist().Model().Count(), before.size() + after.size() + 2);
     EXPECT_EQ(Dialogs.MessageTexts().size(), 1);
+}
+
+// Workers decode within the program's one budget: what a worker holds is held in the program on
+// its behalf, and comes back when the worker is ended without giving it back.
+TEST_F(ThumbnailWorkerTest, WorkersHoldTheProgramsBudgetAndAKilledOneGivesItBack)
+{
+    TDocumentState document;
+    TWorkerPool pool;
+    TPlaylist playlist(document, WorkerReader(pool));
+    const QString holds = SavePicture(u"decoder-holds-budget.png"_s, QSize(8, 8), Qt::red);
+    const std::int64_t before = TDecodeBudget::Shared().InUse();
+    playlist.AddImages({holds.toStdString()});
+    pid_t pid = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::ifstream((holds + u".pid"_s).toStdString()) >> pid && pid > 0; }, 60000));
+    EXPECT_EQ(TDecodeBudget::Shared().InUse(), before + (std::int64_t{64} << 20));
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    WaitForIntake(playlist);
+    EXPECT_EQ(playlist.Model().Count(), 0);
+    EXPECT_EQ(TDecodeBudget::Shared().InUse(), before);
 }

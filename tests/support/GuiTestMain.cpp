@@ -1,8 +1,10 @@
 #include "app/DecodeWorker.h"
 #include "app/TApplication.h"
+#include "graphics/TDecodeBudget.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -12,11 +14,17 @@
 namespace {
 
 // Decoder faults made on purpose, by the picture's name: compiled into the tests only.
+// "decoder-aborts" aborts; "decoder-spins" loops until it is ended; "decoder-holds-budget"
+// holds 64 MB of the decode budget and loops.
 void PlantedFault(const std::string& path)
 {
     if (path.find("decoder-aborts") != std::string::npos)
         std::abort();
-    if (path.find("decoder-spins") != std::string::npos)
+    // Holds part of the decode budget, which a worker asks of the program, while it spins.
+    TDecodeBudget::TReservation held;
+    if (path.find("decoder-holds-budget") != std::string::npos)
+        held = TDecodeBudget::Shared().Reserve(std::int64_t{64} << 20);
+    if (path.find("decoder-spins") != std::string::npos || held.Bytes() > 0)
     {
         // Says who it is, so that a test can end it with a signal, then loops until it is ended
         // (by that signal or by its CPU-time limit).

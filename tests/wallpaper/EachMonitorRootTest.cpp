@@ -4,7 +4,9 @@
 // new start after the root was cleared shows the current pictures again. The monitors are set
 // with xrandr before the toolkit starts.
 #include "DesktopTestSupport.h"
+#include "app/DecodeWorker.h"
 
+#include "app/DecodeWorker.h"
 #include "app/TApplication.h"
 #include "playlist/TPlaylistDelegate.h"
 #include "tests/support/FindChild.h"
@@ -151,6 +153,9 @@ TEST_F(EachMonitorRoot, EachMonitorItsPictureNextPreviousAndAgainAfterARestart)
 
 int main(int argc, char** argv)
 {
+    // The main window's decoder workers are this executable started again.
+    if (IsDecodeWorker(argc, argv))
+        return RunDecodeWorker();
     // The wide monitor takes the server's one output (or it would show as a third monitor).
     RunProgram({"xrandr", "--setmonitor", "*A", "1920/300x1080/200+0+0", "screen"});
     RunProgram({"xrandr", "--setmonitor", "B", "1080/200x1920/300+1920+0", "none"});

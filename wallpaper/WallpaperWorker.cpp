@@ -1,0 +1,171 @@
+#include "wallpaper/WallpaperWorker.h"
+
+#include "graphics/LoadWallpaperPicture.h"
+#include "graphics/TBudgetBroker.h"
+#include "utils/TMessageReader.h"
+#include "utils/TMessageWriter.h"
+#include "utils/TSharedMemory.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr char RequestType = 'W', AnswerType = 'w';
+// More than any desktop's bitmap: an answer of more is not believed.
+constexpr int MaxSide = 1 << 15;
+
+struct TWallpaperRequest
+{
+    std::string Path;
+    std::vector<TMonitor> Monitors;
+    QRgb Background = 0;
+    TFit Fit = TFit::Proportional;
+    int CpuSeconds = WallpaperCpuSeconds;
+};
+
+std::string WriteRequest(const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit,
+                         int cpuSeconds)
+{
+    TMessageWriter writer;
+    writer.PutString(path).Put<std::uint32_t>(static_cast<std::uint32_t>(layout.Monitors().size()));
+    for (const TMonitor& monitor : layout.Monitors())
+        writer.PutString(monitor.Name)
+            .Put<std::int32_t>(monitor.Rect.Left)
+            .Put<std::int32_t>(monitor.Rect.Top)
+            .Put<std::int32_t>(monitor.Rect.Right)
+            .Put<std::int32_t>(monitor.Rect.Bottom)
+            .Put<std::uint8_t>(monitor.Primary ? 1 : 0);
+    writer.Put<std::uint32_t>(background.rgba())
+        .Put<std::uint8_t>(static_cast<std::uint8_t>(fit))
+        .Put<std::int32_t>(cpuSeconds);
+    return writer.Bytes();
+}
+
+TWallpaperRequest ReadRequest(const std::string& bytes)
+{
+    TMessageReader reader(bytes);
+    TWallpaperRequest request;
+    request.Path = reader.GetString();
+    const auto count = reader.Get<std::uint32_t>();
+    for (std::uint32_t k = 0; k < count; ++k)
+    {
+        TMonitor monitor;
+        monitor.Name = reader.GetString();
+        monitor.Rect.Left = reader.Get<std::int32_t>();
+        monitor.Rect.Top = reader.Get<std::int32_t>();
+        monitor.Rect.Right = reader.Get<std::int32_t>();
+        monitor.Rect.Bottom = reader.Get<std::int32_t>();
+        monitor.Primary = reader.Get<std::uint8_t>() != 0;
+        request.Monitors.push_back(std::move(monitor));
+    }
+    request.Background = reader.Get<std::uint32_t>();
+    const auto fit = reader.Get<std::uint8_t>();
+    if (fit > static_cast<std::uint8_t>(TFit::Zoom))
+        throw std::runtime_error("A change's request is not whole");
+    request.Fit = static_cast<TFit>(fit);
+    request.CpuSeconds = reader.Get<std::int32_t>();
+    return request;
+}
+
+// The bitmap in the answer's shared memory, kept mapped as long as the image lives.
+QImage ReadAnswer(TWorkerPool::TMessage& answer)
+{
+    TMessageReader reader(answer.Bytes);
+    const auto ok = reader.Get<std::uint8_t>();
+    const std::string error = reader.GetString();
+    if (ok == 0)
+        throw std::runtime_error(error);
+    const auto width = reader.Get<std::int32_t>(), height = reader.Get<std::int32_t>();
+    const auto stride = reader.Get<std::int64_t>();
+    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide ||
+        stride < std::int64_t{width} * 4 || stride > std::int64_t{width} * 4 + 64 || !reader.AtEnd())
+        throw std::runtime_error("A decoder's answer holds no bitmap");
+    auto memory = std::make_unique<TSharedMemory>(
+        TSharedMemory::Map(std::exchange(answer.SharedMemory, -1),
+                           static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)));
+    const uchar* bits = memory->Data();
+    return QImage(
+        bits, width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32,
+        [](void* held) { delete static_cast<TSharedMemory*>(held); }, memory.release());
+}
+
+} // namespace
+
+QImage ComposeInProcess(const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit)
+{
+    QImage bitmap = TWallpaperChanger::ComposeByRows(path, layout, background, fit);
+    if (bitmap.isNull())
+        bitmap = TWallpaperChanger::Compose(LoadWallpaperPicture(path), layout, background, fit);
+    return bitmap;
+}
+
+TWallpaperChanger::TDirectComposer WorkerComposer(TWorkerPool& pool, int cpuSeconds)
+{
+    return [&pool, cpuSeconds](const std::string& path, const TMonitorLayout& layout, QColor background,
+                               TFit fit) {
+        TWorkerPool::TMessage answer;
+        try
+        {
+            TBudgetBroker budget;
+            answer = pool.Run({RequestType, WriteRequest(path, layout, background, fit, cpuSeconds), -1},
+                              AnswerType,
+                              [&budget](const TWorkerPool::TMessage& asked) { return budget.Answer(asked); });
+        }
+        catch (const TWorkerPool::TStopped&)
+        {
+            throw std::runtime_error(
+                QCoreApplication::translate("TWallpaperChanger",
+                                            "The picture could not be decoded: the decoder stopped")
+                    .toStdString());
+        }
+        try
+        {
+            return ReadAnswer(answer);
+        }
+        catch (...)
+        {
+            TSharedMemory::Close(answer.SharedMemory);
+            throw;
+        }
+    };
+}
+
+bool IsWallpaperRequest(const TWorkerPool::TMessage& request)
+{
+    return request.Type == RequestType;
+}
+
+TWorkerPool::TMessage ServeWallpaper(const TWorkerPool::TMessage& message,
+                                     const std::function<void(const std::string& path)>& beforeDecode)
+{
+    TMessageWriter answer;
+    try
+    {
+        const TWallpaperRequest request = ReadRequest(message.Bytes);
+        TWorkerPool::LimitCpuTime(request.CpuSeconds);
+        if (beforeDecode)
+            beforeDecode(request.Path);
+        const QImage bitmap = ComposeInProcess(request.Path, TMonitorLayout(request.Monitors),
+                                               QColor::fromRgba(request.Background), request.Fit)
+                                  .convertToFormat(QImage::Format_RGB32);
+        const auto stride = static_cast<std::size_t>(bitmap.bytesPerLine());
+        TSharedMemory memory = TSharedMemory::Create(stride * static_cast<std::size_t>(bitmap.height()));
+        std::memcpy(memory.Data(), bitmap.constBits(), memory.Size());
+        answer.Put<std::uint8_t>(1)
+            .PutString({})
+            .Put<std::int32_t>(bitmap.width())
+            .Put<std::int32_t>(bitmap.height())
+            .Put<std::int64_t>(static_cast<std::int64_t>(stride));
+        // Sent with the answer and closed then; the worker's own mapping goes with `memory`.
+        return {AnswerType, answer.Bytes(), memory.TakeHandle()};
+    }
+    catch (const std::exception& error)
+    {
+        answer.Put<std::uint8_t>(0).PutString(error.what());
+        return {AnswerType, answer.Bytes(), -1};
+    }
+}
