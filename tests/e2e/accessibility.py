@@ -123,6 +123,20 @@ def tab_walk(win, title, focusable):
         faults.append(f"{title}: Tab does not reach {', '.join(missing)}")
 
 
+def check_dialog(app, keys, name, title):
+    """Opens the dialog by its menu's access keys, checks it, and closes it with Esc."""
+    for k in keys:
+        key(k)
+    dialog = wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, name))
+    if dialog is None:
+        faults.append(f"{', '.join(keys)} did not open the {title}")
+        return
+    tab_walk(dialog, title, check_window(dialog, title))
+    key("Escape")
+    if not wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, name) is None):
+        faults.append(f"Esc did not close the {title}")
+
+
 def main():
     pid = int(sys.argv[1])
     app = wait_for(lambda: application(pid), 30)
@@ -137,27 +151,9 @@ def main():
         return 1
     tab_walk(main_window, "main window", check_window(main_window, "main window"))
 
-    # Control > Settings by its access keys.
-    key("alt+c")
-    key("e")
-    dialog = wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "Settings"))
-    if dialog is None:
-        faults.append("Alt+C, E did not open the Settings dialog")
-    else:
-        tab_walk(dialog, "Settings dialog", check_window(dialog, "Settings dialog"))
-        key("Escape")
-        if not wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "Settings") is None):
-            faults.append("Esc did not close the Settings dialog")
-
-    # Help > About by its access keys.
-    key("alt+h")
-    key("a")
-    box = wait_for(lambda: window(app, pyatspi.ROLE_DIALOG, "Info"))
-    if box is None:
-        faults.append("Alt+H, A did not open the About box")
-    else:
-        tab_walk(box, "About box", check_window(box, "About box"))
-        key("Escape")
+    # Control > Settings and Help > About by their access keys.
+    check_dialog(app, ("alt+c", "e"), "Settings", "Settings dialog")
+    check_dialog(app, ("alt+h", "a"), "Info", "About box")
 
     for fault in faults:
         print(f"FAIL: {fault}")
