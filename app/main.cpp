@@ -5,6 +5,7 @@
 #include "app/TMainForm.h"
 #include "settings/FileLocations.h"
 #include "ui/TQtDialogs.h"
+#include "ui/Translations.h"
 #include "utils/ParentConsole.h"
 #include "utils/ProcessMemory.h"
 #include "utils/Version.h"
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
 
     ConfigureProcessMemory();
     TApplication app(argc, argv);
+    InstallTranslations(&app);
     // The desktop entry's id names the program to the desktop: X11's window class and the
     // Wayland app id, so that docks and top bars match the window to the entry and its icon.
     QApplication::setApplicationName(QStringLiteral(ORVANE_APP_ID));

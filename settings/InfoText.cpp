@@ -5,13 +5,34 @@
 #include "utils/TextLines.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <stdexcept>
 #include <string>
 
+namespace {
+
+// The resource in the user's language where there is one ("de/AD" for German), else the
+// resource itself.
+QString LocalizedResource(const QString& folder, const QString& name)
+{
+    for (const QString& language : QLocale().uiLanguages())
+    {
+        for (const QString& tag : {language, language.section(QLatin1Char('-'), 0, 0)})
+        {
+            const QString localized = folder + tag + QLatin1Char('/') + name;
+            if (QFile::exists(localized))
+                return localized;
+        }
+    }
+    return folder + name;
+}
+
+} // namespace
+
 void LoadResourceLines(const QString& name, const QString& resourceType, QStringList& lines)
 {
-    QFile resource(QLatin1String(":/") + resourceType + QLatin1Char('/') + name);
+    QFile resource(LocalizedResource(QLatin1String(":/") + resourceType + QLatin1Char('/'), name));
     if (name.isEmpty() || !resource.open(QIODevice::ReadOnly))
         throw std::runtime_error("Resource " + name.toStdString() + " not found");
     const QByteArray data = resource.readAll();

@@ -46,12 +46,12 @@ std::string FormatRemainder(std::int64_t value, std::int64_t unit, std::int64_t 
     return {};
 }
 
-std::string IntervalText(int position)
+std::string IntervalText(int position, const TIntervalUnits& units)
 {
     const std::int64_t s = PositionToSeconds(position);
     if (s < 60)
-        return std::to_string(s) + "s";
+        return std::to_string(s) + units.Seconds;
     if (s >= 3600)
-        return std::to_string(s / 3600) + "h" + FormatRemainder(s, 3600, 60, "min");
-    return std::to_string(s / 60) + "min" + FormatRemainder(s, 60, 1, "s");
+        return std::to_string(s / 3600) + units.Hours + FormatRemainder(s, 3600, 60, units.Minutes);
+    return std::to_string(s / 60) + units.Minutes + FormatRemainder(s, 60, 1, units.Seconds);
 }

@@ -22,5 +22,13 @@ std::int64_t PositionToSeconds(int position);
 std::string FormatRemainder(std::int64_t value, std::int64_t unit, std::int64_t subunit,
                             const std::string& suffix);
 
+// The units the label writes after its numbers, in the user's language.
+struct TIntervalUnits
+{
+    std::string Hours = "h";
+    std::string Minutes = "min";
+    std::string Seconds = "s";
+};
+
 // The label text of a track-bar position: "30s", "1min 3s", "1h 1min", "6h".
-std::string IntervalText(int position);
+std::string IntervalText(int position, const TIntervalUnits& units = {});

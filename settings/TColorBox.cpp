@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <iterator>
+
 namespace {
 constexpr int CustomIndex = 0;
 const QSize SwatchSize(16, 16);
@@ -31,6 +33,19 @@ QIcon Swatch(TColor color)
     painter.drawRect(box);
     return QIcon(pixmap);
 }
+
+// The names the list shows, for the translations; Caption makes each from its identifier.
+constexpr const char* ShownNames[] = {
+    QT_TRANSLATE_NOOP("TColorBox", "Black"),       QT_TRANSLATE_NOOP("TColorBox", "Maroon"),
+    QT_TRANSLATE_NOOP("TColorBox", "Green"),       QT_TRANSLATE_NOOP("TColorBox", "Olive"),
+    QT_TRANSLATE_NOOP("TColorBox", "Navy"),        QT_TRANSLATE_NOOP("TColorBox", "Purple"),
+    QT_TRANSLATE_NOOP("TColorBox", "Teal"),        QT_TRANSLATE_NOOP("TColorBox", "Gray"),
+    QT_TRANSLATE_NOOP("TColorBox", "Silver"),      QT_TRANSLATE_NOOP("TColorBox", "Red"),
+    QT_TRANSLATE_NOOP("TColorBox", "Lime"),        QT_TRANSLATE_NOOP("TColorBox", "Yellow"),
+    QT_TRANSLATE_NOOP("TColorBox", "Blue"),        QT_TRANSLATE_NOOP("TColorBox", "Fuchsia"),
+    QT_TRANSLATE_NOOP("TColorBox", "Aqua"),        QT_TRANSLATE_NOOP("TColorBox", "White"),
+    QT_TRANSLATE_NOOP("TColorBox", "Money Green"), QT_TRANSLATE_NOOP("TColorBox", "Sky Blue"),
+    QT_TRANSLATE_NOOP("TColorBox", "Cream"),       QT_TRANSLATE_NOOP("TColorBox", "Med Gray")};
 
 // "clMoneyGreen" is listed as "Money Green".
 QString Caption(const char* name)
@@ -56,10 +71,12 @@ TColorBox::TColorBox(TDialogs& dialogs, QWidget* parent) : QComboBox(parent), FD
 {
     setIconSize(SwatchSize);
     setMaxVisibleItems(NamedColorCount + 1);
+    static_assert(std::size(ShownNames) == NamedColorCount);
     // The custom entry's caption is the toolkit's own text for it, in the program's English.
     addItem(Swatch(0), tr("Custom..."), QVariant(static_cast<int>(0)));
     for (const TColorName& named : ColorNames().first(NamedColorCount))
-        addItem(Swatch(named.Value), Caption(named.Name), QVariant(static_cast<int>(named.Value)));
+        addItem(Swatch(named.Value), tr(Caption(named.Name).toLatin1().constData()),
+                QVariant(static_cast<int>(named.Value)));
     connect(this, &QComboBox::activated, this, &TColorBox::EntryActivated);
 }
 

@@ -265,7 +265,11 @@ int TSettingsDlg::Execute(QWidget* owner)
 
 void TSettingsDlg::tbIntervalChange()
 {
-    lblTime->setText(QString::fromStdString(IntervalText(tbInterval->value())));
+    // The units as the user's language writes them after a number ("5min", "1h 30min").
+    const TIntervalUnits units{tr("h", "hours after a number").toStdString(),
+                               tr("min", "minutes after a number").toStdString(),
+                               tr("s", "seconds after a number").toStdString()};
+    lblTime->setText(QString::fromStdString(IntervalText(tbInterval->value(), units)));
     // The slider's position means nothing to a listener: the interval it sets does.
     tbInterval->setAccessibleDescription(lblTime->text());
 }
