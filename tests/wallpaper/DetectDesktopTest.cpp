@@ -18,7 +18,7 @@ TEST(DetectDesktop, NamesFromXdgCurrentDesktop)
     const TCase cases[] = {
         {"GNOME", false, TDesktopKind::Gnome},
         {"ubuntu:GNOME", false, TDesktopKind::Gnome},
-        {"Budgie:GNOME", false, TDesktopKind::Gnome},
+        {"Budgie:GNOME", false, TDesktopKind::Budgie},
         {"X-Cinnamon", false, TDesktopKind::Cinnamon},
         {"MATE", false, TDesktopKind::Mate},
         {"xfce", false, TDesktopKind::Xfce},

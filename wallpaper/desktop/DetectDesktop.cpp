@@ -11,7 +11,7 @@ constexpr std::array<std::pair<std::string_view, TDesktopKind>, 14> KnownNames{{
     {"GNOME", TDesktopKind::Gnome},
     {"GNOME-Classic", TDesktopKind::Gnome},
     {"GNOME-Flashback", TDesktopKind::Gnome},
-    {"Budgie", TDesktopKind::Gnome},
+    {"Budgie", TDesktopKind::Budgie},
     {"Unity", TDesktopKind::Gnome},
     {"Pantheon", TDesktopKind::Gnome},
     {"X-Cinnamon", TDesktopKind::Cinnamon},

@@ -8,12 +8,13 @@
 enum class TDesktopKind
 {
     Unknown,
-    Gnome, // also Budgie, Unity, Pantheon: they draw org.gnome.desktop.background
+    Gnome, // also Unity, Pantheon: they draw org.gnome.desktop.background
     Cinnamon,
     Mate,
     Xfce,
     Plasma,
     Sway,
+    Budgie, // GNOME's keys, drawn by budgie-wm
     Lxqt,
     Lxde,
 };

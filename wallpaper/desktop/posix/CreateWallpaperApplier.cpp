@@ -37,6 +37,8 @@ std::unique_ptr<TWallpaperApplier> CreateWallpaperApplier(bool changeOldFashione
     {
     case TDesktopKind::Gnome:
         return std::make_unique<TGSettingsApplier>(TGSettingsApplier::Gnome());
+    case TDesktopKind::Budgie:
+        return std::make_unique<TGSettingsApplier>(TGSettingsApplier::Budgie());
     case TDesktopKind::Cinnamon:
         return std::make_unique<TGSettingsApplier>(TGSettingsApplier::Cinnamon());
     case TDesktopKind::Mate:

@@ -7,9 +7,11 @@
 #include <utility>
 
 TGSettingsApplier::TGSettingsApplier(std::string desktopName, std::string schemaId, std::string requiredKey,
-                                     std::vector<std::string> optionalKeys, TValueForm form)
+                                     std::vector<std::string> optionalKeys, TValueForm form,
+                                     bool newNameEachChange)
     : FDesktopName(std::move(desktopName)), FSchemaId(std::move(schemaId)),
-      FRequiredKey(std::move(requiredKey)), FOptionalKeys(std::move(optionalKeys)), FForm(form)
+      FRequiredKey(std::move(requiredKey)), FOptionalKeys(std::move(optionalKeys)), FForm(form),
+      FNewNameEachChange(newNameEachChange)
 {}
 
 TGSettingsApplier TGSettingsApplier::Gnome()
@@ -21,6 +23,13 @@ TGSettingsApplier TGSettingsApplier::Gnome()
 TGSettingsApplier TGSettingsApplier::Cinnamon()
 {
     return {"Cinnamon", "org.cinnamon.desktop.background", "picture-uri", {}, TValueForm::FileUri};
+}
+
+TGSettingsApplier TGSettingsApplier::Budgie()
+{
+    return {
+        "Budgie", "org.gnome.desktop.background", "picture-uri", {"picture-uri-dark"}, TValueForm::FileUri,
+        true};
 }
 
 TGSettingsApplier TGSettingsApplier::Mate()
@@ -46,8 +55,20 @@ void TGSettingsApplier::Apply(const TWallpaper& wallpaper)
     std::string value = bmpPath;
     if (FForm == TValueForm::FileUri)
     {
+        std::string named = bmpPath;
+        if (FNewNameEachChange)
+        {
+            // The link the desktop does not show now.
+            TGObject<GSettings> current(g_settings_new_full(schema.get(), nullptr, nullptr));
+            TGString shown(g_settings_get_string(current.get(), FRequiredKey.c_str()));
+            const std::string first = WallpaperAlias(bmpPath, FDesktopName, 1);
+            TGString firstUri(g_filename_to_uri(first.c_str(), nullptr, nullptr));
+            named = firstUri && std::string(shown.get()) == firstUri.get()
+                        ? WallpaperAlias(bmpPath, FDesktopName, 2)
+                        : first;
+        }
         GError* raw = nullptr;
-        TGString uri(g_filename_to_uri(bmpPath.c_str(), nullptr, &raw));
+        TGString uri(g_filename_to_uri(named.c_str(), nullptr, &raw));
         TGError error(raw);
         if (!uri)
             throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" cannot be given to " +

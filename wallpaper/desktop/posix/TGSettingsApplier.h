@@ -8,7 +8,9 @@
 // Desktops that keep their wallpaper in GSettings: GNOME and its relatives (picture-uri and,
 // where the schema has it, picture-uri-dark as file URIs), Cinnamon (picture-uri) and MATE
 // (picture-filename, a plain path). The picture is one bitmap of the whole virtual desktop, so
-// picture-options is set to spanned: each monitor shows its own part of it.
+// picture-options is set to spanned: each monitor shows its own part of it. Budgie draws GNOME's
+// keys but does not notice a rewritten file: it is named through one of two links in turn, so
+// that every change is a new name.
 class TGSettingsApplier final : public TWallpaperApplier
 {
 public:
@@ -20,11 +22,12 @@ public:
 
     // `requiredKey` must exist in the schema; `optionalKeys` are set where the schema has them.
     TGSettingsApplier(std::string desktopName, std::string schemaId, std::string requiredKey,
-                      std::vector<std::string> optionalKeys, TValueForm form);
+                      std::vector<std::string> optionalKeys, TValueForm form, bool newNameEachChange = false);
 
     static TGSettingsApplier Gnome();
     static TGSettingsApplier Cinnamon();
     static TGSettingsApplier Mate();
+    static TGSettingsApplier Budgie();
 
     void Apply(const TWallpaper& wallpaper) override;
 
@@ -34,4 +37,5 @@ private:
     std::string FRequiredKey;
     std::vector<std::string> FOptionalKeys;
     TValueForm FForm;
+    bool FNewNameEachChange;
 };
