@@ -52,6 +52,22 @@ TEST(TodaysFormats, GoodFilesGiveThumbnailSizeAndPicture)
     }
 }
 
+// AVIF's rotation and mirror, which its library leaves to the caller: the picture as meant.
+TEST(TodaysFormats, AvifIsTurnedAndMirroredAsItsPropertiesSay)
+{
+    const auto at = [](const QImage& image, double fx, double fy) {
+        return image.pixelColor(static_cast<int>(fx * image.width()), static_cast<int>(fy * image.height()));
+    };
+    const TPicture turned = TPictureLoader::Load(Fixture("turned.avif"), 96);
+    EXPECT_EQ(turned.Size, QSize(48, 64));
+    ASSERT_EQ(turned.Image.size(), QSize(48, 64));
+    EXPECT_GT(at(turned.Image, 0.5, 0.25).blue(), 180); // the right half, turned up
+    EXPECT_GT(at(turned.Image, 0.5, 0.75).red(), 180);
+    const TPicture mirrored = TPictureLoader::Load(Fixture("mirrored.avif"), 96);
+    EXPECT_GT(at(mirrored.Image, 0.25, 0.5).blue(), 180);
+    EXPECT_GT(at(mirrored.Image, 0.75, 0.5).red(), 180);
+}
+
 TEST(TodaysFormats, DamagedFilesAreRefusedAsDamaged)
 {
     for (const char* extension : Extensions)

@@ -3,7 +3,7 @@
 # libavif-bin, libheif-examples, libjxl-tools, imagemagick). The files are kept in the repository;
 # run this only to make them again. Every good picture is 64 x 48, its left half red
 # (#dc1e1e) and its right half blue (#1e1edc); an animation's first frame is that picture and
-# its second is green. damaged.* are the good files cut in half; hostile.* are good files whose
+# its second is green; turned.avif and mirrored.avif carry a rotation and a mirror. damaged.* are the good files cut in half; hostile.* are good files whose
 # headers claim a picture far too large to decode (the data stays small).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -15,6 +15,9 @@ cwebp -quiet -q 95 "$tmp/good.png" -o good.webp
 img2webp -loop 0 -lossless "$tmp/good.png" -d 100 "$tmp/green.png" -o animated.webp >/dev/null
 convert "$tmp/good.png" -compress lzw good.tiff
 avifenc --min 0 --max 8 "$tmp/good.png" good.avif >/dev/null
+# Turned a quarter anticlockwise to be seen (red below, blue above), and mirrored left to right.
+avifenc --min 0 --max 8 --irot 1 "$tmp/good.png" turned.avif >/dev/null
+avifenc --min 0 --max 8 --imir 1 "$tmp/good.png" mirrored.avif >/dev/null
 heif-enc -q 95 "$tmp/good.png" -o good.heic >/dev/null
 cjxl "$tmp/good.png" good.jxl -d 0.3 >/dev/null 2>&1
 convert -delay 10 "$tmp/good.png" "$tmp/green.png" -loop 0 "$tmp/animated.gif"
