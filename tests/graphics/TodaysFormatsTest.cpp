@@ -52,8 +52,9 @@ TEST(TodaysFormats, GoodFilesGiveThumbnailSizeAndPicture)
     }
 }
 
-// AVIF's rotation and mirror, which its library leaves to the caller: the picture as meant.
-TEST(TodaysFormats, AvifIsTurnedAndMirroredAsItsPropertiesSay)
+// AVIF's rotation and mirror, which its library leaves to the caller, and WebP's EXIF orientation:
+// the picture as meant.
+TEST(TodaysFormats, TurnedPicturesComeOutAsMeant)
 {
     const auto at = [](const QImage& image, double fx, double fy) {
         return image.pixelColor(static_cast<int>(fx * image.width()), static_cast<int>(fy * image.height()));
@@ -66,6 +67,12 @@ TEST(TodaysFormats, AvifIsTurnedAndMirroredAsItsPropertiesSay)
     const TPicture mirrored = TPictureLoader::Load(Fixture("mirrored.avif"), 96);
     EXPECT_GT(at(mirrored.Image, 0.25, 0.5).blue(), 180);
     EXPECT_GT(at(mirrored.Image, 0.75, 0.5).red(), 180);
+
+    // WebP's EXIF orientation, which the toolkit's reader leaves to the caller, as JPEG's.
+    const TItemInfo webp = TThumbnailer::Load(Fixture("turned.webp"), 96, 1);
+    EXPECT_EQ(webp.ImageSize, (TPoint{48, 64}));
+    EXPECT_GT(at(webp.Thumbnail, 0.5, 0.25).red(), 180);
+    EXPECT_GT(at(webp.Thumbnail, 0.5, 0.75).blue(), 180);
 }
 
 TEST(TodaysFormats, DamagedFilesAreRefusedAsDamaged)

@@ -3,7 +3,8 @@
 # libavif-bin, libheif-examples, libjxl-tools, imagemagick). The files are kept in the repository;
 # run this only to make them again. Every good picture is 64 x 48, its left half red
 # (#dc1e1e) and its right half blue (#1e1edc); an animation's first frame is that picture and
-# its second is green; turned.avif and mirrored.avif carry a rotation and a mirror. damaged.* are the good files cut in half; hostile.* are good files whose
+# its second is green; turned.avif and mirrored.avif carry a rotation and a mirror,
+# turned.webp an EXIF orientation. damaged.* are the good files cut in half; hostile.* are good files whose
 # headers claim a picture far too large to decode (the data stays small).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,6 +14,9 @@ convert -size 32x48 xc:'#dc1e1e' \( -size 32x48 xc:'#1e1edc' \) +append +repage 
 convert -size 64x48 xc:'#1ec81e' "PNG24:$tmp/green.png"
 cwebp -quiet -q 95 "$tmp/good.png" -o good.webp
 img2webp -loop 0 -lossless "$tmp/good.png" -d 100 "$tmp/green.png" -o animated.webp >/dev/null
+# EXIF orientation 6 (turn a quarter clockwise to be seen: red above, blue below).
+printf 'Exif\0\0MM\0\052\0\0\0\010\0\001\001\022\0\003\0\0\0\001\0\006\0\0\0\0\0\0' >"$tmp/exif"
+webpmux -set exif "$tmp/exif" good.webp -o turned.webp >/dev/null
 convert "$tmp/good.png" -compress lzw good.tiff
 avifenc --min 0 --max 8 "$tmp/good.png" good.avif >/dev/null
 # Turned a quarter anticlockwise to be seen (red below, blue above), and mirrored left to right.
