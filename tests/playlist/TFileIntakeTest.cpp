@@ -22,7 +22,12 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -188,16 +193,27 @@ TEST_F(FileIntakeTest, FolderTreeGoesInByTheCommandAndByADrop)
     namespace fs = std::filesystem;
     for (const char* folder : {"tree/sub/deeper", "tree/.hidden"})
         ASSERT_TRUE(QDir(Dir.path()).mkpath(QLatin1String(folder)));
-    const QStringList pictures{Jpeg(u"tree/a.jpg"_s), Jpeg(u"tree/b.JPEG"_s), Jpeg(u"tree/sub/c.jpg"_s),
-                               Jpeg(u"tree/sub/deeper/d.jpg"_s), Jpeg(u"tree/z.jpg"_s)};
+    QStringList pictures;
+    for (const QString& name : {u"tree/a.jpg"_s, u"tree/b.JPEG"_s, u"tree/sub/c.jpg"_s,
+                                u"tree/sub/deeper/d.jpg"_s, u"tree/z.jpg"_s})
+        pictures << QDir::toNativeSeparators(Jpeg(name));
     Jpeg(u"tree/.hidden.jpg"_s);
     Jpeg(u"tree/.hidden/e.jpg"_s);
+#ifdef _WIN32
+    // There a name is hidden by its attribute, not by its dot.
+    for (const char* name : {"tree/.hidden.jpg", "tree/.hidden"})
+        ASSERT_TRUE(SetFileAttributesA(Dir.filePath(QLatin1String(name)).toLocal8Bit().constData(),
+                                       FILE_ATTRIBUTE_HIDDEN));
+#endif
     File(u"tree/notes.txt"_s, "text");
     File(u"tree/sub/c.jpg.bak"_s, "text");
-    const fs::path tree = Dir.filePath(u"tree"_s).toStdString();
-    fs::create_directory_symlink(tree, tree / "sub" / "loop");
-    fs::create_directory_symlink("..", tree / "sub" / "deeper" / "up");
-    const QString folder = QString::fromStdString(tree.string());
+    const QString folder = QDir::toNativeSeparators(Dir.filePath(u"tree"_s));
+    const fs::path tree = folder.toStdString();
+    // Links back up the tree, where the system makes them (Wine does not).
+    std::error_code linked;
+    fs::create_directory_symlink(tree, tree / "sub" / "loop", linked);
+    if (!linked)
+        fs::create_directory_symlink("..", tree / "sub" / "deeper" / "up");
 
     Dialogs.FolderAnswers = {folder};
     Intake.AddFolder();
@@ -211,15 +227,16 @@ TEST_F(FileIntakeTest, FolderTreeGoesInByTheCommandAndByADrop)
                                      u"hide"_s}));
 
     Playlist.ClearList();
-    Drop({tree.string()});
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(folder)});
+    Drop(mime);
     EXPECT_EQ(Playlist.Model().DisplayPaths(), pictures);
     EXPECT_TRUE(Dialogs.Messages.empty());
 
     // Cancelled, or a folder without pictures: nothing happens.
     Progress.clear();
-    Dialogs.FolderAnswers = {QString(), Dir.filePath(u"tree/sub/deeper/up/deeper/up/deeper/up/.hidden"_s)};
-    ASSERT_TRUE(QDir(Dir.filePath(u"tree/.hidden"_s)).removeRecursively());
-    ASSERT_TRUE(QDir(Dir.path()).mkpath(u"tree/.hidden"_s));
+    Dialogs.FolderAnswers = {QString(), Dir.filePath(u"tree/notes"_s)};
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(u"tree/notes"_s));
     Intake.AddFolder();
     Intake.AddFolder();
     EXPECT_TRUE(Progress.isEmpty());

@@ -125,15 +125,19 @@ TEST_F(PlaylistTest, FailedImageShowsOneBoxAddsNothingAndStillMarksModified)
         Playlist.AddImage(path);
     Playlist.AddImage(Dir.filePath(u"jpeg-named.bmp"_s));
     EXPECT_EQ(Playlist.Model().Count(), 0);
-    // The reason follows on a line of its own: the extension, the file system's, the damage.
-    EXPECT_EQ(
-        MessageTexts(),
-        (QStringList{u"Invalid Image: \r"_s + bad[0] + u"\rUnknown picture file extension \"txt\""_s,
-                     u"Invalid Image: \r"_s + bad[1] + u"\rCannot open the file: No such file or directory"_s,
-                     u"Invalid Image: \r"_s + bad[2] +
-                         u"\rThe file is damaged: its JPG picture could not be decoded"_s,
-                     u"Invalid Image: \r"_s + QDir::toNativeSeparators(Dir.filePath(u"jpeg-named.bmp"_s)) +
-                         u"\rThe file is damaged or is not a valid BMP file"_s}));
+    // The reason follows on a line of its own: the extension, the file system's (in the system's
+    // words), the damage.
+    const QString expected[] = {
+        u"Invalid Image: \r"_s + bad[0] + u"\rUnknown picture file extension \"txt\""_s,
+        u"Invalid Image: \r"_s + bad[1] + u"\rCannot open the file"_s,
+        u"Invalid Image: \r"_s + bad[2] + u"\rThe file is damaged: its JPG picture could not be decoded"_s,
+        u"Invalid Image: \r"_s + QDir::toNativeSeparators(Dir.filePath(u"jpeg-named.bmp"_s)) +
+            u"\rThe file is damaged or is not a valid BMP file"_s};
+    const QStringList texts = MessageTexts();
+    ASSERT_EQ(texts.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(i == 1 ? texts[i].startsWith(expected[i]) : texts[i] == expected[i])
+            << texts[i].toStdString();
     EXPECT_EQ(Dialogs.Messages.front().Icon, QMessageBox::Critical);
     EXPECT_TRUE(Document.Modified());
     EXPECT_EQ(Captions, 1); // composed once, on the change from false to true
