@@ -303,13 +303,18 @@ expect_program_wallpaper() { # PROGRAM RRGGBB
   _menu_keys 1 "the Control menu did not open" alt+c || return 1
   desktop_keys Return || return 1
   _program_step 20 _program_titled "[Walk: Running]" "Play did not start" || return 1
-  if ! wait_until 30 _screen_shows "$colour" "$x" "$y"; then
-    echo "FAIL: after Play with the default settings the screen shows $(screen_centre "$x" "$y") at $x,$y, not $colour"
+  _program_shows "$colour" "$x" "$y" "after Play with the default settings" || return 1
+  echo "ok: the program with its default settings shows $colour"
+}
+
+# Waits until the screen shows RRGGBB at X,Y, then Exit ends the program.
+_program_shows() { # RRGGBB X Y WHEN
+  if ! wait_until 30 _screen_shows "$1" "$2" "$3"; then
+    echo "FAIL: $4 the screen shows $(screen_centre "$2" "$3") at $2,$3, not $1"
     cat "$_program_log"
     return 1
   fi
-  desktop_program_exit || return 1
-  echo "ok: the program with its default settings shows $colour"
+  desktop_program_exit
 }
 
 # After expect_program_wallpaper, whose Exit left the program playing: CLEAR blanks the
@@ -321,12 +326,7 @@ expect_program_shows_again() { # CLEAR RRGGBB
   _screen_cleared() { ! _screen_shows "$2" "$x" "$y"; }
   wait_until 10 _screen_cleared "$@" || { echo "FAIL: $1 did not clear the wallpaper"; return 1; }
   desktop_program_start "$work/program" || return 1
-  if ! wait_until 30 _screen_shows "$2" "$x" "$y"; then
-    echo "FAIL: after a new start the screen shows $(screen_centre "$x" "$y") at $x,$y, not $2"
-    cat "$_program_log"
-    return 1
-  fi
-  desktop_program_exit || return 1
+  _program_shows "$2" "$x" "$y" "after a new start" || return 1
   echo "ok: a new start shows $2 again"
 }
 
