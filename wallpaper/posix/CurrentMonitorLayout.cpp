@@ -1,14 +1,22 @@
 #include "wallpaper/CurrentMonitorLayout.h"
 
+#include "wallpaper/desktop/posix/XMonitors.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 TMonitorLayout CurrentMonitorLayout()
 {
+    // On X the server's own list: the toolkit's sizes at a fractional scale are rounded.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        if (std::optional<TMonitorLayout> monitors = XMonitors())
+            return std::move(*monitors);
     const QScreen* primary = QGuiApplication::primaryScreen();
     std::vector<TMonitor> monitors;
     for (const QScreen* screen : QGuiApplication::screens())
