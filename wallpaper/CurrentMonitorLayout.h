@@ -2,7 +2,6 @@
 
 #include "wallpaper/desktop/TMonitorLayout.h"
 
-// The monitors the wallpaper is made for, in physical pixels, from the screens the toolkit
-// reports. On Windows the primary screen alone: the system shows one wallpaper file on every
-// monitor in its own way.
+// The monitors the wallpaper is made for, in physical pixels: on X the server's own list, on
+// Windows each display's settings, elsewhere the screens the toolkit reports.
 TMonitorLayout CurrentMonitorLayout();

@@ -306,3 +306,50 @@ TEST(TPlayback, ResumeNextAndPrevious)
     EXPECT_EQ(f.Shown.back(), "c.gif");
     EXPECT_FALSE(f.Playback.Running());
 }
+
+// A picture of its own on each monitor: every change hands one path per monitor, in the layout's
+// order of monitors; showing the pictures again after a monitor change moves nothing; a deleted
+// entry leaves the monitor's mark, and a layout of one monitor is as without the command.
+TEST(TPlayback, EachMonitorAndShowingThePicturesAgain)
+{
+    TPlaybackFixture f;
+    f.Entries.push_back("d.bmp");
+    // The wide monitor is listed after the tall one, which lies to its right.
+    TMonitorLayout layout({{"tall", {1920, 0, 3000, 1920}, false}, {"wide", {0, 0, 1920, 1080}, true}});
+    std::vector<std::vector<std::string>> changes;
+    f.Playback.SetDesktop({[&layout] { return layout; },
+                           [](std::int32_t e) { return e % 2 == 1 ? TShape::Portrait : TShape::Landscape; },
+                           [&changes](const TMonitorLayout&, const std::vector<std::string>& paths) {
+                               return [&changes, paths] { changes.push_back(paths); };
+                           },
+                           {}});
+    f.Playback.SetEachMonitor(true);
+    f.Playback.aPlayExecute();
+    f.Settle();
+    f.Playback.aNextExecute();
+    f.Settle();
+    using TPaths = std::vector<std::string>;
+    EXPECT_EQ(changes, (std::vector<TPaths>{{"b.png", "a.jpg"}, {"d.bmp", "c.gif"}}));
+    EXPECT_EQ(f.Playback.MonitorEntries(), (std::vector<std::int32_t>{2, 3}));
+
+    const TPlayOrder::TState wide = f.Playback.Order().State(), tall = f.Playback.TallOrder().State();
+    f.Playback.Reapply();
+    f.Settle();
+    EXPECT_EQ(changes.back(), (TPaths{"d.bmp", "c.gif"}));
+    EXPECT_EQ(f.Playback.Order().State().ChangeIndex, wide.ChangeIndex);
+    EXPECT_EQ(f.Playback.TallOrder().State().History, tall.History);
+
+    f.Playback.aPreviousExecute();
+    f.Settle();
+    EXPECT_EQ(changes.back(), (TPaths{"b.png", "a.jpg"}));
+    f.Entries.erase(f.Entries.begin());
+    f.Playback.Removed(0);
+    EXPECT_EQ(f.Playback.MonitorEntries(), (std::vector<std::int32_t>{-1, 0}));
+
+    layout = TMonitorLayout(TPoint{1920, 1080});
+    f.Playback.aNextExecute();
+    f.Settle();
+    EXPECT_EQ(changes.size(), 4u);
+    EXPECT_EQ(f.Shown.size(), 1u);
+    EXPECT_TRUE(f.Playback.MonitorEntries().empty());
+}

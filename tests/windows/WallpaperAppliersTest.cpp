@@ -1,4 +1,5 @@
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
+#include "wallpaper/desktop/win32/DesktopMonitors.h"
 #include "wallpaper/desktop/win32/TActiveDesktopApplier.h"
 #include "wallpaper/desktop/win32/TSystemParametersApplier.h"
 
@@ -30,6 +31,16 @@ void WriteTinyBmp(const fs::path& path)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof bmp);
 }
 
+// A value of the user's desktop settings in the profile.
+std::string ProfileValue(const char* name)
+{
+    std::array<char, MAX_PATH> value{};
+    DWORD size = static_cast<DWORD>(value.size() - 1);
+    RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\Desktop", name, RRF_RT_REG_SZ, nullptr, value.data(),
+                 &size);
+    return value.data();
+}
+
 std::string CurrentWallpaper()
 {
     std::array<char, MAX_PATH> path{};
@@ -58,18 +69,29 @@ protected:
 
 } // namespace
 
-// The only test that changes the wallpaper; the user's own comes back at the end.
+// The only test that changes the wallpaper; the user's own comes back at the end. The profile
+// keeps it for the next login, in the style a bitmap of the screen's size needs: centred, not
+// tiled.
 TEST_F(WallpaperAppliers, ClassicCallSetsThePathTheSystemReadsBack)
 {
     std::string previous = CurrentWallpaper();
     TSystemParametersApplier applier;
     applier.Apply(TWallpaper::SingleFile(FBmp, {}));
     EXPECT_EQ(CurrentWallpaper(), FBmp);
+    EXPECT_EQ(ProfileValue("Wallpaper"), FBmp);
+    EXPECT_EQ(ProfileValue("WallpaperStyle"), "0");
+    EXPECT_EQ(ProfileValue("TileWallpaper"), "0");
     // Every change rewrites the same file: setting the same path again must go through too.
     WriteTinyBmp(FBmp);
     applier.Apply(TWallpaper::SingleFile(FBmp, {}));
     EXPECT_EQ(CurrentWallpaper(), FBmp);
-    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, previous.data(), SPIF_SENDWININICHANGE);
+    // A bitmap of several monitors spans them.
+    TWallpaper spanned = TWallpaper::SingleFile(FBmp, {});
+    spanned.Monitors.push_back(spanned.Monitors.front());
+    applier.Apply(spanned);
+    EXPECT_EQ(ProfileValue("WallpaperStyle"), "22");
+    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, previous.data(),
+                          SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE);
 }
 
 TEST_F(WallpaperAppliers, ActiveDesktopRaisesWhenTheObjectRefuses)
@@ -126,6 +148,22 @@ TEST_F(WallpaperAppliers, ActiveDesktopRefusesAPathItWouldHaveToCut)
 {
     const std::string longPath = FDir.string() + "\\" + std::string(300, 'a') + ".bmp";
     EXPECT_THROW(TActiveDesktopApplier().Apply(TWallpaper::SingleFile(longPath, {})), std::runtime_error);
+}
+
+// The monitors come from the display settings, in physical pixels, and the program's one
+// monitor under Wine is the X screen.
+TEST(WallpaperApplierChoice, MonitorsAreTheDisplaysInPhysicalPixels)
+{
+    const TMonitorLayout layout = DesktopMonitors();
+    ASSERT_FALSE(layout.Monitors().empty());
+    const TRect& primary = layout.Primary().Rect;
+    EXPECT_EQ(primary.Left, 0);
+    EXPECT_EQ(primary.Top, 0);
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+    EXPECT_EQ(primary.Right, static_cast<std::int32_t>(mode.dmPelsWidth));
+    EXPECT_EQ(primary.Bottom, static_cast<std::int32_t>(mode.dmPelsHeight));
 }
 
 TEST(WallpaperApplierChoice, ClassicModeIsTheSystemCallOtherwiseActiveDesktop)

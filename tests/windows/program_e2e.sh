@@ -90,10 +90,14 @@ read -r width height left_top left_bottom right_top right_bottom < <(pixels)
 [ "$width x $height" = "$screen_width x $screen_height" ] || fail "the bitmap is $width x $height"
 [ "$left_top $left_bottom $right_top $right_bottom" = "FF0000 FF0000 0000FF 0000FF" ] ||
   fail "the bitmap's halves are $left_top $left_bottom, $right_top $right_bottom"
+names_bitmap() { # REPORTED
+  [ "$1" = "$(windows_path "$bitmap")" ] || [ "$("$wine_run" winepath -u "$1" 2>/dev/null)" = "$bitmap" ]
+}
 reported=$("$wine_run" "$probe" | tr -d '\r')
-[ "$reported" = "$(windows_path "$bitmap")" ] || [ "$("$wine_run" winepath -u "$reported" 2>/dev/null)" = "$bitmap" ] ||
-  fail "the system reports the wallpaper as \"$reported\", not $bitmap"
-echo "ok: Play writes the fitted bitmap and the system reads it back as the wallpaper"
+names_bitmap "$reported" || fail "the system reports the wallpaper as \"$reported\", not $bitmap"
+reported=$("$wine_run" "$probe" profile | tr -d '\r')
+names_bitmap "$reported" || fail "the profile keeps the wallpaper \"$reported\", not $bitmap"
+echo "ok: Play writes the fitted bitmap, the system reads it back as the wallpaper and the profile keeps it"
 
 # Alt+F4 hides the window to the notification area.
 focus || fail "the main window did not take the focus"
@@ -140,4 +144,25 @@ for name in "$halves" "$green" "$work/Половинки.lst"; do
   grep -qF "$(windows_path "$name")" "$state" || fail "the state file does not name $(windows_path "$name"): $(cat "$state")"
 done
 echo "ok: Exit keeps the list and its pictures under their Windows names"
+
+# At 150% the bitmap still has the screen's size in physical pixels: a rounded scaled size
+# times the ratio would make 1024 rows 1025.
+display_scale() { "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+display_scale 144 || fail "the display scale cannot be set"
+"$wine_run" start /wait /unix "$exe" >>"$work/log" 2>&1 &
+pid=$!
+wait_until 60 main_window || fail "the main window did not appear at 150%"
+rm -f "$bitmap"
+"$wine_run" "$exe" --next >>"$work/log" 2>&1 || fail "--next exited with $?"
+wait_until 20 bitmap_written || fail "no bitmap at 150% in $wallpapers"
+read -r width height _ < <(pixels)
+[ "$width x $height" = "$screen_width x $screen_height" ] || fail "at 150% the bitmap is $width x $height"
+main=$(main_window)
+focus || fail "the main window did not take the focus"
+xdotool key ctrl+q
+wait_until 20 sh -c "! kill -0 $pid" || fail "Exit did not end the program"
+wait "$pid"
+pid=
+display_scale 96
+echo "ok: at 150% the bitmap has the screen's physical size"
 echo "PASS"

@@ -1,5 +1,7 @@
 #include "wallpaper/desktop/win32/TActiveDesktopApplier.h"
 
+#include "wallpaper/desktop/win32/ComObjects.h"
+#include "wallpaper/desktop/win32/WallpaperStyle.h"
 #include "wallpaper/desktop/win32/Win32ErrorText.h"
 
 // The shell headers need this order.
@@ -16,41 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Balances its own initialisation; a thread already in another apartment is used as it is.
-class TComApartment
-{
-public:
-    TComApartment() : FInitialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~TComApartment()
-    {
-        if (FInitialised)
-            CoUninitialize();
-    }
-    TComApartment(const TComApartment&) = delete;
-    TComApartment& operator=(const TComApartment&) = delete;
-
-private:
-    bool FInitialised;
-};
-
-template <typename T> class TComRef
-{
-public:
-    TComRef() = default;
-    ~TComRef()
-    {
-        if (FPtr)
-            FPtr->Release();
-    }
-    TComRef(const TComRef&) = delete;
-    TComRef& operator=(const TComRef&) = delete;
-    T* operator->() const { return FPtr; }
-    void** Out() { return reinterpret_cast<void**>(&FPtr); }
-
-private:
-    T* FPtr = nullptr;
-};
 
 void Check(HRESULT result, const std::string& bmpPath)
 {
@@ -79,5 +46,9 @@ void TActiveDesktopApplier::Apply(const TWallpaper& wallpaper)
     TComRef<IActiveDesktop> desktop;
     Check(object->QueryInterface(IID_IActiveDesktop, desktop.Out()), bmpPath);
     Check(desktop->SetWallpaper(path.data(), 0), bmpPath);
+    // The bitmap is the whole virtual desktop: shown as it is, spanned over several monitors.
+    WALLPAPEROPT options{sizeof(WALLPAPEROPT),
+                         static_cast<DWORD>(wallpaper.Monitors.size() > 1 ? WPSTYLE_SPAN : WPSTYLE_CENTER)};
+    Check(desktop->SetWallpaperOptions(&options, 0), bmpPath);
     Check(desktop->ApplyChanges(AD_APPLY_ALL | AD_APPLY_FORCE), bmpPath);
 }

@@ -2,8 +2,9 @@
 
 #include "wallpaper/desktop/TWallpaperApplier.h"
 
-// The classic Windows way: the system parameter call that sets the wallpaper file and broadcasts
-// the change, without writing the choice to the user profile.
+// The classic Windows way: the system parameter call that sets the wallpaper file, writes it to
+// the user profile and broadcasts the change, with the style the bitmap needs: centred on one
+// monitor, spanned over several.
 class TSystemParametersApplier final : public TWallpaperApplier
 {
 public:
