@@ -5,7 +5,6 @@
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 #include "wallpaper/CurrentMonitorLayout.h"
-#include "wallpaper/PrimaryScreenSize.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,20 +214,13 @@ TEST(TWallpaperChanger, FailuresReachTheCallerAndKeepThePreviousFile)
     EXPECT_EQ(file.readAll(), before);
 }
 
-TEST(TWallpaperChanger, ScreenIsThePrimaryScreenInPixels)
-{
-    EXPECT_EQ(PrimaryScreenSize(), (TPoint{1920, 1080}));
-}
-
 // The monitors in physical pixels. Run again on two screens with the first at twice the pixel
 // ratio (tests/wallpaper/CMakeLists.txt): the toolkit scales a screen's size, not its corner.
 TEST(TWallpaperChanger, MonitorsAreTheScreensInPixels)
 {
     const std::vector<TMonitor> monitors = CurrentMonitorLayout().Monitors();
 #ifdef _WIN32
-    // Windows shows the one file on every monitor in its own way: the primary screen alone.
-    EXPECT_EQ(monitors, TMonitorLayout(PrimaryScreenSize()).Monitors());
-    return;
+    GTEST_SKIP() << "Windows takes the displays' own settings, not the toolkit's screens (the Windows tests)";
 #endif
     if (QGuiApplication::screens().size() == 1)
         EXPECT_EQ(monitors, (std::vector<TMonitor>{{"s0", {0, 0, 1920, 1080}, true}}));
