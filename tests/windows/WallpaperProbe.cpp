@@ -11,8 +11,8 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "profile") == 0)
     {
         DWORD size = sizeof path - sizeof path[0];
-        if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"Wallpaper", RRF_RT_REG_SZ, nullptr, path,
-                         &size) != ERROR_SUCCESS)
+        if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"Wallpaper", RRF_RT_REG_SZ, nullptr,
+                         path, &size) != ERROR_SUCCESS)
             return 1;
     }
     else if (!SystemParametersInfoW(SPI_GETDESKWALLPAPER, MAX_PATH, path, 0))

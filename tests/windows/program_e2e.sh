@@ -157,10 +157,7 @@ rm -f "$bitmap"
 wait_until 20 bitmap_written || fail "no bitmap at 150% in $wallpapers"
 read -r width height _ < <(pixels)
 [ "$width x $height" = "$screen_width x $screen_height" ] || fail "at 150% the bitmap is $width x $height"
-main=$(main_window)
-focus || fail "the main window did not take the focus"
-xdotool key ctrl+q
-wait_until 20 sh -c "! kill -0 $pid" || fail "Exit did not end the program"
+exit_program
 wait "$pid"
 pid=
 display_scale 96
