@@ -88,7 +88,8 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
                      QWidget* parent)
     : QMainWindow(parent), OpenPicDlg{tr("Add image files"), TPictureLoader::DialogFilter()},
       OpenDialog{QString(), tr("Playlists (*.lst)")}, SaveDialog{QString(), tr("Playlist (*.lst)")},
-      FDialogs(dialogs), FSettingsStore(files.IniFile), FFiles(std::move(files))
+      FDialogs(dialogs), FSettingsStore(files.IniFile), FFiles(std::move(files)),
+      FFirstInUserFolders(FFiles.PerUser && !PathExists(FFiles.IniFile) && !PathExists(FFiles.StateFile))
 {
     Q_INIT_RESOURCE(orvane);
     FSettings.DefaultSaveDir = FFiles.WallpaperFolder;
@@ -568,6 +569,23 @@ void TMainForm::FirstShow()
     Guarded([this] { FormShow(); });
     // After the settings, so that a resumed countdown knows the interval.
     Guarded([this] { RestoreSession(); });
+    if (FFirstInUserFolders)
+        TellUserFolders();
+}
+
+void TMainForm::TellUserFolders()
+{
+    QStringList folders;
+    for (const std::string& file : {FFiles.IniFile, FFiles.StateFile, FFiles.WallpaperFolder})
+    {
+        const QString folder = DecodePath(file.substr(0, file.find_last_of(PathSeparator())));
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    // Until the user moves on to a menu: the status bar is where the window says how it works.
+    sbState->showMessage(tr("The program's folder cannot be written: its settings, lists and wallpaper "
+                            "are kept in %1.")
+                             .arg(folders.join(QStringLiteral(", "))));
 }
 
 void TMainForm::FormShow()

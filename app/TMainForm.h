@@ -234,6 +234,8 @@ private:
     void FormCreate();
     // The start-up work of the first show: FormShow, then the last run's state.
     void FirstShow();
+    // Says where the files are kept when they cannot be kept beside the program.
+    void TellUserFolders();
     void FormShow();
     void FormClose(QCloseEvent& event);
     void FormDestroy();
@@ -264,6 +266,8 @@ private:
     TPlaylistDelegate* FDelegate = nullptr;
     TEntryFollower* FFollower = nullptr;
     const TFileLocations FFiles;
+    // The files go to the user's folders for the first time: the user is told where, once.
+    const bool FFirstInUserFolders;
     TPlayback* FPlayback = nullptr;
     TMonitorWatch* FMonitorWatch = nullptr;
     bool FClosing = false;

@@ -3,11 +3,13 @@
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 #include "tests/support/WaitForIntake.h"
+#include "utils/FileRoutines.h"
 #include "wallpaper/TPlayback.h"
 
 #include <QAction>
 #include <QFile>
 #include <QListView>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -222,4 +224,39 @@ TEST_F(MainFormSessionTest, ShuffleRoundSurvivesARestart)
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(round.insert(Shown()).second);
     EXPECT_EQ(round.size(), 7u);
+}
+
+// A program whose own folder cannot be written says once, at the first start, where its files
+// are kept instead; the next start, finding them, says nothing.
+TEST_F(MainFormSessionTest, UserFoldersAreNamedAtTheFirstStartThere)
+{
+    Form.reset();
+    const char separator = PathSeparator();
+    const std::string config = Dir.filePath(u"config"_s).toStdString(),
+                      cache = Dir.filePath(u"cache"_s).toStdString();
+    for (const std::string& folder : {config, cache})
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+    TFileLocations files;
+    files.PerUser = true;
+    files.IniFile = config + separator + "OrvaneWallpaperChanger.ini";
+    files.ListFolder = config + separator;
+    files.StateFile = config + separator + "OrvaneWallpaperChanger.state";
+    files.ThumbnailCache = cache + separator + "OrvaneWallpaperChanger.thumbnails";
+    files.WallpaperFolder = cache + separator;
+    const auto start = [&] {
+        Form = std::make_unique<TMainForm>(Dialogs, files,
+                                           std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+        Form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        return Child<QStatusBar>(*Form, "sbState")->currentMessage();
+    };
+
+    EXPECT_EQ(start(),
+              u"The program's folder cannot be written: its settings, lists and wallpaper are kept in "_s +
+                  QString::fromStdString(config) + u", "_s + QString::fromStdString(cache) + u"."_s);
+    Form->SaveSettings();
+    Form->SaveSession();
+    Form.reset();
+    EXPECT_EQ(start(), QString());
+    EXPECT_TRUE(Dialogs.Messages.empty());
 }

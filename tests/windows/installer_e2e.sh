@@ -22,9 +22,6 @@ trap cleanup EXIT
 chmod 755 "$work"
 [ -n "${ORVANE_WINE_USER:-}" ] && chown "$ORVANE_WINE_USER" "$work"
 
-unix_folder() { # the user's folder named by a Windows environment variable
-  "$wine_run" winepath -u "$("$wine_run" cmd /c echo "%$1%" | tr -d '\r')" 2>/dev/null
-}
 key_exists() { "$wine_run" reg query "$1" "${@:2}" >/dev/null 2>&1; }
 installed() { [ -f "$exe" ] && [ -f "$shortcut" ] && key_exists "$uninstall_key"; }
 removed() { [ ! -e "$exe" ] && [ ! -e "$folder/Uninstall.exe" ] && [ ! -e "$shortcut" ] && ! key_exists "$uninstall_key"; }

@@ -60,14 +60,7 @@ console=$(xdotool search --name 'OrvaneWallpaperChanger\.exe' 2>/dev/null)
 [ -z "$console" ] || fail "a console window opened: $(xdotool getwindowname "$console")"
 echo "ok: no console window"
 
-focus || fail "the main window did not take the focus"
-# File, then Open (after New), then its first named list (after From file...).
-xdotool key alt+f
-wait_until 10 popups 1 || fail "the File menu did not open"
-xdotool key Down Right
-wait_until 10 popups 2 || fail "the Open submenu did not open"
-xdotool key Down Return
-wait_until 20 titled "[Половинки: Stopped]" || fail "File > Open did not open Половинки: $(caption)"
+open_first_named_list Половинки
 echo "ok: the named list opens from the File menu"
 
 # Control, Play (its first command).

@@ -43,6 +43,21 @@ focus() { # Without a window manager the X input focus is set directly; Wine act
   wait_until 10 sh -c "[ \"\$(xdotool getwindowfocus)\" = $main ]"
 }
 
+# File, then Open (after New), then the first named list (after From file...): NAME.
+open_first_named_list() {
+  focus || fail "the main window did not take the focus"
+  xdotool key alt+f
+  wait_until 10 popups 1 || fail "the File menu did not open"
+  xdotool key Down Right
+  wait_until 10 popups 2 || fail "the Open submenu did not open"
+  xdotool key Down Return
+  wait_until 20 titled "[$1: Stopped]" || fail "File > Open did not open $1: $(caption)"
+}
+
+unix_folder() { # the user's folder named by a Windows environment variable
+  "$wine_run" winepath -u "$("$wine_run" cmd /c echo "%$1%" | tr -d '\r')" 2>/dev/null
+}
+
 no_program() { [ -z "$(program_pids)" ]; }
 
 # Exit from the keyboard; waits for the program to end.
