@@ -40,18 +40,37 @@ TDecodeBudget& TDecodeBudget::Shared()
     return budget;
 }
 
+std::int64_t TDecodeBudget::Room() const
+{
+    const std::int64_t floor = std::min(MinimumRoom, FCapacity);
+    return std::clamp(FCapacity - std::max<std::int64_t>(0, FKept - KeptAllowance), floor, FCapacity);
+}
+
+void TDecodeBudget::SetKept(std::int64_t bytes)
+{
+    {
+        const std::lock_guard lock(FLock);
+        FKept = bytes;
+    }
+    FRoom.notify_all();
+}
+
 TDecodeBudget::TReservation TDecodeBudget::Reserve(std::int64_t bytes)
 {
-    bytes = std::clamp<std::int64_t>(bytes, 0, FCapacity);
     if (FBroker != nullptr)
     {
+        // The program's budget gives the room; whatever it holds back, the whole is given back.
+        bytes = std::clamp<std::int64_t>(bytes, 0, FCapacity);
         FBroker->Reserve(bytes);
         const std::lock_guard lock(FLock);
         FInUse += bytes;
         return TReservation(this, bytes);
     }
     std::unique_lock lock(FLock);
-    FRoom.wait(lock, [&] { return FInUse + bytes <= FCapacity; });
+    FRoom.wait(lock, [&] {
+        bytes = std::clamp<std::int64_t>(bytes, 0, Room());
+        return FInUse + bytes <= Room();
+    });
     FInUse += bytes;
     return TReservation(this, bytes);
 }
@@ -63,7 +82,7 @@ bool TDecodeBudget::TryGrow(TReservation& reservation, std::int64_t more)
     if (FBroker != nullptr && (reservation.FBudget != this || !FBroker->TryGrow(more)))
         return false;
     const std::lock_guard lock(FLock);
-    if (reservation.FBudget != this || (FBroker == nullptr && FInUse + more > FCapacity))
+    if (reservation.FBudget != this || (FBroker == nullptr && FInUse + more > Room()))
         return false;
     FInUse += more;
     reservation.FBytes += more;

@@ -56,11 +56,21 @@ public:
     // The budget of this process, shared by every decoder.
     static TDecodeBudget& Shared();
 
+    // What the list keeps beside the decodes without taking from them: about 2,000 thumbnails.
+    static constexpr std::int64_t KeptAllowance = std::int64_t{40} << 20;
+    // The least room a long list leaves the decodes.
+    static constexpr std::int64_t MinimumRoom = std::int64_t{32} << 20;
+
     std::int64_t Capacity() const { return FCapacity; }
+    // The memory the process keeps besides its decodes (the list's thumbnails). What is kept
+    // beyond KeptAllowance is taken from the room decodes are given, down to MinimumRoom, so that
+    // a long list and its intake stay within the same peak; only the room shrinks, so a picture
+    // that fits the capacity is still decoded, alone if need be.
+    void SetKept(std::int64_t bytes);
     // Whether a decode of this cost can ever run.
     bool Fits(std::int64_t bytes) const { return bytes <= FCapacity; }
     // Waits until `bytes` are free and holds them. The caller asks Fits() first: a cost over the
-    // capacity is capped to it, so it waits for the whole budget instead of for ever.
+    // room is capped to it, so it waits for the whole room instead of for ever.
     TReservation Reserve(std::int64_t bytes);
     // Adds `more` bytes to a reservation of this budget if they are free now; never waits, so a
     // decode that holds some bytes never waits for others while holding them.
@@ -72,8 +82,11 @@ public:
 
 private:
     void GiveBack(std::int64_t bytes);
+    // The room decodes are given now; FLock held.
+    std::int64_t Room() const;
 
     const std::int64_t FCapacity;
+    std::int64_t FKept = 0;
     mutable std::mutex FLock;
     std::condition_variable FRoom;
     std::int64_t FInUse = 0;

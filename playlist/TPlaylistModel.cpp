@@ -1,5 +1,6 @@
 #include "playlist/TPlaylistModel.h"
 
+#include "graphics/TDecodeBudget.h"
 #include "playlist/EntryText.h"
 #include "ui/PathText.h"
 
@@ -8,6 +9,17 @@
 #include <algorithm>
 
 TPlaylistModel::TPlaylistModel(QObject* parent) : QAbstractListModel(parent) {}
+
+TPlaylistModel::~TPlaylistModel()
+{
+    TDecodeBudget::Shared().SetKept(0);
+}
+
+void TPlaylistModel::Keep(std::int64_t more)
+{
+    FThumbnailBytes += more;
+    TDecodeBudget::Shared().SetKept(FThumbnailBytes);
+}
 
 int TPlaylistModel::rowCount(const QModelIndex& parent) const
 {
@@ -66,6 +78,7 @@ void TPlaylistModel::Append(const std::string& path, TItemInfo info)
     if (FEntries.size() == FEntries.capacity())
         FEntries.reserve(std::max<std::size_t>(64, FEntries.capacity() * 2));
     beginInsertRows({}, Count(), Count());
+    Keep(info.Thumbnail.sizeInBytes());
     FEntries.push_back({path, DecodePath(path), std::move(info)});
     endInsertRows();
 }
@@ -74,6 +87,7 @@ void TPlaylistModel::SetInfo(int index, TItemInfo info)
 {
     if (index < 0 || index >= Count())
         return;
+    Keep(info.Thumbnail.sizeInBytes() - Info(index).Thumbnail.sizeInBytes());
     FEntries[static_cast<std::size_t>(index)].Info = std::move(info);
     emit dataChanged(this->index(index), this->index(index));
 }
@@ -83,6 +97,7 @@ void TPlaylistModel::DeleteItem(int index)
     if (index < 0 || index >= Count())
         return;
     beginRemoveRows({}, index, index);
+    Keep(-Info(index).Thumbnail.sizeInBytes());
     FEntries.erase(FEntries.begin() + index);
     endRemoveRows();
 }
@@ -90,6 +105,7 @@ void TPlaylistModel::DeleteItem(int index)
 void TPlaylistModel::ClearList()
 {
     beginResetModel();
+    Keep(-FThumbnailBytes);
     FEntries.clear();
     endResetModel();
 }

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     static constexpr int ItemInfoRole = Qt::UserRole + 1;
 
     explicit TPlaylistModel(QObject* parent = nullptr);
+    // The thumbnails' memory is told to the decode budget as the list changes (see
+    // TDecodeBudget::SetKept); a list that goes takes it back.
+    ~TPlaylistModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -45,5 +49,8 @@ private:
         QString Display;
         TItemInfo Info;
     };
+    void Keep(std::int64_t more);
+
     std::vector<TEntry> FEntries;
+    std::int64_t FThumbnailBytes = 0;
 };

@@ -52,3 +52,22 @@ TEST(DecodeBudget, ReservationsAreGivenBackOnce)
     }
     EXPECT_EQ(budget.InUse(), 0);
 }
+
+// A long list's thumbnails leave its decodes less room, never less than the minimum, and never
+// make a picture that fits the capacity too large.
+TEST(DecodeBudget, WhatTheListKeepsBeyondItsAllowanceLeavesLessRoom)
+{
+    constexpr std::int64_t MB = std::int64_t{1} << 20;
+    TDecodeBudget budget(100 * MB);
+    budget.SetKept(TDecodeBudget::KeptAllowance + 50 * MB);
+    TDecodeBudget::TReservation held = budget.Reserve(40 * MB);
+    EXPECT_FALSE(budget.TryGrow(held, 20 * MB));
+    EXPECT_TRUE(budget.TryGrow(held, 10 * MB));
+    held.Release();
+    EXPECT_TRUE(budget.Fits(100 * MB));
+    EXPECT_EQ(budget.Reserve(100 * MB).Bytes(), 50 * MB); // alone, within the room
+    budget.SetKept(TDecodeBudget::KeptAllowance + 90 * MB);
+    EXPECT_EQ(budget.Reserve(100 * MB).Bytes(), TDecodeBudget::MinimumRoom);
+    budget.SetKept(0);
+    EXPECT_EQ(budget.Reserve(100 * MB).Bytes(), 100 * MB);
+}
