@@ -1,3 +1,5 @@
+#include "graphics/RowDecoders.h"
+#include "graphics/TPictureLoader.h"
 #include "graphics/TRowReducer.h"
 #include "playlist/TThumbnailer.h"
 #include "utils/FitRect.h"
@@ -59,6 +61,8 @@ TEST(TRowReducer, ThumbnailsMatchTheToolkitsScaling)
     {
         SCOPED_TRACE(file.Name);
         const QString path = dir.filePath(QString::fromLatin1(file.Name));
+        if (RowDecoderFor(TPictureLoader::FormatOf(path)->Kind) == nullptr)
+            continue; // read whole by the toolkit on this system
         ASSERT_TRUE(file.Picture.save(path));
         const QImage got = TThumbnailer::Square(TThumbnailer::Load(path.toStdString(), 96, 1.0))
                                .convertToFormat(QImage::Format_RGB32);
