@@ -1,6 +1,6 @@
+#include "graphics/TRowReducer.h"
 #include "graphics/RowDecoders.h"
 #include "graphics/TPictureLoader.h"
-#include "graphics/TRowReducer.h"
 #include "playlist/TThumbnailer.h"
 #include "utils/FitRect.h"
 
