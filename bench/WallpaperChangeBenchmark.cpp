@@ -3,6 +3,7 @@
 // beside its peers: bench/compare-wallpaper-peers.sh). The photo comes from
 // ORVANE_BENCH_PICTURE; the X server is $DISPLAY (bench/compare-wallpaper-peers.sh starts one of
 // the screen's size and times the peer root setters beside it).
+#include "graphics/DecodeJpegRows.h"
 #include "graphics/LoadWallpaperPicture.h"
 #include "graphics/TPictureLoader.h"
 #include "settings/TSettings.h"
@@ -16,6 +17,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +50,15 @@ TBitmapView View(const QImage& image)
     return {image.constBits(), image.width(), image.height(), static_cast<std::size_t>(image.bytesPerLine())};
 }
 
+// The process's CPU time so far, in ms: the scan decoders' threads count.
+double ProcessCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void BM_WallpaperChange(benchmark::State& state)
 {
     if (!Ready(state))
@@ -66,8 +79,11 @@ void BM_DecodeLoader(benchmark::State& state)
 {
     if (!Ready(state))
         return;
+    const double before = ProcessCpuMs();
     for (auto _ : state)
         benchmark::DoNotOptimize(TPictureLoader::Load(Picture(), 96).Image.constBits());
+    state.counters["cpu_ms"] =
+        benchmark::Counter(ProcessCpuMs() - before, benchmark::Counter::kAvgIterations);
 }
 
 void BM_DecodeWallpaper(benchmark::State& state)
@@ -79,8 +95,11 @@ void BM_DecodeWallpaper(benchmark::State& state)
         state.SkipWithError("the wallpaper decode differs from the picture loader's");
         return;
     }
+    const double before = ProcessCpuMs();
     for (auto _ : state)
         benchmark::DoNotOptimize(LoadWallpaperPicture(Picture().toStdString()).constBits());
+    state.counters["cpu_ms"] =
+        benchmark::Counter(ProcessCpuMs() - before, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Compose(benchmark::State& state)
@@ -124,6 +143,31 @@ void Sizes(benchmark::internal::Benchmark* b)
     b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 }
 
+// The rows of the photo by one decoder, or by as many as the machine has (the scan decoders of a
+// progressive file): what several decoders gain in time and cost in CPU.
+void BM_JpegRows(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const std::string path = Picture().toStdString();
+    const std::size_t decoders = state.range(0) == 0 ? 1 : ScanDecoders();
+    QImage image;
+    TJpegRowsHandler handler;
+    handler.Cover = [](QSize own) { return own; };
+    handler.Begin = [&](QSize decoded) {
+        image = QImage(decoded, QImage::Format_RGB32);
+        return !image.isNull();
+    };
+    handler.Row = [&](int y, const std::uint8_t* bgrx) {
+        std::memcpy(image.scanLine(y), bgrx, static_cast<std::size_t>(image.width()) * 4);
+    };
+    const double before = ProcessCpuMs();
+    for (auto _ : state)
+        if (!DecodeJpegRows(path, handler, decoders))
+            state.SkipWithError("the rows decode refused the photo");
+    state.counters["cpu_ms"] =
+        benchmark::Counter(ProcessCpuMs() - before, benchmark::Counter::kAvgIterations);
+}
 } // namespace
 
 BENCHMARK(BM_WallpaperChange)->Apply(Sizes);
@@ -132,3 +176,4 @@ BENCHMARK(BM_DecodeWallpaper)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 BENCHMARK(BM_Compose)->Apply(Sizes);
 BENCHMARK(BM_WriteBitmap)->Apply(Sizes);
 BENCHMARK(BM_ApplyRoot)->Apply(Sizes);
+BENCHMARK(BM_JpegRows)->Arg(0)->Arg(1)->ArgName("several")->UseRealTime()->Unit(benchmark::kMillisecond);
