@@ -3,9 +3,9 @@
 // beside its peers: bench/compare-wallpaper-peers.sh). The photo comes from
 // ORVANE_BENCH_PICTURE; the X server is $DISPLAY (bench/compare-wallpaper-peers.sh starts one of
 // the screen's size and times the peer root setters beside it).
-#include "graphics/DecodeJpegRows.h"
 #include "graphics/LoadWallpaperPicture.h"
 #include "graphics/TPictureLoader.h"
+#include "graphics/jpeg/Jpeg.h"
 #include "settings/TSettings.h"
 #include "utils/AtomicFile.h"
 #include "wallpaper/BitmapFile.h"

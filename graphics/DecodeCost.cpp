@@ -1,7 +1,6 @@
 #include "graphics/DecodeCost.h"
 
-#include "graphics/JpegBlocks.h"
-#include "graphics/JpegErrors.h"
+#include "graphics/jpeg/Jpeg.h"
 
 #include <algorithm>
 
@@ -10,36 +9,6 @@ namespace {
 std::int64_t Area(QSize size)
 {
     return std::int64_t{size.width()} * size.height();
-}
-
-// The coefficients libjpeg keeps for a multi-scan file: 64 values of 2 bytes per block of every
-// component, whatever the output size; 0 for a baseline file, which decodes row group by row
-// group. A file whose header cannot be read costs as a three-component progressive one.
-std::int64_t JpegCoefficientBytes(const QByteArray& data, QSize own)
-{
-    jpeg_decompress_struct info{};
-    TJpegErrors errors{};
-    info.err = UseJpegErrors(errors);
-    std::int64_t bytes = Area(own) * 6;
-    if (setjmp(errors.Jump))
-    {
-        jpeg_destroy_decompress(&info);
-        return bytes;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
-    if (!jpeg_has_multiple_scans(&info))
-        bytes = 0;
-    else
-    {
-        bytes = 0;
-        for (int c = 0; c < info.num_components; ++c)
-            bytes += JpegArrayWidth(info.comp_info[c]) * JpegArrayHeight(info.comp_info[c]) * 128;
-    }
-    jpeg_destroy_decompress(&info);
-    return bytes;
 }
 
 struct TPngHeader

@@ -7,11 +7,11 @@
 #include "graphics/PngChunkCheck.h"
 #include "graphics/RenderMetafile.h"
 #include "graphics/RowDecoders.h"
-#include "graphics/TJpegDcDecoder.h"
 #include "graphics/TPictureFile.h"
 #include "graphics/TPictureStream.h"
 #include "graphics/TRowReducer.h"
 #include "graphics/UprightImage.h"
+#include "graphics/jpeg/Jpeg.h"
 #include "ui/PathText.h"
 
 #include <QBuffer>

@@ -1,12 +1,12 @@
 #include "wallpaper/TWallpaperChanger.h"
 
-#include "graphics/DecodeJpegRows.h"
 #include "graphics/FileOrientation.h"
 #include "graphics/PngChunkCheck.h"
 #include "graphics/RowDecoders.h"
 #include "graphics/TPictureLoader.h"
 #include "graphics/TPictureStream.h"
 #include "graphics/UprightImage.h"
+#include "graphics/jpeg/Jpeg.h"
 #include "settings/FileLocations.h"
 #include "utils/AtomicFile.h"
 #include "utils/FileRoutines.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/TJpegMarkerReader.h"
+#include "graphics/jpeg/TJpegMarkerReader.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 // The DC thumbnail decoder against libjpeg: whatever file it takes, libjpeg decodes too, to the
 // same DC coefficients and quantisation steps.
-#include "graphics/TJpegDcDecoder.h"
-#include "graphics/TJpegMarkerReader.h"
+#include "graphics/jpeg/TJpegDcDecoder.h"
+#include "graphics/jpeg/TJpegMarkerReader.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/JpegOracle.h"
 

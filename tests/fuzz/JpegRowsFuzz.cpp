@@ -1,7 +1,7 @@
 // The scan layout and the row decode by several decoders against one libjpeg decode of the
 // whole file: the same refusal, or the same pixels.
-#include "graphics/DecodeJpegRows.h"
-#include "graphics/TJpegScanLayout.h"
+#include "graphics/jpeg/DecodeJpegRows.h"
+#include "graphics/jpeg/TJpegScanLayout.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "graphics/DecodeJpegRows.h"
-#include "graphics/TJpegScanLayout.h"
+#include "graphics/jpeg/DecodeJpegRows.h"
 #include "graphics/TPictureLoader.h"
+#include "graphics/jpeg/TJpegScanLayout.h"
 #include "tests/support/JpegSurgery.h"
 
 #include <QDirIterator>
@@ -105,8 +105,7 @@ std::string Save(const QTemporaryDir& dir, const char* name, const std::string& 
 // size the loader's, for the usual progression, subsampled or not, with restart markers, with
 // each component's first scan on its own (the first decoder then reads several), for a file
 // whose last bits are never sent (read by one decoder, which smooths what is missing), and for
-// files of one scan, whose pixels are made behind its reading (tall ones through the ring many
-// times).
+// files of one scan (read by one decoder, however many are offered).
 TEST(DecodeJpegRows, ScanDecodersGiveOneDecodersPixels)
 {
     const TFixture fixtures[] = {
@@ -149,7 +148,7 @@ TEST(DecodeJpegRows, ScanDecodersGiveOneDecodersPixels)
 
 // A damaged file is left to the loader whatever the number of decoders: a progressive one cut
 // short, or with a scan cut short in the middle of the file (its decoder meets the next marker
-// early), and a file of one scan cut short (its pixels are made by a decoder that sees no data).
+// early), and a file of one scan cut short.
 TEST(DecodeJpegRows, DamagedScansAreLeftToTheLoader)
 {
     QTemporaryDir dir;

@@ -1,6 +1,6 @@
-#include "graphics/TJpegDcDecoder.h"
-#include "graphics/TJpegScanLayout.h"
 #include "graphics/TPictureLoader.h"
+#include "graphics/jpeg/TJpegDcDecoder.h"
+#include "graphics/jpeg/TJpegScanLayout.h"
 #include "tests/support/JpegOracle.h"
 #include "tests/support/JpegSurgery.h"
 #include "tests/support/WriteJpeg.h"

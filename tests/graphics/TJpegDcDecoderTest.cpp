@@ -1,4 +1,4 @@
-#include "graphics/TJpegDcDecoder.h"
+#include "graphics/jpeg/TJpegDcDecoder.h"
 #include "tests/support/JpegOracle.h"
 #include "tests/support/WriteJpeg.h"
 

@@ -1,5 +1,5 @@
 #include "graphics/TPictureLoader.h"
-#include "graphics/TJpegDcDecoder.h"
+#include "graphics/jpeg/TJpegDcDecoder.h"
 #include "tests/graphics/MetafileFixtures.h"
 
 #include <QBuffer>

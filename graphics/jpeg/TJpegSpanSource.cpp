@@ -1,4 +1,4 @@
-#include "graphics/TJpegSpanSource.h"
+#include "graphics/jpeg/TJpegSpanSource.h"
 
 #include <jerror.h>
 

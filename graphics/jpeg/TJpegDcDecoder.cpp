@@ -1,6 +1,6 @@
-#include "graphics/TJpegDcDecoder.h"
+#include "graphics/jpeg/TJpegDcDecoder.h"
 
-#include "graphics/TJpegMarkerReader.h"
+#include "graphics/jpeg/TJpegMarkerReader.h"
 
 #include <algorithm>
 #include <array>

@@ -29,10 +29,6 @@ public:
     // their faults).
     static std::optional<TJpegScanLayout> Read(TBytes data);
 
-    // Past the header of the first scan of a sequential Huffman-coded file whose first scan holds
-    // every component (a decoder given the bytes before it knows every table); 0 for any other.
-    static std::size_t SequentialHeaderEnd(TBytes data);
-
     const std::vector<TScan>& Scans() const { return FScans; }
     int ComponentCount() const { return FComponentCount; }
 

@@ -1,25 +1,14 @@
-#include "graphics/TJpegScanLayout.h"
+#include "graphics/jpeg/TJpegScanLayout.h"
 
-#include "graphics/TJpegMarkerReader.h"
+#include "graphics/jpeg/TJpegMarkerReader.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace {
-constexpr std::uint8_t Soi = 0xD8, Eoi = 0xD9, Sos = 0xDA;
-constexpr std::uint8_t EndOfImage[2] = {0xFF, Eoi};
+constexpr std::uint8_t EndOfImage[2] = {0xFF, 0xD9};
 // Encoders write about ten scans; a file of many more is left to one decoder.
 constexpr std::size_t MostScans = 64;
-
-// Segments that may stand between scans and that a decoder of later scans must also read.
-bool TableSegment(std::uint8_t marker)
-{
-    return marker == 0xC4 /* Huffman tables */ || marker == 0xDB /* quantisation tables */ ||
-           marker == 0xDD /* restart interval */ || marker == 0xFE /* comment */ ||
-           (marker >= 0xE0 && marker <= 0xEF) /* application data */;
-}
-
 } // namespace
 
 std::optional<TJpegScanLayout> TJpegScanLayout::Read(TBytes data)
@@ -92,35 +81,6 @@ std::optional<TJpegScanLayout> TJpegScanLayout::Read(TBytes data)
             return {};
     layout.FComponentCount = static_cast<int>(known.size());
     return layout;
-}
-
-std::size_t TJpegScanLayout::SequentialHeaderEnd(TBytes data)
-{
-    if (data.size() < 4 || data[0] != 0xFF || data[1] != Soi)
-        return 0;
-    std::size_t components = 0;
-    for (std::size_t at = 2; at + 4 <= data.size();)
-    {
-        if (data[at] != 0xFF)
-            return 0;
-        const std::uint8_t marker = data[at + 1];
-        const std::size_t length = std::size_t{data[at + 2]} << 8 | data[at + 3];
-        const std::size_t end = at + 2 + length;
-        if (length < 3 || end > data.size())
-            return 0;
-        if (marker == 0xC0 || marker == 0xC1) // baseline, extended
-        {
-            if (components != 0 || length < 8)
-                return 0;
-            components = data[at + 9];
-        }
-        else if (marker == Sos)
-            return components != 0 && data[at + 4] == components ? end : 0;
-        else if (!TableSegment(marker))
-            return 0;
-        at = end;
-    }
-    return 0;
 }
 
 bool TJpegScanLayout::Needs(std::size_t later, std::size_t earlier) const

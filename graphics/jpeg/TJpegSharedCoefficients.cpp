@@ -1,17 +1,14 @@
-#include "graphics/TJpegSharedCoefficients.h"
+#include "graphics/jpeg/TJpegSharedCoefficients.h"
 
 #include <jerror.h>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace {
 // A waiting decoder is woken once the one it waits for is this many rows past its own, not at
 // every row.
 constexpr JDIMENSION Slack = 16;
-// The reading decoder of a ring is woken once this many rows of it are free again.
-constexpr JDIMENSION RingSlack = 8;
 
 // Only plain objects in the frames that call this: it leaves them by a long jump.
 [[noreturn]] void Fail(j_common_ptr info, int code)
@@ -22,8 +19,7 @@ constexpr JDIMENSION RingSlack = 8;
 }
 } // namespace
 
-TJpegSharedCoefficients::TJpegSharedCoefficients(TPlan plan, JDIMENSION ring)
-    : FGroups(plan.size()), FRing(ring)
+TJpegSharedCoefficients::TJpegSharedCoefficients(TPlan plan) : FGroups(plan.size())
 {
     for (std::size_t g = 0; g < FGroups.size(); ++g)
     {
@@ -32,14 +28,6 @@ TJpegSharedCoefficients::TJpegSharedCoefficients(TPlan plan, JDIMENSION ring)
         FGroups[g].After = std::move(plan[g]);
     }
     FArrays.reserve(MAX_COMPONENTS); // handed out by address
-    // With a ring, the first group's coefficients go nowhere: no one waits for them.
-    if (FRing > 0 && !FGroups.empty())
-        FGroups[0].Finished = true;
-}
-
-std::int64_t TJpegSharedCoefficients::RingBytes(std::int64_t blocks, JDIMENSION ring)
-{
-    return blocks * static_cast<std::int64_t>(sizeof(JBLOCK)) * (std::int64_t{ring} + 1);
 }
 
 void TJpegSharedCoefficients::Attach(jpeg_decompress_struct& info, std::size_t group)
@@ -61,7 +49,7 @@ jvirt_barray_ptr TJpegSharedCoefficients::Request(j_common_ptr info, int, boolea
         const std::lock_guard lock(self.FLock);
         const std::size_t k = group->Requested++;
         if (k == self.FArrays.size() && k < MAX_COMPONENTS && self.FPages.Data() == nullptr && access > 0)
-            self.FArrays.push_back({width, height, access, {}, {}});
+            self.FArrays.push_back({width, height, access, {}});
         if (k < self.FArrays.size() && self.FArrays[k].Width == width && self.FArrays[k].Height == height &&
             self.FArrays[k].Access == access)
             array = &self.FArrays[k];
@@ -81,30 +69,18 @@ void TJpegSharedCoefficients::Realize(j_common_ptr info)
         const std::lock_guard lock(self.FLock);
         if (self.FPages.Data() == nullptr && !self.FArrays.empty())
         {
-            // Each array's rows (or its ring's), then in a ring its first group's own.
-            const auto kept = [&](const TArray& array) {
-                return self.FRing > 0 ? std::min(array.Height, self.FRing * array.Access) + array.Access
-                                      : array.Height;
-            };
             std::size_t bytes = 0;
             for (const TArray& array : self.FArrays)
-                bytes += std::size_t{array.Width} * kept(array) * sizeof(JBLOCK);
+                bytes += std::size_t{array.Width} * array.Height * sizeof(JBLOCK);
             try
             {
                 self.FPages = TZeroedPages(bytes);
                 auto* blocks = reinterpret_cast<JBLOCKROW>(self.FPages.Data());
                 for (TArray& array : self.FArrays)
                 {
-                    const JDIMENSION ring = self.FRing > 0 ? self.FRing : array.Height;
                     array.Rows.resize(array.Height);
-                    for (JDIMENSION y = 0; y < array.Height; ++y)
-                        array.Rows[y] = blocks + std::size_t{(y / array.Access) % ring * array.Access +
-                                                             y % array.Access} *
-                                                     array.Width;
-                    blocks += std::size_t{array.Width} * (kept(array) - (self.FRing > 0 ? array.Access : 0));
-                    if (self.FRing > 0)
-                        for (JDIMENSION y = 0; y < array.Access; ++y, blocks += array.Width)
-                            array.Nowhere.push_back(blocks);
+                    for (JDIMENSION y = 0; y < array.Height; ++y, blocks += array.Width)
+                        array.Rows[y] = blocks;
                 }
             }
             catch (const std::bad_alloc&)
@@ -127,24 +103,10 @@ JBLOCKARRAY TJpegSharedCoefficients::Access(j_common_ptr info, jvirt_barray_ptr 
         Fail(info, JERR_BAD_VIRTUAL_ACCESS);
     const auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
     TJpegSharedCoefficients& self = *group->Owner;
-    if (writable && self.FRing > 0 && group->Index == 0)
-    {
-        if (count > array->Nowhere.size())
-            Fail(info, JERR_BAD_VIRTUAL_ACCESS);
-        return array->Nowhere.data();
-    }
     if (writable)
-    {
         self.Read(*group, decoder->input_scan_number, decoder->input_iMCU_row);
-        if (self.FRing > 0)
-            self.MakeRoom(decoder->input_iMCU_row);
-    }
     else
-    {
-        if (self.FRing > 0)
-            self.Show(decoder->output_iMCU_row);
         self.Output(decoder->output_iMCU_row);
-    }
     return &array->Rows[first];
 }
 
@@ -190,38 +152,6 @@ void TJpegSharedCoefficients::Output(JDIMENSION row)
         WaitPast(lock, group, static_cast<int>(group.After.size()), row);
 }
 
-void TJpegSharedCoefficients::Show(JDIMENSION row)
-{
-    JDIMENSION shown = 0;
-    {
-        const std::lock_guard lock(FLock);
-        shown = FShown;
-    }
-    if (row <= shown)
-        return;
-    // Only this thread moves FShown, and the reader writes none of these rows before it has.
-    for (TArray& array : FArrays)
-        for (JDIMENSION y = shown * array.Access; y < std::min(row * array.Access, array.Height); ++y)
-            std::memset(array.Rows[y], 0, std::size_t{array.Width} * sizeof(JBLOCK));
-    const std::lock_guard lock(FLock);
-    FShown = row;
-    if (FShown > FShownWakeAfter)
-    {
-        FShownWakeAfter = ~JDIMENSION{0};
-        FShownMoved.notify_all();
-    }
-}
-
-void TJpegSharedCoefficients::MakeRoom(JDIMENSION row)
-{
-    std::unique_lock lock(FLock);
-    while (!FCancelled && row >= FRing && FShown <= row - FRing)
-    {
-        FShownWakeAfter = std::min(FShownWakeAfter, row - FRing + RingSlack);
-        FShownMoved.wait(lock);
-    }
-}
-
 void TJpegSharedCoefficients::Finish(std::size_t group, bool clean)
 {
     const std::lock_guard lock(FLock);
@@ -236,7 +166,6 @@ void TJpegSharedCoefficients::Cancel()
     FCancelled = true;
     for (TGroup& group : FGroups)
         group.Moved.notify_all();
-    FShownMoved.notify_all();
 }
 
 bool TJpegSharedCoefficients::Clean() const

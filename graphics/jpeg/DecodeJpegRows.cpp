@@ -1,14 +1,13 @@
-#include "graphics/DecodeJpegRows.h"
+#include "graphics/jpeg/DecodeJpegRows.h"
 
 #include "graphics/DecodeCost.h"
 #include "graphics/ExifOrientation.h"
-#include "graphics/JpegBlocks.h"
-#include "graphics/JpegErrors.h"
-#include "graphics/TJpegScanLayout.h"
-#include "graphics/TJpegSharedCoefficients.h"
-#include "graphics/TJpegSpanSource.h"
 #include "graphics/TPictureFile.h"
 #include "graphics/TPictureLoader.h"
+#include "graphics/jpeg/JpegErrors.h"
+#include "graphics/jpeg/TJpegScanLayout.h"
+#include "graphics/jpeg/TJpegSharedCoefficients.h"
+#include "graphics/jpeg/TJpegSpanSource.h"
 
 #include <algorithm>
 #include <exception>
@@ -23,8 +22,6 @@ using TBytes = TJpegScanLayout::TBytes;
 
 // What each of them takes of its own besides the shared coefficients.
 constexpr std::int64_t ScanDecoderBytes = 128 << 10;
-// A file of one scan is read that many rows of MCUs ahead of its pixels at most.
-constexpr JDIMENSION RingRows = 32;
 
 bool Takes(const jpeg_decompress_struct& info)
 {
@@ -34,13 +31,11 @@ bool Takes(const jpeg_decompress_struct& info)
            qint64{info.image_width} * info.image_height <= TPictureLoader::MaxPixels;
 }
 
-// What the header tells: whether this path takes the file, the picture's size and the blocks of
-// a row of MCUs.
+// What the header tells: whether this path takes the file and the picture's size.
 struct THeader
 {
     bool Takes = false;
     QSize Size; // empty where the header cannot be read
-    std::int64_t McuRowBlocks = 0;
 };
 
 // Only plain locals here: longjmp leaves this frame without running destructors.
@@ -60,8 +55,6 @@ THeader ReadHeader(TBytes data)
     THeader header;
     header.Takes = Takes(info) && errors.Manager.num_warnings == 0;
     header.Size = QSize(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
-    for (int c = 0; c < info.num_components; ++c)
-        header.McuRowBlocks += JpegArrayWidth(info.comp_info[c]) * info.comp_info[c].v_samp_factor;
     jpeg_destroy_decompress(&info);
     return header;
 }
@@ -139,20 +132,8 @@ bool ReadRows(const std::vector<TBytes>& input, const TJpegRowsHandler& handler,
             break;
     }
     jpeg_calc_output_dimensions(&info);
-    const bool ring = shared != nullptr && shared->Ring();
-    long ownWarnings = 0; // of a scan without data, which the other decoder reads
-    if (ring)
-    {
-        info.buffered_image = TRUE;
-        jpeg_start_decompress(&info);
-        while (jpeg_consume_input(&info) != JPEG_REACHED_EOI)
-        {}
-        ownWarnings = errors.Manager.num_warnings;
-        jpeg_start_output(&info, info.input_scan_number);
-    }
-    else
-        jpeg_start_decompress(&info);
-    if (shared != nullptr && !ring)
+    jpeg_start_decompress(&info);
+    if (shared != nullptr)
         shared->Finish(0, errors.Manager.num_warnings == 0);
     if (!handler.Begin(QSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height))))
     {
@@ -167,10 +148,8 @@ bool ReadRows(const std::vector<TBytes>& input, const TJpegRowsHandler& handler,
         jpeg_read_scanlines(&info, &rows, 1);
         handler.Row(y, row.data());
     }
-    if (ring)
-        jpeg_finish_output(&info);
     jpeg_finish_decompress(&info);
-    const bool clean = errors.Manager.num_warnings == ownWarnings;
+    const bool clean = errors.Manager.num_warnings == 0;
     jpeg_destroy_decompress(&info);
     return clean;
 }
@@ -235,33 +214,6 @@ std::optional<bool> ReadScansAtOnce(const TJpegScanLayout& layout, const std::ve
     return clean && shared.Clean();
 }
 
-// A file of one scan read by one decoder, its pixels made by another a few rows behind.
-std::optional<bool> ReadScanBehind(TBytes data, std::size_t headerEnd, const TJpegRowsHandler& handler,
-                                   std::vector<std::uint8_t>& row)
-{
-    static const std::uint8_t EndOfImage[] = {0xFF, JPEG_EOI};
-    const std::vector<TBytes> header{data.subspan(0, headerEnd), TBytes(EndOfImage, sizeof EndOfImage)};
-    const std::vector<TBytes> whole{data};
-    TJpegSharedCoefficients shared(
-        TJpegSharedCoefficients::TPlan(2, std::vector<std::vector<TJpegSharedCoefficients::TAfter>>(1)),
-        RingRows);
-    bool clean = false;
-    {
-        std::vector<std::thread> workers;
-        const TJoinDecoders join{shared, workers};
-        try
-        {
-            workers.emplace_back(ReadScans, std::cref(whole), std::ref(shared), 1);
-        }
-        catch (const std::system_error&)
-        {
-            return {}; // no thread to spare
-        }
-        clean = ReadRows(header, handler, row, &shared);
-    }
-    return clean && shared.Clean();
-}
-
 // The first scan of each decoder's group: one group where the file has a single scan.
 std::vector<std::size_t> ScanGroups(const std::optional<TJpegScanLayout>& layout, std::size_t decoders)
 {
@@ -279,27 +231,33 @@ TBytes BytesOf(const QByteArray& data)
 
 std::size_t ScanDecoders()
 {
+    if (!TJpegSharedCoefficients::LibraryVerified)
+        return 1;
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 12);
 }
 
 bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler, std::size_t decoders)
 {
+    if (!TJpegSharedCoefficients::LibraryVerified)
+        decoders = 1;
+    // The header and the scan layout are read once, with the file.
+    THeader header;
+    std::optional<TJpegScanLayout> layout;
+    std::vector<std::size_t> groups{0};
     std::optional<TPictureFile> file;
     try
     {
-        file.emplace(path, TDecodeBudget::Shared(), [decoders](const QByteArray& data) {
+        file.emplace(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
             // The header read by the decoder itself: the toolkit's reader would load its JPEG
             // plugin for it, which a change in a fresh process waited for.
-            const THeader header = ReadHeader(BytesOf(data));
+            header = ReadHeader(BytesOf(data));
+            if (decoders > 1 && header.Takes)
+                layout = TJpegScanLayout::Read(BytesOf(data));
+            groups = ScanGroups(layout, decoders);
+            // A progressive file's coefficients, its scan decoders and a few rows of the smaller size.
+            const auto count = static_cast<std::int64_t>(groups.size());
+            const std::int64_t decoding = count > 1 ? count * ScanDecoderBytes : 0;
             const QSize own = header.Size;
-            // A progressive file's coefficients, its scan decoders (a file of one scan: two, and
-            // their ring) and a few rows of the smaller size.
-            const auto groups =
-                static_cast<std::int64_t>(ScanGroups(TJpegScanLayout::Read(BytesOf(data)), decoders).size());
-            std::int64_t decoding = groups > 1 ? groups * ScanDecoderBytes : 0;
-            if (decoders > 1 && TJpegScanLayout::SequentialHeaderEnd(BytesOf(data)) > 0)
-                decoding =
-                    2 * ScanDecoderBytes + TJpegSharedCoefficients::RingBytes(header.McuRowBlocks, RingRows);
             return TPictureFile::TCost{
                 DecodeCost(TPictureKind::Jpeg, data, own, QSize(own.width(), 16)) + decoding, own};
         });
@@ -317,17 +275,8 @@ bool DecodeJpegRows(const std::string& path, const TJpegRowsHandler& handler, st
             return false;
         handler.Turned(orientation);
     }
-    if (decoders > 1 && ReadHeader(bytes).Takes)
-    {
-        std::optional<bool> clean;
-        const std::optional<TJpegScanLayout> layout = TJpegScanLayout::Read(bytes);
-        const std::vector<std::size_t> groups = ScanGroups(layout, decoders);
-        if (groups.size() > 1)
-            clean = ReadScansAtOnce(*layout, groups, handler, row);
-        else if (const std::size_t headerEnd = TJpegScanLayout::SequentialHeaderEnd(bytes))
-            clean = ReadScanBehind(bytes, headerEnd, handler, row);
-        if (clean)
+    if (groups.size() > 1)
+        if (const std::optional<bool> clean = ReadScansAtOnce(*layout, groups, handler, row))
             return *clean;
-    }
     return ReadRows({bytes}, handler, row, nullptr);
 }

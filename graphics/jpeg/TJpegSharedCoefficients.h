@@ -18,13 +18,28 @@
 // scans of the same components are done with it; the decoder of the first group then makes the
 // pixels of each row as soon as every group is past it.
 //
-// A file of one scan is read the same way by two decoders: one reads the scan, and the first
-// group's decoder, given the file's header and no data, makes the pixels. Its own coefficients
-// go nowhere, and the rows of blocks live in a ring of `ring` rows of MCUs that the reading
-// decoder fills no further ahead of the pixels than that.
+// What it relies on is no documented interface but how libjpeg-turbo's decoder (jdcoefct.c,
+// jdapistd.c) uses its memory manager, as verified with the versions in LibraryVerified:
+// - request_virt_barray is called once per component, in component order and with the same
+//   sizes in every decoder of one file, before realize_virt_arrays;
+// - while it reads coefficients (jpeg_read_coefficients, or the input side of a buffered
+//   decode), a decoder calls access_virt_barray with writable TRUE for each component's row of
+//   MCUs in order, input_scan_number and input_iMCU_row naming the scan and row it is about to
+//   decode, and writes no row before asking for it;
+// - the output pass calls it with writable FALSE for output_iMCU_row before making that row's
+//   pixels, and reads no other row.
+// A decoder's progress is read from those calls alone; another version of the library may order
+// them otherwise, so it gets one decoder (ScanDecoders).
 class TJpegSharedCoefficients
 {
 public:
+    // The libjpeg-turbo versions (from jconfig.h at build time) the order above was verified with.
+#if defined(LIBJPEG_TURBO_VERSION_NUMBER) && LIBJPEG_TURBO_VERSION_NUMBER == 2001005
+    static constexpr bool LibraryVerified = true;
+#else
+    static constexpr bool LibraryVerified = false;
+#endif
+
     // A scan that a scan of a later group waits for, row by row: the group that reads it, and
     // which of that group's scans it is (from 1).
     struct TAfter
@@ -35,10 +50,12 @@ public:
     // For each group, for each scan it reads, the scans it waits for.
     using TPlan = std::vector<std::vector<std::vector<TAfter>>>;
 
-    // `ring`: 0, or the rows of MCUs kept of a file of one scan.
-    explicit TJpegSharedCoefficients(TPlan plan, JDIMENSION ring = 0);
+    explicit TJpegSharedCoefficients(TPlan plan);
     // The arrays go back to the system in the background.
-    ~TJpegSharedCoefficients() { TZeroedPages::ReleaseInBackground(std::move(FPages)); }
+    ~TJpegSharedCoefficients()
+    {
+        TZeroedPages::ReleaseInBackground(std::move(FPages));
+    }
     TJpegSharedCoefficients(const TJpegSharedCoefficients&) = delete;
     TJpegSharedCoefficients& operator=(const TJpegSharedCoefficients&) = delete;
 
@@ -50,17 +67,13 @@ public:
     void Cancel();
     // Every group finished without a fault.
     bool Clean() const;
-    bool Ring() const { return FRing > 0; }
-    // The memory a ring of `ring` rows of MCUs of `blocks` blocks each takes, for the decode budget.
-    static std::int64_t RingBytes(std::int64_t blocks, JDIMENSION ring);
 
 private:
     struct TArray
     {
         JDIMENSION Width = 0, Height = 0;
-        JDIMENSION Access = 0;          // rows of blocks in a row of MCUs, in a ring
-        std::vector<JBLOCKROW> Rows;    // every row, in the ring where there is one
-        std::vector<JBLOCKROW> Nowhere; // the first group's own rows, in a ring
+        JDIMENSION Access = 0;       // rows of blocks in a row of MCUs
+        std::vector<JBLOCKROW> Rows; // every row
     };
     struct TGroup
     {
@@ -93,19 +106,11 @@ private:
     void Read(TGroup& group, int scan, JDIMENSION row);
     // Waits until every group is past `row` of its last scan.
     void Output(JDIMENSION row);
-    // The pixels are made from `row` on: the ring's earlier rows are cleared for reuse.
-    void Show(JDIMENSION row);
-    // Waits until the ring has room for `row`.
-    void MakeRoom(JDIMENSION row);
 
     mutable std::mutex FLock;
     std::vector<TGroup> FGroups;
     std::vector<TArray> FArrays;
     TZeroedPages FPages;
-    const JDIMENSION FRing;
-    JDIMENSION FShown = 0; // the row of MCUs the pixels are made from
-    JDIMENSION FShownWakeAfter = ~JDIMENSION{0};
-    std::condition_variable FShownMoved;
     bool FClean = true;
     bool FCancelled = false;
 };

@@ -1,4 +1,4 @@
-#include "graphics/TJpegMarkerReader.h"
+#include "graphics/jpeg/TJpegMarkerReader.h"
 
 #include <algorithm>
 #include <cstring>
