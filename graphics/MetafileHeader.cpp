@@ -50,6 +50,17 @@ bool MetafileHeader::IsPlaceable(const QByteArray& data)
     return data.size() >= PlaceableHeaderSize && ReadLittleEndian32(data, 0) == PlaceableKey;
 }
 
+bool MetafileHeader::WmfRecordsFit(const QByteArray& data)
+{
+    // The standard header, after the placeable one where there is one: its largest record, in
+    // 16-bit words, stands 12 bytes in.
+    const int header = IsPlaceable(data) ? PlaceableHeaderSize : 0;
+    if (data.size() < header + 18)
+        return false;
+    return std::uint64_t{ReadLittleEndian32(data, header + 12)} * 2 <=
+           static_cast<std::uint64_t>(data.size());
+}
+
 std::optional<QSize> MetafileHeader::PlaceableSize(const QByteArray& data, double dpi)
 {
     if (!IsPlaceable(data))

@@ -18,6 +18,9 @@ QSize EmfFrameSize(const QByteArray& data, double dpi);
 
 // Whether the Windows metafile starts with the placeable header.
 bool IsPlaceable(const QByteArray& data);
+// Whether the Windows metafile's largest record, as its header declares it, fits in the file: the
+// player allocates that much before it reads a record.
+bool WmfRecordsFit(const QByteArray& data);
 // A placeable file's bounding box, in its own units per inch, in pixels at the resolution;
 // nothing for a file without that header or with no units.
 std::optional<QSize> PlaceableSize(const QByteArray& data, double dpi);

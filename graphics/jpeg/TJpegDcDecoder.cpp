@@ -187,12 +187,12 @@ public:
         FPtr = ptr;
         return true;
     }
-    // At a restart: the rest of the byte is dropped and the RSTn marker must follow.
-    bool Restart()
+    // At the restart of that number (0 to 7): the rest of the byte is dropped and its RSTn marker
+    // must follow (libjpeg resynchronises on another, with a warning).
+    bool Restart(int number)
     {
         const std::int64_t left = (FEnded ? FDataBits : 8 * static_cast<std::int64_t>(FFilled)) - Position();
-        if (left > 64 || FAt + 1 >= FSize || FData[FAt] != 0xFF || FData[FAt + 1] < 0xD0 ||
-            FData[FAt + 1] > 0xD7)
+        if (left > 64 || FAt + 1 >= FSize || FData[FAt] != 0xFF || FData[FAt + 1] != 0xD0 + number)
             return false;
         FAt += 2;
         FFilled = 0;
@@ -369,13 +369,13 @@ bool ForEachBlock(const TReader& reader, std::vector<TPlane>& planes, TBits& bit
     const int mcusWide = single ? frame.OwnBlocksWide(first) : frame.McusWide();
     const int mcusHigh = single ? frame.OwnBlocksHigh(first) : frame.McusHigh();
     const int restart = reader.RestartInterval();
-    int sinceRestart = 0;
+    int sinceRestart = 0, restarts = 0;
     for (int my = 0; my < mcusHigh; ++my)
         for (int mx = 0; mx < mcusWide; ++mx)
         {
             if (restart > 0 && sinceRestart == restart)
             {
-                if (!bits.Restart())
+                if (!bits.Restart(restarts++ & 7))
                     return false;
                 for (const auto& s : scan.Components)
                     planes[static_cast<std::size_t>(s.Index)].Pred = 0;

@@ -61,6 +61,8 @@ std::mutex PlayerLock;
 
 TMetafileSvg TWmfDecoder::ToSvg(const QByteArray& data, double dpi)
 {
+    if (!MetafileHeader::WmfRecordsFit(data))
+        throw std::runtime_error("Not a Windows metafile, or a damaged one");
     QByteArray padded = data;
     padded.append(Padding, '\0');
 

@@ -219,3 +219,22 @@ TEST(TJpegDcDecoder, StopsWhenTheDataRunsOut)
         EXPECT_LT(seconds, 0.1);
     }
 }
+
+// Restart markers out of their order (a copied run of data, say) are resynchronised by libjpeg
+// with a warning, in its own way: the DC reader leaves such a file to it, and the loader shows it.
+TEST(TJpegDcDecoder, RestartsOutOfOrderAreLeftToLibjpeg)
+{
+    const QByteArray data = Jpeg({"colour, restarts", 3, 2, 1}, 803, 601);
+    ASSERT_TRUE(TJpegDcDecoder::Decode(data, QSize(101, 76)));
+    const qsizetype second =
+        data.indexOf(QByteArrayView("\xFF\xD1", 2), data.indexOf(QByteArrayView("\xFF\xDA", 2)));
+    ASSERT_GT(second, 0);
+    QByteArray swapped = data;
+    swapped[second + 1] = '\xD3';
+    EXPECT_FALSE(TJpegDcDecoder::Decode(swapped, QSize(101, 76)));
+    QBuffer buffer;
+    buffer.setData(swapped);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    EXPECT_FALSE(reader.read().isNull());
+}

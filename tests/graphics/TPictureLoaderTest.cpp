@@ -201,6 +201,25 @@ TEST(PictureLoader, OwnMetafilesRenderAtTheirSizeWithTheirColours)
     }
 }
 
+// A Windows metafile whose header declares a largest record of gigabytes, which the player
+// would allocate before reading anything, is refused: no record is larger than its file.
+TEST(PictureLoader, AMetafileDeclaringARecordLargerThanItselfIsRefused)
+{
+    QTemporaryDir dir;
+    QByteArray wmf = TwoColourWmf(0xFF, 0xFF00);
+    const qsizetype maxRecord = (wmf.startsWith("\xD7\xCD\xC6\x9A") ? 22 : 0) + 12;
+    wmf.replace(maxRecord, 4, QByteArray("\x73\x74\x72\x69", 4));
+    try
+    {
+        TPictureLoader::Load(WriteFile(dir, u"huge-record.wmf"_s, wmf), 96);
+        ADD_FAILURE() << "taken";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ(e.what(), "Not a Windows metafile, or a damaged one");
+    }
+}
+
 TEST(PictureLoader, CutMetafilesAreRefusedOrDrawnNeverReadPastTheirEnd)
 {
     QTemporaryDir dir;
