@@ -191,6 +191,25 @@ TEST_F(MainFormTest, ShowProgramAndMiddlePressBringTheWindowBackAndRightPressOpe
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
+// A later start hands over: the window comes back from the tray, and the compositor gets the
+// activation token the later start's launcher gave it.
+TEST_F(MainFormTest, ALaterStartShowsTheWindowWithItsActivationToken)
+{
+    Show();
+    Form->close();
+    ASSERT_FALSE(Form->isVisible());
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    Form->RemoteCommand(TMainForm::ActivateCommand(QStringLiteral("launcher-token-42")));
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_FALSE(Area->Present);
+    // Where the toolkit raises the window, a Wayland compositor takes the token from there.
+    EXPECT_EQ(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), QStringLiteral("launcher-token-42"));
+    Form->close();
+    Form->RemoteCommand(TMainForm::ActivateCommand(QString()));
+    EXPECT_TRUE(Form->isVisible());
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
 TEST_F(MainFormTest, ExitEndsAndSavesFromTheWindowAndFromTheTray)
 {
     for (const bool fromTray : {false, true})
