@@ -212,6 +212,18 @@ void ExpandRow(const THeader& h, const unsigned char* in, std::uint8_t* out)
         }
         return;
     }
+    if (h.Bits == 24 && h.Compression == Rgb)
+    {
+        // The common photo: blue, green, red as they are.
+        for (std::size_t x = 0; x < width; ++x, in += 3, out += 4)
+        {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 0xFF;
+        }
+        return;
+    }
     const std::size_t bytes = static_cast<std::size_t>(h.Bits) / 8;
     for (std::size_t x = 0; x < width; ++x, in += bytes)
     {
