@@ -1,9 +1,11 @@
 #include "ui/TPictureFileDialog.h"
 #include "graphics/TPictureLoader.h"
+#include "tests/support/ExifSegment.h"
 #include "ui/TPicturePreview.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -169,4 +171,28 @@ TEST_F(PictureFileDialogTest, AClickOnAFilePreviewsItAndALaterSelectionWins)
     EXPECT_EQ(dialog.Preview()->Path(), second);
     ASSERT_TRUE(shown.wait(10000));
     EXPECT_EQ(dialog.Preview()->SizeText(), u"64x32"_s);
+}
+
+// A photo its metadata turns previews upright, with its upright size.
+TEST_F(PictureFileDialogTest, TurnedPhotoPreviewsUpright)
+{
+    QImage stored(80, 60, QImage::Format_RGB32);
+    stored.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(stored.save(&buffer, "JPEG"));
+    const std::string turned = WithExifOrientation(jpeg.toStdString(), 6);
+    const QString path = Dir.filePath(u"turned.jpg"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(turned.data(), static_cast<qint64>(turned.size()));
+    file.close();
+    TPictureFileDialog dialog(nullptr, QStringLiteral("Add image files"), Dir.path(),
+                              TPictureLoader::DialogFilter());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    Select(dialog, path);
+    EXPECT_EQ(dialog.Preview()->SizeText(), u"60x80"_s);
+    EXPECT_LT(dialog.Preview()->Picture().width(), dialog.Preview()->Picture().height());
 }
