@@ -11,12 +11,6 @@ bool Tall(TShape monitor)
     return monitor == TShape::Portrait;
 }
 
-// A picture fits a monitor of its own shape; a square one fits any.
-bool Fits(TShape picture, TShape monitor)
-{
-    return monitor == TShape::Square || picture == TShape::Square || picture == monitor;
-}
-
 } // namespace
 
 TShape ShapeOf(TPoint size)
@@ -24,6 +18,19 @@ TShape ShapeOf(TPoint size)
     if (size.X > size.Y)
         return TShape::Landscape;
     return size.Y > size.X ? TShape::Portrait : TShape::Square;
+}
+
+bool PictureFits(TShape picture, TShape monitor)
+{
+    return monitor == TShape::Square || picture == TShape::Square || picture == monitor;
+}
+
+std::vector<std::string> MonitorNames(const TMonitorLayout& layout)
+{
+    std::vector<std::string> names;
+    for (const std::size_t index : MonitorsLeftToRight(layout))
+        names.push_back(layout.Monitors()[index].Name);
+    return names;
 }
 
 std::vector<std::size_t> MonitorsLeftToRight(const TMonitorLayout& layout)
@@ -57,7 +64,8 @@ std::vector<std::int32_t> AdvanceEachMonitor(TPlayOrder& wide, TPlayOrder& tall,
     for (std::int32_t e = 0; e < count; ++e)
         shapes.push_back(shapeOf(e));
     const auto has = [&shapes](TShape monitor) {
-        return std::any_of(shapes.begin(), shapes.end(), [monitor](TShape s) { return Fits(s, monitor); });
+        return std::any_of(shapes.begin(), shapes.end(),
+                           [monitor](TShape s) { return PictureFits(s, monitor); });
     };
     std::set<std::int32_t> taken;
     std::vector<std::int32_t> entries;
@@ -66,7 +74,7 @@ std::vector<std::int32_t> AdvanceEachMonitor(TPlayOrder& wide, TPlayOrder& tall,
         TPlayOrder& order = Tall(monitor) ? tall : wide;
         const bool matched = has(monitor);
         const auto fits = [&](std::int32_t e) {
-            return !matched || Fits(shapes[static_cast<std::size_t>(e)], monitor);
+            return !matched || PictureFits(shapes[static_cast<std::size_t>(e)], monitor);
         };
         // Another picture than the other monitors' where there is one; a repeat where not.
         std::int32_t entry =

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // With a picture of its own on each monitor: which entry each monitor shows. Monitors are taken
@@ -22,8 +23,14 @@ enum class TShape
 
 TShape ShapeOf(TPoint size);
 
+// A picture fits a monitor of its own shape; a square one, or a square monitor, fits any.
+bool PictureFits(TShape picture, TShape monitor);
+
 // The shapes of the layout's monitors, left to right, then top to bottom.
 std::vector<TShape> MonitorShapes(const TMonitorLayout& layout);
+
+// The names of the layout's monitors, left to right, then top to bottom.
+std::vector<std::string> MonitorNames(const TMonitorLayout& layout);
 
 // The layout's monitor indices left to right, then top to bottom: the order the entries of the
 // functions below are given in.

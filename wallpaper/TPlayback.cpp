@@ -175,26 +175,31 @@ void TPlayback::Reapply()
     }
     const std::int32_t count = FPlaylist.Count();
     const TMonitorLayout layout = EachMonitorLayout(count);
-    std::vector<std::int32_t> entries = FShown;
-    std::erase(entries, -1);
+    std::vector<std::int32_t> shown = FShown;
+    std::erase(shown, -1);
     // On one monitor the leftmost one's picture stays.
-    const std::int32_t current = entries.empty() ? FOrder.Current() : entries.front();
+    const std::int32_t current = shown.empty() ? FOrder.Current() : shown.front();
     std::function<void()> work;
     try
     {
-        if (!layout.Monitors().empty() && (!entries.empty() || current >= 0))
+        FChangingEntries.clear();
+        if (!layout.Monitors().empty() && current >= 0)
         {
-            // Monitors that came since take the pictures of the others in turn.
-            if (entries.empty())
-                entries.push_back(current);
-            const std::size_t shown = entries.size();
-            entries.resize(layout.Monitors().size());
-            for (std::size_t k = shown; k < entries.size(); ++k)
-                entries[k] = entries[k % shown];
+            std::vector<std::int32_t> entries = ShownFor(layout);
             work = FDesktop.Change(layout, PathsFor(layout, entries));
+            FChangingEntries = std::move(entries);
+            FChangingNames = MonitorNames(layout);
         }
         else if (current >= 0 && current < count)
+        {
             work = FChangeWallpaper(FPlaylist.PathAt(current));
+            // The monitor left of a picture of its own is marked with it.
+            if (!FShown.empty())
+            {
+                FChangingEntries = {current};
+                FChangingNames.clear();
+            }
+        }
     }
     catch (const std::exception& e)
     {
@@ -206,10 +211,38 @@ void TPlayback::Reapply()
     StartWork(std::move(work));
 }
 
+std::vector<std::int32_t> TPlayback::ShownFor(const TMonitorLayout& layout) const
+{
+    std::vector<std::int32_t> shown = FShown;
+    std::erase(shown, -1);
+    if (shown.empty())
+        shown.push_back(FOrder.Current());
+    const std::vector<std::string> names = MonitorNames(layout);
+    const std::vector<TShape> shapes = MonitorShapes(layout);
+    std::vector<std::int32_t> entries;
+    for (std::size_t k = 0; k < names.size(); ++k)
+    {
+        // By name where the last change knew the names, else by place.
+        const auto own = std::find(FShownOn.begin(), FShownOn.end(), names[k]);
+        const std::size_t at = FShownOn.empty() ? k : static_cast<std::size_t>(own - FShownOn.begin());
+        if (at < FShown.size() && FShown[at] >= 0)
+        {
+            entries.push_back(FShown[at]);
+            continue;
+        }
+        const auto fitting = std::find_if(shown.begin(), shown.end(), [&](std::int32_t e) {
+            return FDesktop.ShapeOf && PictureFits(FDesktop.ShapeOf(e), shapes[k]);
+        });
+        entries.push_back(fitting != shown.end() ? *fitting : shown.front());
+    }
+    return entries;
+}
+
 void TPlayback::ShowSaved()
 {
     if (FChanging || !FDesktop.ShowSaved)
         return;
+    FChangingEntries.clear();
     FAgain = true;
     StartWork(FDesktop.ShowSaved());
 }
@@ -268,6 +301,7 @@ void TPlayback::RequestChange(bool startTimer, bool back, bool restartCountdown)
     const std::int32_t count = FPlaylist.Count();
     const TMonitorLayout layout = EachMonitorLayout(count);
     FChangingShapes = MonitorShapes(layout);
+    FChangingNames = MonitorNames(layout);
     FChangingEntries.clear();
     std::int32_t entry = -1;
     if (!layout.Monitors().empty())
@@ -335,6 +369,13 @@ void TPlayback::ChangeDone(const std::exception_ptr& error)
         FApplied = FApplied || !error;
         if (error)
             qWarning("The wallpaper was not shown again: %s", ErrorMessage(error).toLocal8Bit().constData());
+        else if (!FChangingEntries.empty())
+        {
+            // The monitors now: those that came since show the pictures they were given.
+            FShown = std::exchange(FChangingEntries, {});
+            FShownOn = FChangingNames;
+            emit PositionChanged();
+        }
         emit ChangeFinished();
         if (std::exchange(FAgainQueued, false))
             Reapply();
@@ -357,6 +398,7 @@ void TPlayback::ChangeDone(const std::exception_ptr& error)
                 else
                     AdvanceEachMonitor(FOrder, FTallOrder, FChangingShapes, count, FDesktop.ShapeOf);
                 FShown = FChangingEntries;
+                FShownOn = FChangingNames;
             }
             else
             {

@@ -138,6 +138,9 @@ private:
     // The path for each monitor of `layout` from the entries, left to right.
     std::vector<std::string> PathsFor(const TMonitorLayout& layout,
                                       const std::vector<std::int32_t>& entries) const;
+    // The pictures shown for the monitors of `layout`, left to right: each monitor still there
+    // keeps its own, one that came since takes a shown picture of its shape.
+    std::vector<std::int32_t> ShownFor(const TMonitorLayout& layout) const;
     bool CanGoBack();
     // Runs work from the event loop; an error escaping it is signalled.
     void Guarded(const std::function<void()>& work);
@@ -172,6 +175,8 @@ private:
     TDesktop FDesktop;
     TPlayOrder FTallOrder;
     std::vector<std::int32_t> FShown;
+    // The monitors' names of FShown and of the change under way, left to right.
+    std::vector<std::string> FShownOn, FChangingNames;
     bool FRestartCountdown = false;
     // The rest of a countdown carried over from the previous run; ttChange runs beside it so
     // that the program reads as Running.

@@ -339,6 +339,18 @@ TEST(TPlayback, EachMonitorAndShowingThePicturesAgain)
     EXPECT_EQ(f.Playback.Order().State().ChangeIndex, wide.ChangeIndex);
     EXPECT_EQ(f.Playback.TallOrder().State().History, tall.History);
 
+    // A third monitor, below the wide one: it shows the first monitor's picture and is marked.
+    layout = TMonitorLayout({{"tall", {1920, 0, 3000, 1920}, false},
+                             {"wide", {0, 0, 1920, 1080}, true},
+                             {"low", {0, 1080, 1920, 2160}, false}});
+    f.Playback.Reapply();
+    f.Settle();
+    EXPECT_EQ(changes.back(), (TPaths{"d.bmp", "c.gif", "c.gif"}));
+    EXPECT_EQ(f.Playback.MonitorEntries(), (std::vector<std::int32_t>{2, 2, 3}));
+    layout = TMonitorLayout({{"tall", {1920, 0, 3000, 1920}, false}, {"wide", {0, 0, 1920, 1080}, true}});
+    f.Playback.Reapply();
+    f.Settle();
+
     f.Playback.aPreviousExecute();
     f.Settle();
     EXPECT_EQ(changes.back(), (TPaths{"b.png", "a.jpg"}));
@@ -349,7 +361,7 @@ TEST(TPlayback, EachMonitorAndShowingThePicturesAgain)
     layout = TMonitorLayout(TPoint{1920, 1080});
     f.Playback.aNextExecute();
     f.Settle();
-    EXPECT_EQ(changes.size(), 4u);
+    EXPECT_EQ(changes.size(), 6u);
     EXPECT_EQ(f.Shown.size(), 1u);
     EXPECT_TRUE(f.Playback.MonitorEntries().empty());
 }
