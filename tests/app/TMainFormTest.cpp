@@ -191,6 +191,27 @@ TEST_F(MainFormTest, ShowProgramAndMiddlePressBringTheWindowBackAndRightPressOpe
     EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
+// Started by the session: into the tray where a host runs; where none does, the window shows at
+// once, and a host that comes up soon after still takes it.
+TEST_F(MainFormTest, AutostartWaitsInTheTrayOrShowsAtOnceWithoutOne)
+{
+    Create();
+    Form->StartInTray();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(Area->Present);
+
+    Form.reset();
+    FreshArea = std::make_unique<TRecordingNotifyArea>(false);
+    Area = FreshArea.get();
+    Create();
+    Form->StartInTray();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_FALSE(Area->Present);
+    Area->Available = true;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Form->isVisible(); }, 20000));
+    EXPECT_TRUE(Area->Present);
+}
+
 // A later start hands over: the window comes back from the tray, and the compositor gets the
 // activation token the later start's launcher gave it.
 TEST_F(MainFormTest, ALaterStartShowsTheWindowWithItsActivationToken)
