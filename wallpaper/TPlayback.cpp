@@ -111,7 +111,7 @@ void TPlayback::SetEachMonitor(bool eachMonitor)
 
 TMonitorLayout TPlayback::EachMonitorLayout(std::int32_t count) const
 {
-    if (!FEachMonitor || !FDesktop.Monitors || count <= 0)
+    if (!FEachMonitor || !FDesktop.Monitors || !FDesktop.ShapeOf || !FDesktop.Change || count <= 0)
         return {};
     TMonitorLayout layout = FDesktop.Monitors();
     return layout.Monitors().size() > 1 ? layout : TMonitorLayout();
