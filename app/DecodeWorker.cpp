@@ -1,5 +1,6 @@
 #include "app/DecodeWorker.h"
 
+#include "graphics/PreviewWorker.h"
 #include "graphics/TBudgetBroker.h"
 #include "graphics/TPictureLoader.h"
 #include "playlist/ThumbnailWorker.h"
@@ -73,6 +74,8 @@ int RunDecodeWorker(const std::function<void(const std::string& path)>& beforeDe
         TWorkerPool::TMessage answer;
         if (IsThumbnailRequest(request))
             answer = ServeThumbnail(request, beforeDecode);
+        else if (IsPreviewRequest(request))
+            answer = ServePreview(request, beforeDecode);
         else if (IsWallpaperRequest(request))
             answer = ServeWallpaper(request, beforeDecode);
         // What the decode freed goes back now: an idle worker keeps little.

@@ -3,11 +3,13 @@
 #include "app/RemoteControl.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
+#include "graphics/PreviewWorker.h"
 #include "settings/FileLocations.h"
 #include "ui/TQtDialogs.h"
 #include "ui/Translations.h"
 #include "utils/ParentConsole.h"
 #include "utils/ProcessMemory.h"
+#include "utils/TWorkerPool.h"
 #include "utils/Version.h"
 
 #include <QApplication>
@@ -105,7 +107,11 @@ int main(int argc, char* argv[])
             return 0;
     }
 
+    // The add dialog's preview decodes in a worker process too; the pool outlives the dialogs.
+    TWorkerPool previewDecoders;
     TQtDialogs dialogs(QString::fromLatin1(TMainForm::Title));
+    if (TWorkerPool::Supported())
+        dialogs.SetPreviewDecode(WorkerPreview(previewDecoders));
     TMainForm MainForm(dialogs, files);
     form = &MainForm;
     app.SetErrorReport(&dialogs, &MainForm);

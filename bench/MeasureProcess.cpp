@@ -1,7 +1,8 @@
 // Runs one command in a fresh process and reads its cost from the kernel: wall time, CPU time
 // (user + system, its children included, from wait4) and peak resident memory. A program that
 // decodes in worker processes is measured as its whole tree: the marks' CPU time counts its
-// workers too, and tree_peak_kb is the highest sum of the tree's resident memory, sampled.
+// workers too, tree_peak_kb is the highest sum of the tree's resident memory, sampled, and
+// tree_pss_peak_kb the highest sum of the processes' proportional shares of it.
 // --marks: the program prints "mark NAME" on its standard output when it wants to be sampled
 // (/proc/PID/status VmRSS and VmHWM, /proc/PID/stat CPU so far) and waits for a line on its
 // standard input, which comes once the sample is taken.
@@ -9,6 +10,7 @@
 // Usage: orvane_measure [--marks | --window-shown] COMMAND [ARGS...]
 // Prints one line per mark and a last line for the whole run:
 //   mark NAME rss_kb=... hwm_kb=... cpu_ms=... wall_ms=... tree_rss_kb=... tree_peak_kb=...
+//                                     tree_pss_peak_kb=...
 //   exit status=... wall_ms=... cpu_ms=... maxrss_kb=...
 // --window-shown: also prints "shown wall_ms=..." when the process first maps a top-level
 // window on $DISPLAY, then, once the process has used no CPU for half a second (its start-up
@@ -41,14 +43,20 @@ double MsSince(TClock::time_point start)
     return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
 }
 
-long StatusKb(pid_t pid, const char* key)
+// A field in kB of one of the process's files in /proc (status, smaps_rollup), or -1.
+long ProcKb(pid_t pid, const char* file, const char* key)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
     std::string line;
     while (std::getline(status, line))
         if (line.rfind(key, 0) == 0)
             return std::stol(line.substr(std::strlen(key)));
     return -1;
+}
+
+long StatusKb(pid_t pid, const char* key)
+{
+    return ProcKb(pid, "status", key);
 }
 
 // User + system time so far, in milliseconds; with `reaped`, that of its ended children too.
@@ -83,15 +91,17 @@ std::vector<pid_t> Children(pid_t pid)
     return children;
 }
 
-// The resident memory of the process and its descendants, in kB.
-long TreeRssKb(pid_t pid)
+// The resident memory of the process and its descendants, in kB: each one's whole resident set
+// (the shared libraries' pages counted in every process), or with `proportional` each one's
+// share of its pages (PSS), which adds up to what the tree really holds.
+long TreeRssKb(pid_t pid, bool proportional = false)
 {
-    long total = std::max(0L, StatusKb(pid, "VmRSS:"));
+    long total = std::max(0L, proportional ? ProcKb(pid, "smaps_rollup", "Pss:") : StatusKb(pid, "VmRSS:"));
     std::error_code error;
     if (!std::filesystem::exists("/proc/" + std::to_string(pid), error))
         return 0;
     for (const pid_t child : Children(pid))
-        total += TreeRssKb(child);
+        total += TreeRssKb(child, proportional);
     return total;
 }
 
@@ -113,6 +123,7 @@ public:
               while (!FDone)
               {
                   FPeak = std::max(FPeak.load(), TreeRssKb(pid));
+                  FPssPeak = std::max(FPssPeak.load(), TreeRssKb(pid, true));
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
               }
           })
@@ -123,10 +134,12 @@ public:
         FThread.join();
     }
     long Kb() const { return FPeak; }
+    long PssKb() const { return FPssPeak; }
 
 private:
     std::atomic<bool> FDone{false};
     std::atomic<long> FPeak{0};
+    std::atomic<long> FPssPeak{0};
     std::thread FThread;
 };
 
@@ -226,10 +239,11 @@ int main(int argc, char** argv)
                 continue;
             }
             line[std::strcspn(line, "\n")] = '\0';
-            std::printf(
-                "%s rss_kb=%ld hwm_kb=%ld cpu_ms=%.0f wall_ms=%.1f tree_rss_kb=%ld tree_peak_kb=%ld\n", line,
-                StatusKb(pid, "VmRSS:"), StatusKb(pid, "VmHWM:"), TreeCpuMs(pid), MsSince(start),
-                TreeRssKb(pid), std::max(peak.Kb(), StatusKb(pid, "VmHWM:")));
+            std::printf("%s rss_kb=%ld hwm_kb=%ld cpu_ms=%.0f wall_ms=%.1f tree_rss_kb=%ld tree_peak_kb=%ld "
+                        "tree_pss_peak_kb=%ld\n",
+                        line, StatusKb(pid, "VmRSS:"), StatusKb(pid, "VmHWM:"), TreeCpuMs(pid),
+                        MsSince(start), TreeRssKb(pid), std::max(peak.Kb(), StatusKb(pid, "VmHWM:")),
+                        peak.PssKb());
             std::fflush(stdout);
             if (write(toChild[1], "\n", 1) != 1)
                 break;

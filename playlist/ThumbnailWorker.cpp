@@ -1,5 +1,6 @@
 #include "playlist/ThumbnailWorker.h"
 
+#include "graphics/ImageMessage.h"
 #include "graphics/TBudgetBroker.h"
 #include "utils/TMessageReader.h"
 #include "utils/TMessageWriter.h"
@@ -30,39 +31,6 @@ TThumbnailRequest ReadRequest(const std::string& bytes)
     request.Ratio = reader.Get<double>();
     request.CpuSeconds = reader.Get<std::int32_t>();
     return request;
-}
-
-void PutImage(TMessageWriter& writer, const QImage& image)
-{
-    writer.Put<std::int32_t>(image.width())
-        .Put<std::int32_t>(image.height())
-        .Put<std::int32_t>(static_cast<std::int32_t>(image.format()))
-        .Put<double>(image.devicePixelRatio());
-    const auto rowBytes =
-        static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.depth() / 8);
-    for (int y = 0; y < image.height(); ++y)
-        writer.PutBytes(image.constScanLine(y), rowBytes);
-}
-
-QImage GetImage(TMessageReader& reader)
-{
-    const auto width = reader.Get<std::int32_t>(), height = reader.Get<std::int32_t>();
-    const auto format = static_cast<QImage::Format>(reader.Get<std::int32_t>());
-    const auto ratio = reader.Get<double>();
-    if (width == 0 && height == 0)
-        return {};
-    // What the thumbnailer makes, and nothing else.
-    if (width < 0 || height < 0 || width > MaxThumbnailSide || height > MaxThumbnailSide ||
-        (format != QImage::Format_RGB888 && format != QImage::Format_RGB32) || !(ratio > 0 && ratio <= 16))
-        throw std::runtime_error("A decoder's answer holds no thumbnail");
-    QImage image(width, height, format);
-    if (image.isNull())
-        throw std::runtime_error("Not enough memory for the thumbnail");
-    const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(image.depth() / 8);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(image.scanLine(y), reader.GetBytes(rowBytes), rowBytes);
-    image.setDevicePixelRatio(ratio);
-    return image;
 }
 
 } // namespace
@@ -140,7 +108,7 @@ TIntakeResult ReadThumbnailAnswer(const std::string& bytes)
         info.FileSize = reader.Get<std::int32_t>();
         const auto x = reader.Get<std::int32_t>();
         info.ThumbnailAt = QPoint(x, reader.Get<std::int32_t>());
-        info.Thumbnail = GetImage(reader);
+        info.Thumbnail = GetImage(reader, MaxThumbnailSide);
         result.Info = std::move(info);
     }
     if (!reader.AtEnd() || hasInfo > 1)

@@ -8,8 +8,10 @@
 #include <QItemSelectionModel>
 #include <QSplitter>
 
+#include <utility>
+
 TPictureFileDialog::TPictureFileDialog(QWidget* parent, const QString& title, const QString& folder,
-                                       const QString& filter)
+                                       const QString& filter, TPreviewDecode decode)
     : QFileDialog(parent, title, folder, filter)
 {
     setObjectName(QStringLiteral("OpenPicDlg"));
@@ -18,7 +20,7 @@ TPictureFileDialog::TPictureFileDialog(QWidget* parent, const QString& title, co
     setAcceptMode(QFileDialog::AcceptOpen);
     setSizeGripEnabled(true);
 
-    FPreview = new TPicturePreview(this);
+    FPreview = new TPicturePreview(this, std::move(decode));
     // The file list and the places beside it share a splitter: the preview becomes its last pane.
     if (auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter")))
     {

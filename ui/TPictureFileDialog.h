@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/PreviewWorker.h"
+
 #include <QFileDialog>
 
 class TPicturePreview;
@@ -11,7 +13,9 @@ class TPictureFileDialog : public QFileDialog
     Q_OBJECT
 
 public:
-    TPictureFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+    // decode: how the preview decodes a picture.
+    TPictureFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+                       TPreviewDecode decode = DecodePreview);
 
     TPicturePreview* Preview() const { return FPreview; }
 

@@ -1,12 +1,14 @@
 #include "ui/TPicturePreview.h"
 
 #include "graphics/TPictureLoader.h"
+#include "ui/PathText.h"
 #include "utils/FitRect.h"
 
 #include <QPainter>
 #include <QtConcurrent>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -21,7 +23,8 @@ QRect Fitted(QSize picture, const QRect& area)
 
 } // namespace
 
-TPicturePreview::TPicturePreview(QWidget* parent) : QWidget(parent)
+TPicturePreview::TPicturePreview(QWidget* parent, TPreviewDecode decode)
+    : QWidget(parent), FDecode(std::move(decode))
 {
     setObjectName(QStringLiteral("PicturePreview"));
     setMinimumWidth(160);
@@ -62,14 +65,10 @@ void TPicturePreview::SetPath(const QString& path)
     // Asked here, on the UI thread: the pane in device pixels and the screen's resolution.
     const QSize pane = PictureArea().size() * devicePixelRatioF();
     const double dpi = TPictureLoader::ScreenDpi();
-    FWatcher.setFuture(QtConcurrent::run([path, pane, dpi]() -> TResult {
+    FWatcher.setFuture(QtConcurrent::run([decode = FDecode, path, pane, dpi]() -> TResult {
         try
         {
-            const auto decodeSize = [pane](QSize own) {
-                const QSize fitted = Fitted(own, QRect(QPoint(0, 0), pane)).size();
-                return fitted.width() < own.width() && fitted.height() < own.height() ? fitted : QSize();
-            };
-            TPicture picture = TPictureLoader::LoadScaled(path, decodeSize, dpi);
+            TPicture picture = decode(EncodePath(path), pane, dpi);
             return {path, std::move(picture.Image), picture.Size};
         }
         catch (const std::exception&)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/PreviewWorker.h"
+
 #include <QFutureWatcher>
 #include <QImage>
 #include <QSize>
@@ -7,15 +9,16 @@
 #include <QWidget>
 
 // The add dialog's preview pane: the picture of one file fitted into the pane (never enlarged)
-// with its pixel size below it. The file is decoded by the program's own loader on a worker
-// thread; a file that does not load shows nothing, without a message.
+// with its pixel size below it. The file is decoded off the UI thread by the decoder given (a
+// worker process of the program's, or the loader in this process); a file that does not load
+// shows nothing, without a message.
 class TPicturePreview : public QWidget
 {
     Q_OBJECT
 
 public:
     // A decode still running when the pane goes finishes on its own; its result goes nowhere.
-    explicit TPicturePreview(QWidget* parent = nullptr);
+    explicit TPicturePreview(QWidget* parent = nullptr, TPreviewDecode decode = DecodePreview);
 
     // Shows the picture of `path` once it is decoded; an empty path clears the pane.
     void SetPath(const QString& path);
@@ -50,5 +53,6 @@ private:
     QString FPath;
     QImage FPicture;
     QSize FPictureSize;
+    TPreviewDecode FDecode;
     QFutureWatcher<TResult> FWatcher;
 };

@@ -37,7 +37,7 @@ QStringList TQtDialogs::OpenFiles(QWidget* parent, const QString& title, const Q
 {
     if (FPictureFolder.isEmpty() || !QFileInfo(FPictureFolder).isDir())
         FPictureFolder = PicturesFolder();
-    TPictureFileDialog dialog(parent, title, FPictureFolder, filter);
+    TPictureFileDialog dialog(parent, title, FPictureFolder, filter, FPreviewDecode);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const QStringList files = dialog.selectedFiles();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/PreviewWorker.h"
 #include "ui/TDialogs.h"
 
 #include <utility>
@@ -13,6 +14,8 @@ public:
 
     // The add dialog's folder at its first opening: the user's pictures folder, else home.
     static QString PicturesFolder();
+    // How the add dialog's preview decodes a picture (in this process until the program says).
+    void SetPreviewDecode(TPreviewDecode decode) { FPreviewDecode = std::move(decode); }
 
     QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                         const QString& text, QMessageBox::StandardButtons buttons,
@@ -31,4 +34,5 @@ private:
     QString FApplicationTitle;
     // Where the add dialog opens next: the folder it was last left in with a choice.
     QString FPictureFolder;
+    TPreviewDecode FPreviewDecode = DecodePreview;
 };

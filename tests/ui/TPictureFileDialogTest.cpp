@@ -2,6 +2,7 @@
 #include "graphics/TPictureLoader.h"
 #include "tests/support/ExifSegment.h"
 #include "ui/TPicturePreview.h"
+#include "utils/TWorkerPool.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -123,16 +124,24 @@ TEST_F(PictureFileDialogTest, PreviewBesideTheListShowsTheSelectedPictureFittedW
     EXPECT_NEAR(blue, 50 * 40, 200);
 }
 
+// The preview decodes in a worker process as the program's does (this test executable started
+// again, where a picture named "decoder-aborts" makes the decoder abort): a decoder's fault is
+// one more broken file.
 TEST_F(PictureFileDialogTest, BrokenFileShowsNoPictureAndNoMessage)
 {
     const QString good = Picture(QStringLiteral("good.png"), QSize(300, 200), Qt::red);
-    TPictureFileDialog dialog(nullptr, QStringLiteral("Add image files"), Dir.path(),
-                              TPictureLoader::DialogFilter());
+    TWorkerPool decoders;
+    TPictureFileDialog dialog(
+        nullptr, QStringLiteral("Add image files"), Dir.path(), TPictureLoader::DialogFilter(),
+        TWorkerPool::Supported() ? WorkerPreview(decoders) : TPreviewDecode(DecodePreview));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     TPicturePreview& preview = *dialog.Preview();
-    for (const QString& bad : {Broken(QStringLiteral("broken.png")), Broken(QStringLiteral("jpeg.jpg")),
-                               Picture(QStringLiteral("really-png.bmp"), QSize(30, 30), Qt::red, "PNG")})
+    QStringList broken{Broken(QStringLiteral("broken.png")), Broken(QStringLiteral("jpeg.jpg")),
+                       Picture(QStringLiteral("really-png.bmp"), QSize(30, 30), Qt::red, "PNG")};
+    if (TWorkerPool::Supported())
+        broken << Picture(QStringLiteral("decoder-aborts.png"), QSize(30, 30), Qt::red);
+    for (const QString& bad : broken)
     {
         SCOPED_TRACE(bad.toStdString());
         Select(dialog, good);

@@ -1,0 +1,49 @@
+#include "graphics/ImageMessage.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+bool Sent(QImage::Format format)
+{
+    return format == QImage::Format_RGB888 || format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
+void PutImage(TMessageWriter& writer, const QImage& original)
+{
+    const QImage image = original.isNull() || Sent(original.format())
+                             ? original
+                             : original.convertToFormat(original.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                                   : QImage::Format_RGB32);
+    writer.Put<std::int32_t>(image.width())
+        .Put<std::int32_t>(image.height())
+        .Put<std::int32_t>(static_cast<std::int32_t>(image.format()))
+        .Put<double>(image.isNull() ? 1.0 : image.devicePixelRatio());
+    const auto rowBytes = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.depth() / 8);
+    for (int y = 0; y < image.height(); ++y)
+        writer.PutBytes(image.constScanLine(y), rowBytes);
+}
+
+QImage GetImage(TMessageReader& reader, int maxSide)
+{
+    const auto width = reader.Get<std::int32_t>(), height = reader.Get<std::int32_t>();
+    const auto format = static_cast<QImage::Format>(reader.Get<std::int32_t>());
+    const auto ratio = reader.Get<double>();
+    if (width == 0 && height == 0)
+        return {};
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide || !Sent(format) ||
+        !(ratio > 0 && ratio <= 16))
+        throw std::runtime_error("A decoder's answer holds no picture");
+    QImage image(width, height, format);
+    if (image.isNull())
+        throw std::runtime_error("Not enough memory for the picture");
+    const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(image.depth() / 8);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), reader.GetBytes(rowBytes), rowBytes);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "graphics/TPicture.h"
+#include "utils/TWorkerPool.h"
+
+#include <QSize>
+
+#include <functional>
+#include <string>
+
+// The add dialog's preview of a picture: decoded at about the pane's size, in this process or
+// in a decoder worker.
+
+// Decodes `path` fitted into `pane` device pixels (never enlarged); raises when it cannot.
+using TPreviewDecode = std::function<TPicture(const std::string& path, QSize pane, double dpi)>;
+
+// The CPU time a worker may spend on one preview.
+constexpr int PreviewCpuSeconds = 30;
+
+// In this process.
+TPicture DecodePreview(const std::string& path, QSize pane, double dpi);
+// In a worker of `pool`, which ends with the preview; a worker that stops raises
+// "The picture could not be decoded: the decoder stopped".
+TPreviewDecode WorkerPreview(TWorkerPool& pool);
+
+// The worker's side: whether `request` asks for a preview, and its answer. `beforeDecode` sees
+// the picture's path once the CPU-time limit is set (tests make a decoder fault there).
+bool IsPreviewRequest(const TWorkerPool::TMessage& request);
+TWorkerPool::TMessage ServePreview(const TWorkerPool::TMessage& request,
+                                   const std::function<void(const std::string& path)>& beforeDecode);
