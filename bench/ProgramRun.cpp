@@ -3,6 +3,9 @@
 //   changes LIST.lst COUNT    then plays COUNT changes onto the X root ("mark first", "mark last")
 //   change PICTURE WIDTH HEIGHT
 //                             one wallpaper change of a WIDTH x HEIGHT screen onto the X root
+//   stop LIST.lst AFTER       opens the list and presses the overlay's Stop once AFTER entries are
+//                             in: prints how long Stop took and the longest the UI thread was
+//                             away from its event loop during the intake and after Stop
 // Nothing here trims or resets memory: what is measured is what the program itself does.
 #include "app/DecodeWorker.h"
 #include "app/TMainForm.h"
@@ -18,9 +21,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +49,8 @@ void Mark(const char* name)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: orvane_program_run intake LIST | changes LIST COUNT | change PICTURE W H\n");
+    std::fprintf(stderr, "usage: orvane_program_run intake LIST | changes LIST COUNT | change PICTURE W H | "
+                         "stop LIST AFTER\n");
     return 2;
 }
 
@@ -111,6 +118,59 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
     return 0;
 }
 
+int RunStop(int argc, char** argv, const char* list, int after)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    TScriptedDialogs dialogs;
+    TMainForm form(dialogs,
+                   FileLocationsBeside(folder.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString()));
+    form.show();
+    QCoreApplication::processEvents();
+    // The UI thread's heartbeat: a timer due every millisecond, and the longest wait between two.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0, longestAfterStop = 0, stoppedAt = -1;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        qint64& record = stoppedAt < 0 ? longest : longestAfterStop;
+        record = std::max(record, now - last);
+        last = now;
+    });
+    beat.start(1);
+    double stopMs = 0;
+    int entriesAtStop = 0;
+    const TImageIntake& intake = form.Playlist().Intake();
+    QObject::connect(&intake, &TImageIntake::EntryReady, &form,
+                     [&](int k, const std::string&, const TIntakeResult&) {
+                         if (k + 1 != after)
+                             return;
+                         entriesAtStop = form.Playlist().Model().Count();
+                         QElapsedTimer stop;
+                         stop.start();
+                         stoppedAt = clock.elapsed();
+                         Child<QPushButton>(form, "btnStopIntake")->click();
+                         stopMs = static_cast<double>(stop.nsecsElapsed()) / 1e6;
+                     });
+    dialogs.OpenFileAnswers.push_back(QString::fromLocal8Bit(list));
+    last = clock.elapsed();
+    Child<QAction>(form, "aOpenFromFile")->trigger();
+    while (form.Playlist().Intake().Running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A while longer, for the jobs left behind: the UI thread must not wait for them either.
+    const qint64 end = clock.elapsed() + 500;
+    while (clock.elapsed() < end)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("stop entries_at_stop=%d stop_ms=%.2f longest_wait_ms=%lld longest_wait_after_stop_ms=%lld\n",
+                entriesAtStop, stopMs, static_cast<long long>(longest),
+                static_cast<long long>(longestAfterStop));
+    return stoppedAt < 0 ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,6 +185,8 @@ int main(int argc, char** argv)
             return RunProgram(argc, argv, argv[2], 0);
         if (argc == 4 && std::strcmp(argv[1], "changes") == 0)
             return RunProgram(argc, argv, argv[2], std::atoi(argv[3]));
+        if (argc == 4 && std::strcmp(argv[1], "stop") == 0)
+            return RunStop(argc, argv, argv[2], std::atoi(argv[3]));
         if (argc == 5 && std::strcmp(argv[1], "change") == 0)
             return RunChange(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     }

@@ -7,8 +7,8 @@ namespace {
 
 bool Sent(QImage::Format format)
 {
-    return format == QImage::Format_RGB888 || format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-           format == QImage::Format_ARGB32_Premultiplied;
+    return format == QImage::Format_RGB888 || format == QImage::Format_RGB32 ||
+           format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
 } // namespace
@@ -23,7 +23,8 @@ void PutImage(TMessageWriter& writer, const QImage& original)
         .Put<std::int32_t>(image.height())
         .Put<std::int32_t>(static_cast<std::int32_t>(image.format()))
         .Put<double>(image.isNull() ? 1.0 : image.devicePixelRatio());
-    const auto rowBytes = static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.depth() / 8);
+    const auto rowBytes =
+        static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.depth() / 8);
     for (int y = 0; y < image.height(); ++y)
         writer.PutBytes(image.constScanLine(y), rowBytes);
 }

@@ -47,7 +47,8 @@ TPreviewDecode WorkerPreview(TWorkerPool& pool)
         catch (const TWorkerPool::TStopped&)
         {
             throw std::runtime_error(
-                QCoreApplication::translate("TPicturePreview", "The picture could not be decoded: the decoder stopped")
+                QCoreApplication::translate("TPicturePreview",
+                                            "The picture could not be decoded: the decoder stopped")
                     .toStdString());
         }
         TMessageReader reader(answer.Bytes);
@@ -82,7 +83,9 @@ TWorkerPool::TMessage ServePreview(const TWorkerPool::TMessage& message,
         if (beforeDecode)
             beforeDecode(path);
         const TPicture picture = DecodePreview(path, QSize(width, height), dpi);
-        answer.Put<std::uint8_t>(1).Put<std::int32_t>(picture.Size.width()).Put<std::int32_t>(picture.Size.height());
+        answer.Put<std::uint8_t>(1)
+            .Put<std::int32_t>(picture.Size.width())
+            .Put<std::int32_t>(picture.Size.height());
         PutImage(answer, picture.Image);
     }
     catch (const std::exception& error)
