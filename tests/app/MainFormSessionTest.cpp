@@ -4,12 +4,14 @@
 #include "tests/support/TMainFormFixture.h"
 #include "tests/support/WaitForIntake.h"
 #include "utils/FileRoutines.h"
+#include "utils/TWorkerPool.h"
 #include "wallpaper/TPlayback.h"
 
 #include <QAction>
 #include <QFile>
 #include <QListView>
 #include <QStatusBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -154,6 +156,52 @@ TEST_F(MainFormSessionTest, StartWithoutTheCacheListsAtOnceAndReadsByTheIntake)
     // The records read again go to a new cache.
     Form->SaveSession();
     EXPECT_TRUE(std::filesystem::exists(cache));
+}
+
+// Stopping the start's reading keeps every entry listed; those not read yet are read again at
+// the next start, not kept as empty records.
+TEST_F(MainFormSessionTest, StoppedReadingAtStartIsReadAgainAtTheNext)
+{
+    if (!TWorkerPool::Supported())
+        GTEST_SKIP() << "the looping decoder is a worker process's";
+    Form->show();
+    QStringList paths = AddPictures(1);
+    // A decoder that loops on this picture once asked to (this test executable is the workers').
+    const QString slow = SavePicture(u"decoder-spins-when-asked.png"_s, QSize(20, 10), Qt::green);
+    Dialogs.OpenFilesAnswers.push_back({slow});
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
+    paths << slow;
+    ASSERT_EQ(Form->Playlist().Model().DisplayPaths(), paths);
+    Form->SaveSession();
+    ASSERT_TRUE(std::filesystem::remove(FileLocationsBeside(IniName()).ThumbnailCache));
+    QFile spin(slow + u".spin"_s);
+    ASSERT_TRUE(spin.open(QIODevice::WriteOnly));
+    spin.close();
+
+    // Stopped once the first entry is read, while the second one's decoder loops.
+    Form.reset();
+    Form = std::make_unique<TMainForm>(Dialogs, FileLocationsBeside(IniName()),
+                                       std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+    Form->show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !Form->Playlist().Model().Info(0).Thumbnail.isNull(); }, 60000));
+    ASSERT_TRUE(Form->Playlist().Intake().Running());
+    Child<QPushButton>(*Form, "btnStopIntake")->click();
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), paths);
+    EXPECT_TRUE(Form->Playlist().Model().Info(1).Thumbnail.isNull());
+    Form->SaveSession();
+
+    ASSERT_TRUE(spin.remove());
+    Form.reset();
+    Form = std::make_unique<TMainForm>(Dialogs, FileLocationsBeside(IniName()),
+                                       std::unique_ptr<TNotifyArea>(new TRecordingNotifyArea));
+    Form->show();
+    EXPECT_TRUE(Form->Playlist().Intake().Running());
+    WaitForIntake(Form->Playlist());
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), paths);
+    EXPECT_FALSE(Form->Playlist().Model().Info(1).Thumbnail.isNull());
+    EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 // A damaged or foreign state file gives a clean start, without a word.

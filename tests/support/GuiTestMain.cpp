@@ -14,8 +14,9 @@
 namespace {
 
 // Decoder faults made on purpose, by the picture's name: compiled into the tests only.
-// "decoder-aborts" aborts; "decoder-spins" loops until it is ended; "decoder-holds-budget"
-// holds 64 MB of the decode budget and loops.
+// "decoder-aborts" aborts; "decoder-spins" loops until it is ended, "decoder-spins-when-asked"
+// only while a file of its name and ".spin" exists; "decoder-holds-budget" holds 64 MB of the
+// decode budget and loops.
 void PlantedFault(const std::string& path)
 {
     if (path.find("decoder-aborts") != std::string::npos)
@@ -24,7 +25,10 @@ void PlantedFault(const std::string& path)
     TDecodeBudget::TReservation held;
     if (path.find("decoder-holds-budget") != std::string::npos)
         held = TDecodeBudget::Shared().Reserve(std::int64_t{64} << 20);
-    if (path.find("decoder-spins") != std::string::npos || held.Bytes() > 0)
+    const bool asked =
+        path.find("decoder-spins-when-asked") != std::string::npos && std::ifstream(path + ".spin").good();
+    if ((path.find("decoder-spins") != std::string::npos && path.find("when-asked") == std::string::npos) ||
+        asked || held.Bytes() > 0)
     {
         // Says who it is, so that a test can end it with a signal, then loops until it is ended
         // (by that signal or by its CPU-time limit).
