@@ -10,8 +10,8 @@
 #include <QAction>
 #include <QFile>
 #include <QListView>
-#include <QStatusBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 

@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 #include <sys/types.h>
@@ -155,4 +156,36 @@ TEST_F(ThumbnailWorkerTest, WorkersHoldTheProgramsBudgetAndAKilledOneGivesItBack
     WaitForIntake(playlist);
     EXPECT_EQ(playlist.Model().Count(), 0);
     EXPECT_EQ(TDecodeBudget::Shared().InUse(), before);
+}
+
+// What a worker taken over by a hostile picture could answer: every answer that is not whole is
+// refused as such, none is read past its end (the format out of range was the fuzzer's find).
+TEST(ThumbnailAnswer, AnswersNotWholeAreRefused)
+{
+    const auto bytes = [](std::initializer_list<int> values) {
+        std::string text;
+        for (const int v : values)
+            text.push_back(static_cast<char>(v));
+        return text;
+    };
+    // The record before the picture: a thumbnail follows, no error, 640x480, 12345 bytes, at 0,10.
+    const std::string record = bytes(
+        {1, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 2, 0, 0, 0xE0, 1, 0, 0, 0x39, 0x30, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0});
+    const auto picture = [](std::int32_t w, std::int32_t h, std::int32_t format) {
+        std::string text(reinterpret_cast<const char*>(&w), 4);
+        text.append(reinterpret_cast<const char*>(&h), 4).append(reinterpret_cast<const char*>(&format), 4);
+        const double ratio = 1.0;
+        return text.append(reinterpret_cast<const char*>(&ratio), 8);
+    };
+    const std::string whole = record + picture(2, 2, QImage::Format_RGB888) + std::string(12, '\x7f');
+    const TIntakeResult good = ReadThumbnailAnswer(whole);
+    ASSERT_TRUE(good.Info);
+    EXPECT_EQ(good.Info->Thumbnail.size(), QSize(2, 2));
+    EXPECT_EQ(good.Info->ImageSize.X, 640);
+    for (const std::string& bad :
+         {whole.substr(0, whole.size() - 1), whole + "x", std::string(),
+          record + picture(2, 2, 0x7FFF) + std::string(12, '\x7f'),
+          record + picture(100000, 2, QImage::Format_RGB888), record + picture(-2, 2, QImage::Format_RGB888),
+          bytes({0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})})
+        EXPECT_THROW((void)ReadThumbnailAnswer(bad), std::runtime_error) << bad.size();
 }
