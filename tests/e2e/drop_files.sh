@@ -54,8 +54,13 @@ wait_until 30 titled "[Untitled: Stopped*]" || fail "nothing was added: $(xdotoo
 kill "$source_pid" && wait "$source_pid"
 PROGRAM_PIDS=()
 focus_window "$main" || fail "the main window did not take the focus"
-xdotool key ctrl+s
-wait_until 20 shown_window_named "$pid" '^Save to new list$' || fail "no \"Save to new list\" dialog"
+# The title changes with the first entry; Save stays disabled until the rest is read in, so the
+# key is pressed again until the dialog comes.
+save_asked() {
+  xdotool key ctrl+s
+  wait_until 3 shown_window_named "$pid" '^Save to new list$'
+}
+wait_until 60 save_asked || fail "no \"Save to new list\" dialog"
 focus_window "$(shown_window_named "$pid" '^Save to new list$')" || fail "the dialog did not take the focus"
 xdotool type --delay 20 "Dropped"
 xdotool key Return
