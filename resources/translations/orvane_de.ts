@@ -417,6 +417,10 @@
         <source>You actually should see an information text, but I did not find the topic!...</source>
         <translation>Hier sollte eigentlich ein Hilfetext stehen, aber ich habe das Thema nicht gefunden!...</translation>
     </message>
+    <message>
+        <source>The program&apos;s folder cannot be written: its settings, lists and wallpaper are kept in %1.</source>
+        <translation>In den Programmordner kann nicht geschrieben werden: Einstellungen, Listen und Hintergrundbild liegen in %1.</translation>
+    </message>
 </context>
 <context>
     <name>TPictureFile</name>
