@@ -104,6 +104,15 @@ TEST(WallpaperAlias, LivesInAPrivateFolderOfOurs)
     std::filesystem::remove_all(temporary);
 }
 
+// The links of a desktop that keeps pictures by name are told apart by their index.
+TEST(WallpaperAlias, IndexOfALinksPath)
+{
+    EXPECT_EQ(WallpaperAliasIndex(WallpaperAliasPath(7)), 7u);
+    EXPECT_EQ(WallpaperAliasIndex(WallpaperAliasPath(0)), 0u);
+    EXPECT_EQ(WallpaperAliasIndex("/home/me/orvane-wallpaper-7.bmp"), 0u);
+    EXPECT_EQ(WallpaperAliasIndex(WallpaperAliasPath(1) + ".new"), 0u);
+}
+
 // Several monitors: each output by name gets its own file; a name sway cannot take is refused.
 TEST(SwayApplier, EachOutputByName)
 {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Budgie: budgie-wm, its window manager, which draws the background from GNOME's background
 # settings, on two monitors (Xorg, dummy driver), one picture spanned over both. The same path
-# is rewritten with another picture twice (budgie-wm does not watch the file: each change must
-# reach it under a name it does not show); then the real program plays a picture with its
-# default settings. Skips where budgie-wm is absent.
+# is rewritten with another picture twice (budgie-wm does not watch the file and keeps each
+# picture it has shown by name: each change must reach it under a new name); then the real
+# program plays a picture with its default settings. Skips where budgie-wm is absent.
 #
 #   budgie-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail

@@ -3,6 +3,8 @@
 #include "wallpaper/desktop/posix/GLibHandles.h"
 #include "wallpaper/desktop/posix/WallpaperAlias.h"
 
+#include <unistd.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -58,14 +60,16 @@ void TGSettingsApplier::Apply(const TWallpaper& wallpaper)
         std::string named = bmpPath;
         if (FNewNameEachChange)
         {
-            // The link the desktop does not show now.
+            // A name the desktop has never shown (it keeps pictures by name): the link after the
+            // one shown now, which stays while the desktop may still fade from it; the one
+            // before it goes.
             TGObject<GSettings> current(g_settings_new_full(schema.get(), nullptr, nullptr));
             TGString shown(g_settings_get_string(current.get(), FRequiredKey.c_str()));
-            const std::string first = WallpaperAlias(bmpPath, FDesktopName, 1);
-            TGString firstUri(g_filename_to_uri(first.c_str(), nullptr, nullptr));
-            named = firstUri && std::string(shown.get()) == firstUri.get()
-                        ? WallpaperAlias(bmpPath, FDesktopName, 2)
-                        : first;
+            TGString shownFile(g_filename_from_uri(shown.get(), nullptr, nullptr));
+            const std::size_t shownIndex = shownFile ? WallpaperAliasIndex(shownFile.get()) : 0;
+            named = WallpaperAlias(bmpPath, FDesktopName, shownIndex + 1);
+            if (shownIndex > 1)
+                ::unlink(WallpaperAliasPath(shownIndex - 1).c_str());
         }
         GError* raw = nullptr;
         TGString uri(g_filename_to_uri(named.c_str(), nullptr, &raw));

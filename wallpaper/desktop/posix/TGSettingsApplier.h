@@ -9,8 +9,8 @@
 // where the schema has it, picture-uri-dark as file URIs), Cinnamon (picture-uri) and MATE
 // (picture-filename, a plain path). The picture is one bitmap of the whole virtual desktop, so
 // picture-options is set to spanned: each monitor shows its own part of it. Budgie draws GNOME's
-// keys but does not notice a rewritten file: it is named through one of two links in turn, so
-// that every change is a new name.
+// keys but keeps each picture it has shown by name: every change names the file through a link
+// of a new name.
 class TGSettingsApplier final : public TWallpaperApplier
 {
 public:

@@ -57,11 +57,29 @@ std::string PrivateFolder()
 
 } // namespace
 
+std::string WallpaperAliasPath(std::size_t index)
+{
+    return PrivateFolder() + "/orvane-wallpaper-" + std::to_string(::getuid()) +
+           (index == 0 ? std::string() : "-" + std::to_string(index)) + ".bmp";
+}
+
+std::size_t WallpaperAliasIndex(const std::string& path)
+{
+    const std::string first = WallpaperAliasPath(1);
+    const std::string prefix = first.substr(0, first.rfind('-') + 1), suffix = ".bmp";
+    if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
+        path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string digits = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return static_cast<std::size_t>(std::stoul(digits));
+}
+
 std::string WallpaperAlias(const std::string& bmpPath, const std::string& desktop, std::size_t index)
 {
-    const std::string folder = PrivateFolder();
-    const std::string alias = folder + "/orvane-wallpaper-" + std::to_string(::getuid()) +
-                              (index == 0 ? std::string() : "-" + std::to_string(index)) + ".bmp";
+    const std::string alias = WallpaperAliasPath(index);
+    const std::string folder = alias.substr(0, alias.rfind('/'));
     if (!IsPlainPath(alias))
         throw std::runtime_error("The wallpaper path \"" + bmpPath + "\" cannot be given to " + desktop +
                                  " safely.");

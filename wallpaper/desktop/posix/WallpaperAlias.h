@@ -11,3 +11,8 @@ bool IsPlainPath(const std::string& path);
 // misread). Made again only when it points elsewhere; `index` tells the links of several files
 // apart (0: the plain name). Throws std::runtime_error naming `desktop`.
 std::string WallpaperAlias(const std::string& bmpPath, const std::string& desktop, std::size_t index = 0);
+
+// Where the link of that index is (no link is made), and the index of such a link's path (0 for
+// any other path).
+std::string WallpaperAliasPath(std::size_t index);
+std::size_t WallpaperAliasIndex(const std::string& path);
