@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program on a GTK desktop that prefers the dark theme, through Qt's GTK platform theme on a
-# real X server: every text measured in the program's own windows (the GUI tests' readable-text
-# cases, run there), then the real program with a playlist, its Settings dialog and its About box
-# on screen, each screenshot dark, with the About box's and the dialog's texts measured on it.
+# real X server: every text and tool bar picture measured in the program's own windows (the GUI
+# tests' readable-text cases, run there, and again under Plasma's Breeze Dark colour scheme),
+# then the real program with a playlist, its Settings dialog and its About box on screen, each
+# screenshot dark, with the About box's and the dialog's texts measured on it.
 # Usage: dark_desktop.sh PROGRAM GUI_TESTS ARTEFACT_DIR
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,6 +28,17 @@ QT_QPA_PLATFORM=xcb ORVANE_EXPECT_DARK_PALETTE=1 \
   "$gui_tests" --gtest_filter='Palettes/ReadableTextTest.*/Platform' >"$work/gui.log" 2>&1 ||
   { FAIL_LOGS+=("$work/gui.log"); fail "texts measured in the program's windows under the dark theme"; }
 grep '^contrast' "$work/gui.log" >"$artefacts/dark-desktop-contrast.txt"
+# Plasma in Breeze Dark, as the toolkit reads it from the colour scheme in kdeglobals.
+if [ -f /usr/share/color-schemes/BreezeDark.colors ]; then
+  mkdir -p "$work/kde"
+  cp /usr/share/color-schemes/BreezeDark.colors "$work/kde/kdeglobals"
+  env -u QT_QPA_PLATFORMTHEME XDG_CONFIG_HOME="$work/kde" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true \
+    KDE_SESSION_VERSION=5 QT_QPA_PLATFORM=xcb ORVANE_EXPECT_DARK_PALETTE=1 \
+    "$gui_tests" --gtest_filter='Palettes/ReadableTextTest.*/Platform' >"$work/gui-breeze.log" 2>&1 ||
+    { FAIL_LOGS+=("$work/gui-breeze.log"); fail "texts and tool bar pictures measured under Breeze Dark"; }
+  sed 's/^contrast platform/contrast breeze-dark-platform/' "$work/gui-breeze.log" | grep '^contrast' \
+    >>"$artefacts/dark-desktop-contrast.txt"
+fi
 
 # The most frequent colour of a picture, as RRGGBB.
 ground() {
