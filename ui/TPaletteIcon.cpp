@@ -9,7 +9,8 @@
 #include <utility>
 
 TPaletteIcon::TPaletteIcon(QIcon darkOutline, QColor darkColor, QIcon lightOutline, QColor lightColor)
-    : FDark(std::move(darkOutline)), FLight(std::move(lightOutline)), FDarkColor(darkColor), FLightColor(lightColor)
+    : FDark(std::move(darkOutline)), FLight(std::move(lightOutline)), FDarkColor(darkColor),
+      FLightColor(lightColor)
 {}
 
 const QIcon& TPaletteIcon::Current() const
