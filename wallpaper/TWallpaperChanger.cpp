@@ -576,6 +576,8 @@ bool TWallpaperChanger::ApplySaved()
 {
     const TMonitorLayout layout = FMonitors();
     const std::unique_ptr<TWallpaperApplier> applier = FApplierFactory(FSettings.ChangeOldFashioned);
+    if (applier->KeepsWallpaper())
+        return true; // its own setting still names the files, or the user's choice since
     const std::vector<TFile> files = PlanFiles(layout, applier->Form(), TempFilePath(FSettings));
     const TRect bounds = layout.Bounds();
     QImage bitmap(bounds.Right - bounds.Left, bounds.Bottom - bounds.Top, QImage::Format_RGB32);

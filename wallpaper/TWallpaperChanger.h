@@ -55,8 +55,8 @@ public:
     // fitted to its monitor as a single picture is. One path shows that picture on every monitor.
     void ChangeWallpaper(const std::vector<std::string>& paths);
     // Shows the files the last change wrote again, as they are, where they still fit today's
-    // monitors: false, with nothing shown, when one is missing, unreadable or of another size.
-    // Raises when the desktop refuses them.
+    // monitors and the desktop does not keep its wallpaper by itself: false, with nothing shown,
+    // when one is missing, unreadable or of another size. Raises when the desktop refuses them.
     bool ApplySaved();
 
     // Sizes of the bitmaps the next change writes, with today's monitors and mode.

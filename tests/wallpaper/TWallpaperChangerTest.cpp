@@ -334,12 +334,16 @@ namespace {
 class TEachMonitorApplier final : public TWallpaperApplier
 {
 public:
-    explicit TEachMonitorApplier(std::vector<TWallpaper>& applied) : FApplied(applied) {}
+    explicit TEachMonitorApplier(std::vector<TWallpaper>& applied, bool keeps = false)
+        : FApplied(applied), FKeeps(keeps)
+    {}
     TForm Form() const override { return TForm::EachMonitor; }
+    bool KeepsWallpaper() const override { return FKeeps; }
     void Apply(const TWallpaper& wallpaper) override { FApplied.push_back(wallpaper); }
 
 private:
     std::vector<TWallpaper>& FApplied;
+    bool FKeeps;
 };
 
 struct TMonitorFilesFixture
@@ -545,6 +549,13 @@ TEST(TWallpaperChanger, EachMonitorItsOwnPictureAndTheFilesShownAgain)
     ASSERT_EQ(f.Applied.size(), 2u);
     for (std::size_t i = 0; i < first.Monitors.size(); ++i)
         EXPECT_EQ(f.Applied.back().Monitors[i].Path, first.Monitors[i].Path);
+    // A desktop that keeps its wallpaper by itself is left alone.
+    TWallpaperChanger keeping(
+        f.Settings, [&pictures](const std::string& path) { return pictures.at(path); },
+        [&f](bool) { return std::make_unique<TEachMonitorApplier>(f.Applied, true); },
+        [&f] { return f.Layout; });
+    EXPECT_TRUE(keeping.ApplySaved());
+    EXPECT_EQ(f.Applied.size(), 2u);
 
     // Another size of one monitor, then a file gone: nothing is shown.
     f.Layout = TMonitorLayout({Monitor("B", {50, 10, 80, 70}), Monitor("A", {0, 0, 50, 30}, true)});

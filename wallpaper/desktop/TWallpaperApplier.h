@@ -20,6 +20,9 @@ public:
 
     virtual ~TWallpaperApplier() = default;
     virtual TForm Form() const { return TForm::WholeDesktop; }
+    // Whether the desktop shows the wallpaper again by itself after a new login (its own stored
+    // setting names the files); where it does not (the X root, sway) a start shows them again.
+    virtual bool KeepsWallpaper() const { return false; }
     // Work that may run ahead of Apply, side by side with the files' save (the X upload): it
     // changes nothing the user sees, and is dropped with the applier when the save fails.
     virtual void Prepare(const TWallpaper&) {}

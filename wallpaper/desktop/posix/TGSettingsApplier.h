@@ -29,6 +29,7 @@ public:
     static TGSettingsApplier Mate();
     static TGSettingsApplier Budgie();
 
+    bool KeepsWallpaper() const override { return true; }
     void Apply(const TWallpaper& wallpaper) override;
 
 private:

@@ -22,6 +22,7 @@ public:
     };
 
     TForm Form() const override { return TForm::EachMonitor; }
+    bool KeepsWallpaper() const override { return true; }
     void Apply(const TWallpaper& wallpaper) override;
 
     // The script for the monitors; each URI goes in as a quoted script string literal.

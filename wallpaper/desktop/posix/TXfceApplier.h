@@ -12,6 +12,7 @@ class TXfceApplier final : public TWallpaperApplier
 {
 public:
     TForm Form() const override { return TForm::EachMonitor; }
+    bool KeepsWallpaper() const override { return true; }
     void Apply(const TWallpaper& wallpaper) override;
 
     // The monitor a property belongs to, as xfdesktop names it ("DUMMY0", or "0" the old way).

@@ -8,5 +8,6 @@
 class TActiveDesktopApplier final : public TWallpaperApplier
 {
 public:
+    bool KeepsWallpaper() const override { return true; }
     void Apply(const TWallpaper& wallpaper) override;
 };

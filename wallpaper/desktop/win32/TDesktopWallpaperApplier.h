@@ -12,5 +12,6 @@ public:
     static bool Available();
 
     TForm Form() const override { return TForm::EachMonitor; }
+    bool KeepsWallpaper() const override { return true; }
     void Apply(const TWallpaper& wallpaper) override;
 };
