@@ -106,7 +106,9 @@ std::pair<const BYTE*, UINT> CheckedWmfBits(const QByteArray& data)
     const int start = MetafileHeader::IsPlaceable(data) ? MetafileHeader::PlaceableHeaderSize : 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData()) + start;
     const std::int64_t available = data.size() - start;
-    if (available < WmfHeaderBytes || (Read16(bytes) != 1 && Read16(bytes) != 2) || Read16(bytes + 2) != 9)
+    // A largest record beyond the file: a damaged header, refused as on the other platforms.
+    if (available < WmfHeaderBytes || (Read16(bytes) != 1 && Read16(bytes) != 2) || Read16(bytes + 2) != 9 ||
+        !MetafileHeader::WmfRecordsFit(data))
         throw std::runtime_error("Not a Windows metafile, or a damaged one");
     const std::int64_t total = std::int64_t{Read32(bytes + 6)} * 2;
     if (total < WmfHeaderBytes || total > available)
