@@ -158,8 +158,6 @@ bool TMetafileDrawing::HasAbsurdCoordinates(const QByteArray& svg)
 QImage TMetafileDrawing::Draw(const QByteArray& svg, QSize target, TDecodeBudget::TReservation held,
                               std::chrono::milliseconds limit)
 {
-    if (HasAbsurdCoordinates(svg))
-        throw std::runtime_error("The metafile draws far outside its frame");
     auto job = std::make_shared<TJob>();
     job->Svg = svg;
     job->Target = target;

@@ -8,11 +8,12 @@
 
 #include <chrono>
 
-// Draws a translated metafile's SVG onto a transparent picture of the target size, within
-// bounds: coordinates far beyond any real drawing are refused before drawing, the drawing is
-// clipped to the picture, and a drawing that uses more CPU time than the limit is given up with
-// an error (it finishes on its own thread, still holding its budget, and its result is dropped).
-// The limit is of the drawing's own CPU time, so a busy machine never refuses a good file.
+// Draws an SVG drawing (a translated metafile's, or an SVG file) onto a transparent picture of the
+// target size, within bounds: the drawing is clipped to the picture, and a drawing that uses more
+// CPU time than the limit is given up with an error (it finishes on its own thread, still holding
+// its budget, and its result is dropped). The limit is of the drawing's own CPU time, so a busy
+// machine never refuses a good file. A translation's absurd coordinates are refused by its caller
+// before drawing (HasAbsurdCoordinates).
 class TMetafileDrawing
 {
 public:

@@ -11,11 +11,13 @@
 
 namespace {
 
-// An SVG file is its own translation; its size is the one it names, in pixels.
+// An SVG file is its own translation; its size is the one it names, in pixels. Its numbers are
+// not bounded as a translation's are: drawings of the desktops' own name their gradients with
+// long numbers; the drawing's clip and time limit still hold.
 TMetafileSvg SvgDrawing(const QByteArray& data)
 {
     const QSize size = QSvgRenderer(data).defaultSize();
-    if (size.isEmpty() || TMetafileDrawing::HasAbsurdCoordinates(data))
+    if (size.isEmpty())
         throw std::runtime_error(
             QCoreApplication::translate("TPictureLoader", "The file is damaged or is not an SVG drawing")
                 .toStdString());
@@ -31,6 +33,11 @@ TPicture RenderMetafile(const QByteArray& data, TPictureKind kind, double dpi,
     const TMetafileSvg svg = kind == TPictureKind::Svg   ? SvgDrawing(data)
                              : kind == TPictureKind::Emf ? TEmfDecoder::ToSvg(data, dpi)
                                                          : TWmfDecoder::ToSvg(data, dpi);
+    // A translation's coordinates far beyond any real drawing come from a hostile file.
+    if (kind != TPictureKind::Svg && TMetafileDrawing::HasAbsurdCoordinates(svg.Svg))
+        throw std::runtime_error(
+            QCoreApplication::translate("TPictureLoader", "The metafile draws far outside its frame")
+                .toStdString());
     TPicture picture;
     picture.Kind = kind;
     picture.Size = svg.Size;

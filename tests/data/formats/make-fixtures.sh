@@ -30,6 +30,8 @@ cat >good.svg <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="64" height="48" viewBox="0 0 64 48">
   <rect x="0" y="0" width="32" height="48" fill="#dc1e1e"/>
   <rect x="32" y="0" width="32" height="48" fill="#1e1edc"/>
+  <!-- An arc of a huge radius, a straight line, as drawing programs write them. -->
+  <path d="M0 48a113273140 113273140 0 0 0 64 0" fill="none"/>
 </svg>
 SVG
 for ext in webp tiff avif heic jxl svg; do
