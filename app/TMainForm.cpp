@@ -116,10 +116,8 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
     CreateToolBar();
     CreateClientArea();
 
-    FChanger = std::make_unique<TWallpaperChanger>(FSettings, LoadWallpaperPicture, CreateWallpaperApplier,
-                                                   CurrentMonitorLayout);
     // A change decodes its picture in a worker process of its own (in this one where the platform
-    // has none), off the UI thread, on copies of what it reads; the worker ends with the change.
+    // has none), off the UI thread; the worker ends with the change.
     TWallpaperChanger::TDirectComposer composer = TWallpaperChanger::ComposeByRows;
     if (TWorkerPool::Supported())
     {
@@ -130,14 +128,21 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
             return compose(path, layout, background, fit);
         };
     }
-    const auto change = [this, composer](const TMonitorLayout& layout,
-                                         const std::vector<std::string>& paths) {
-        return [settings = std::make_shared<const TSettings>(FSettings), layout, paths, composer] {
-            TWallpaperChanger(
-                *settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] { return layout; },
-                composer)
-                .ChangeWallpaper(paths);
-        };
+    // One changer for the program's life. A change runs off the UI thread on a snapshot of what it
+    // reads, taken on the UI thread when the change is asked for; playback starts no change while
+    // one runs, so the snapshot is never written while a change reads it. A change still running
+    // at the end holds both.
+    FChange = std::make_shared<TChange>();
+    FChange->Changer.emplace(
+        FChange->Settings, LoadWallpaperPicture, CreateWallpaperApplier,
+        [change = FChange.get()] { return change->Layout; }, composer);
+    const auto snapshot = [this](const TMonitorLayout& layout) {
+        FChange->Settings = FSettings;
+        FChange->Layout = layout;
+        return FChange;
+    };
+    const auto change = [snapshot](const TMonitorLayout& layout, const std::vector<std::string>& paths) {
+        return [change = snapshot(layout), paths] { change->Changer->ChangeWallpaper(paths); };
     };
     FPlayback = new TPlayback(
         FSettings,
@@ -146,17 +151,15 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
         [change](const std::string& path) -> std::function<void()> {
             return change(CurrentMonitorLayout(), {path});
         },
-        [this] { return FChanger->FileSizes(); }, FolderFreeSpace, this);
+        [this] {
+            return TWallpaperChanger::FileSizes(FSettings, CurrentMonitorLayout(), CreateWallpaperApplier);
+        },
+        FolderFreeSpace, this);
     FPlayback->SetDesktop(
         {CurrentMonitorLayout,
          [this](std::int32_t entry) { return ShapeOf(FPlaylist->Model().Info(entry).ImageSize); }, change,
-         [this]() -> std::function<void()> {
-             return
-                 [settings = std::make_shared<const TSettings>(FSettings), layout = CurrentMonitorLayout()] {
-                     TWallpaperChanger(*settings, LoadWallpaperPicture, CreateWallpaperApplier, [layout] {
-                         return layout;
-                     }).ApplySaved();
-                 };
+         [snapshot]() -> std::function<void()> {
+             return [change = snapshot(CurrentMonitorLayout())] { change->Changer->ApplySaved(); };
          }});
     // A change of monitors shows the pictures again, fitted to the monitors as they are now.
     FMonitorWatch = new TMonitorWatch(CurrentMonitorLayout, this);

@@ -6,6 +6,8 @@
 #include "settings/TSettingsStore.h"
 #include "ui/TFileDialogInfo.h"
 #include "ui/TNotifyArea.h"
+#include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/desktop/TMonitorLayout.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -15,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -41,7 +44,6 @@ class TPlaylistDelegate;
 class TSessionKeeper;
 class TSettingsDlg;
 class TTrayIcon;
-class TWallpaperChanger;
 class TWorkerPool;
 
 // The main window, the hub of the program: owns every command, the menus, the tool bar, the
@@ -261,7 +263,14 @@ private:
     std::unique_ptr<TPlaylist> FPlaylist;
     std::unique_ptr<TFileIntake> FIntake;
     std::unique_ptr<TListCommands> FListCommands;
-    std::unique_ptr<TWallpaperChanger> FChanger;
+    // The wallpaper changer and the snapshot of settings and monitors its change works from.
+    struct TChange
+    {
+        TSettings Settings;
+        TMonitorLayout Layout;
+        std::optional<TWallpaperChanger> Changer;
+    };
+    std::shared_ptr<TChange> FChange;
     std::unique_ptr<TSessionKeeper> FSession;
     TPlaylistDelegate* FDelegate = nullptr;
     TEntryFollower* FFollower = nullptr;

@@ -429,17 +429,23 @@ QImage TWallpaperChanger::ComposeByRows(const std::string& path, const TMonitorL
 
 std::vector<TPoint> TWallpaperChanger::FileSizes() const
 {
+    return FileSizes(FSettings, FMonitors(), FApplierFactory);
+}
+
+std::vector<TPoint> TWallpaperChanger::FileSizes(const TSettings& settings, const TMonitorLayout& layout,
+                                                 const TApplierFactory& applierFactory)
+{
     auto form = TWallpaperApplier::TForm::WholeDesktop;
     try
     {
-        form = FApplierFactory(FSettings.ChangeOldFashioned)->Form();
+        form = applierFactory(settings.ChangeOldFashioned)->Form();
     }
     catch (...)
     {
         // No applier for this desktop: the change writes the whole bitmap and then says why.
     }
     std::vector<TPoint> sizes;
-    for (const auto& file : PlanFiles(FMonitors(), form, TempFilePath(FSettings)))
+    for (const auto& file : PlanFiles(layout, form, TempFilePath(settings)))
         sizes.push_back({file.Area.Right - file.Area.Left, file.Area.Bottom - file.Area.Top});
     return sizes;
 }

@@ -61,6 +61,9 @@ public:
 
     // Sizes of the bitmaps the next change writes, with today's monitors and mode.
     std::vector<TPoint> FileSizes() const;
+    // The same for these settings and monitors, with the applier the factory makes for them.
+    static std::vector<TPoint> FileSizes(const TSettings& settings, const TMonitorLayout& layout,
+                                         const TApplierFactory& applierFactory);
 
     // The temporary wallpaper file: TempSaveDir with one trailing separator (or the default
     // folder of the bitmaps), then TempSaveName.
