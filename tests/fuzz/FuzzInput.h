@@ -41,7 +41,8 @@ inline bool SmallJpegFrame(std::span<const std::uint8_t> bytes, std::int64_t pix
     return std::int64_t{frame.Width} * frame.Height <= pixels;
 }
 
-// The input written to a file of this process's own, for the parsers that read files.
+// The input written to a file of this process's own, for the parsers that read files; the
+// caller removes it.
 inline std::string InputFile(std::span<const std::uint8_t> bytes, const char* extension)
 {
     const std::string path = "/tmp/orvane-fuzz-" + std::to_string(::getpid()) + extension;

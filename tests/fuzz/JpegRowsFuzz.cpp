@@ -4,6 +4,7 @@
 #include "graphics/jpeg/TJpegScanLayout.h"
 #include "tests/fuzz/FuzzInput.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -53,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = InputFile(bytes, ".jpg");
     const TRows one = Decode(path, 1);
     const TRows several = Decode(path, 4);
+    std::remove(path.c_str());
     if (several.Taken && (!one.Taken || several.Width != one.Width || several.Height != one.Height ||
                           several.Pixels != one.Pixels))
         std::abort(); // taken where one decoder refuses, or other pixels

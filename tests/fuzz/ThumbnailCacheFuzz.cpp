@@ -5,6 +5,9 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
+#include <string>
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -14,7 +17,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    TThumbnailCache cache(InputFile({data, size}, ".thumbnails"));
+    const std::string path = InputFile({data, size}, ".thumbnails");
+    TThumbnailCache cache(path);
     cache.Read();
+    std::remove(path.c_str());
     return 0;
 }
