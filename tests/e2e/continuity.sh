@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Nothing is lost at Exit: the real program builds a list of three pictures without saving it,
-# plays and ends; the next start shows the same entries with the modified mark and goes on
-# playing, changing to the next picture when the countdown of the first run ends (the shortest
-# interval, 30 s), not at once. A run killed (SIGKILL) just after a change, or while it replaces
-# its state file, leaves a complete state, which the next start restores.
+# plays and ends, keeping when its countdown (the shortest interval, 30 s) ends; the next start
+# shows the same entries with the modified mark and goes on playing, changing to the next picture
+# when the kept countdown ends, not at once. The test moves that end closer in the state file, as
+# the clock would, so that nothing waits out the 30 s. A run killed (SIGKILL) just after a
+# change, or while it replaces its state file, leaves a complete state, which the next start
+# restores.
 # Usage: continuity.sh PROGRAM
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,24 +53,38 @@ wait_until 20 titled "[Untitled: Stopped*]" || fail "the pictures were not added
 focus_window "$main" || fail "the main window did not take the focus"
 xdotool key alt+c
 wait_until 10 popups 1 || fail "the Control menu did not open"
+pressed=$(($(date +%s%N) / 1000000))
 xdotool key Return
 wait_until 10 no_popups || fail "the Control menu did not close"
 wait_until 10 shows FF0000 || fail "Play did not show the first picture: $(corners)"
-played=$(date +%s%N)
+played=$(($(date +%s%N) / 1000000))
 wait_until 10 titled "[Untitled: Running*]" || fail "not running: $(xdotool getwindowname "$main")"
 exit_program
 echo "ok: Exit while playing an unsaved list"
+
+next_change() { sed -n 's/^next-change //p' "$state"; }
+kept=$(next_change)
+((kept >= pressed + 29900 && kept <= played + 30100)) ||
+  fail "the countdown kept at Exit ends at $kept, not 30 s after Play ($pressed to $played)"
+# The clock moved on: the kept countdown ends in 10 s.
+due=$(($(date +%s%N) / 1000000 + 10000))
+sed -i "s/^next-change .*/next-change $due/" "$state"
 
 start
 titled "[Untitled: Running*]" || fail "the new start shows $(xdotool getwindowname "$main")"
 [ "$(entries)" = 3 ] || fail "the state file holds $(entries) entries"
 grep -q "^entry $work/FF0000.png\$" "$state" && [ "$(grep '^entry ' "$state" | head -1)" = "entry $work/FF0000.png" ] ||
   fail "the entries are not in their order: $(cat "$state")"
-shows FF0000 || fail "the new start changed the wallpaper at once: $(corners)"
+# Read before the countdown ended, the desktop must still show the first picture (a start slower
+# than the countdown may rightly have changed already).
+seen=$(corners)
+if (($(date +%s%N) / 1000000 < due)); then
+  [ "$seen" = "FF0000 FF0000" ] || fail "the new start changed the wallpaper at once: $seen"
+fi
 wait_until 40 shows 00C000 || fail "playing did not go on with the second picture: $(corners)"
-elapsed=$((($(date +%s%N) - played) / 1000000))
-((elapsed >= 25000)) || fail "the second picture came after ${elapsed} ms, before the countdown of 30 s had ended"
-echo "ok: the restored list goes on with the next picture ${elapsed} ms after Play"
+changed=$(($(date +%s%N) / 1000000))
+((changed >= due)) || fail "the second picture came $((due - changed)) ms before the kept countdown ended"
+echo "ok: the restored list goes on with the next picture when the kept countdown ends"
 
 exit_program
 current() { grep '^current ' "$1"; }
