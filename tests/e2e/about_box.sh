@@ -3,10 +3,7 @@
 # screenshot, the full-screen emblem over it and back, and OK.
 # Usage: about_box.sh PROGRAM ARTEFACT_DIR
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib/session.sh"
-. "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 artefacts=$2
 mkdir -p "$artefacts"
 

@@ -4,10 +4,7 @@
 # access keys; every control named, Tab reaching every control and link (accessibility.py).
 # Usage: accessibility.sh PROGRAM
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib/session.sh"
-. "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 program_setup "$1"
 convert -size 64x48 xc:#336699 "$work/Harbour at dusk.png"

@@ -3,10 +3,7 @@
 # window; a second start by the session ends quietly, leaving one copy.
 # Usage: autostart_no_tray.sh PROGRAM
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/lib/session.sh"
-. "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 program_setup "$1"
 session_start --no-tray || fail "no virtual desktop"

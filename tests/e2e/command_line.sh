@@ -6,10 +6,7 @@
 # start brings the running program's window forward and ends.
 # Usage: command_line.sh PROGRAM
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 program_setup "$1"
 program=$work/OrvaneWallpaperChanger

@@ -8,10 +8,7 @@
 # restores.
 # Usage: continuity.sh PROGRAM
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 program_setup "$1"
 printf '[Main]\r\nInterval=30000\r\n' >"$work/OrvaneWallpaperChanger.ini"

@@ -6,10 +6,7 @@
 # screenshot dark, with the About box's and the dialog's texts measured on it.
 # Usage: dark_desktop.sh PROGRAM GUI_TESTS ARTEFACT_DIR
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 gui_tests=$2
 artefacts=$3
 mkdir -p "$artefacts"

@@ -6,10 +6,7 @@
 # are skipped without a message.
 # Usage: drop_files.sh PROGRAM DRAG_SOURCE
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 program_setup "$1"
 FAIL_LOGS=("$work/source")

@@ -5,11 +5,8 @@
 # per-monitor bitmaps and the XDG folders' files included).
 # Usage: install.sh BUILD_DIR ARTEFACT_DIR
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/start.sh"
 root=$(cd "$here/../.." && pwd)
-. "$here/lib/session.sh"
-. "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
 build=$1
 artefacts=$2
 mkdir -p "$artefacts"

@@ -5,10 +5,7 @@
 # which ends the program.
 # Usage: intake_stop.sh PROGRAM
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 program_setup "$1"
 # A grey picture the reader decodes whole for its thumbnail, a few dozen milliseconds each.

@@ -3,10 +3,7 @@
 # saves it under a name with Ctrl+S, ends, starts again and opens it from File > Open.
 # Usage: named_list.sh PROGRAM
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 program_setup "$1"
 convert -size 40x30 xc:blue "$work/blue.png" || fail "no picture"

@@ -5,10 +5,7 @@
 # command makes at once.
 # Usage: playback.sh PROGRAM
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 program_setup "$1"
 colours=(FF0000 00C000 0000FF)

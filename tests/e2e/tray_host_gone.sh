@@ -3,10 +3,7 @@
 # closing it without a tray host minimises it instead of hiding it beyond reach; Ctrl+Q ends it.
 # Usage: tray_host_gone.sh PROGRAM
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 minimised() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
 shown() { ! minimised "$1" && xwininfo -id "$1" | grep -q IsViewable; }

@@ -5,11 +5,8 @@
 # program's own menu, whose Exit ends the program.
 # Usage: tray_panel.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
+source "$(dirname "$0")/lib/start.sh"
 source "$here/lib/panel.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
 
 minimised() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
 shown() { ! minimised "$1" && xwininfo -id "$1" | grep -q IsViewable; }

@@ -3,10 +3,7 @@
 # its placement, a press on the icon brings it back where it was, Exit from the tray menu ends it.
 # Usage: tray_round_trip.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-session_reexec_in_dbus "$0" "$@"
+source "$(dirname "$0")/lib/start.sh"
 
 window_hidden() { ! xwininfo -id "$1" | grep -q IsViewable; }
 placed_at() { [ "$(frame_geometry "$1")" = "$2" ]; }
