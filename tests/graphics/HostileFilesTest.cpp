@@ -216,7 +216,7 @@ TEST(HostileFiles, EachEndsWithinTheBudget)
         // Thumbnails are reduced as the rows come; the whole picture cannot fit.
         {"screen.gif", "ok 11585 11585", tooLarge},
         {"bomb.png", "ok 11000 11000", "error The picture is too large to open: 11000 x 11000"},
-        {"declared.jpg", "", tooLarge}, // drawn from what data there is, or refused as damaged
+        {"declared.jpg", "ok 11585 11585", tooLarge}, // the thumbnail drawn from what data there is
         {"declared-progressive.jpg", tooLarge, tooLarge},
         {"rle.bmp", "ok 11585 11585", tooLarge},
         {"absurd.emf", "error The metafile draws far outside its frame",

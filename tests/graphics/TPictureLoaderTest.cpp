@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -220,20 +222,41 @@ TEST(PictureLoader, AMetafileDeclaringARecordLargerThanItselfIsRefused)
     }
 }
 
+// Each cut is refused as damaged (the players of the two platforms word a cut Windows metafile
+// differently), or drawn from what is there, never larger than the whole; under the sanitizers no
+// player reads past the end.
 TEST(PictureLoader, CutMetafilesAreRefusedOrDrawnNeverReadPastTheirEnd)
 {
     QTemporaryDir dir;
-    const std::pair<const char*, QByteArray> files[] = {{"cut.wmf", TwoColourWmf(0xFF, 0xFF00)},
-                                                        {"cut.emf", HalfFilledEmf(0xFF0000)}};
-    for (const auto& [name, whole] : files)
-        for (qsizetype length : {qsizetype{10}, qsizetype{40}, whole.size() - 30, whole.size() - 4})
+    const struct
+    {
+        const char* Name;
+        QByteArray Whole;
+        std::set<std::string> Refusals;
+    } files[] = {
+        {"cut.wmf",
+         TwoColourWmf(0xFF, 0xFF00),
+         {"Not a Windows metafile, or a damaged one", "The Windows metafile is damaged"}},
+        {"cut.emf",
+         HalfFilledEmf(0xFF0000),
+         {"Not an enhanced metafile", "The enhanced metafile is damaged"}},
+    };
+    for (const auto& file : files)
+        for (qsizetype length : {qsizetype{10}, qsizetype{40}, file.Whole.size() - 30, file.Whole.size() - 4})
         {
+            SCOPED_TRACE(std::string(file.Name) + " cut to " + std::to_string(length) + " bytes");
             try
             {
-                TPictureLoader::Load(WriteFile(dir, QLatin1String(name), whole.left(length)), 96);
+                const TPicture picture = TPictureLoader::Load(
+                    WriteFile(dir, QLatin1String(file.Name), file.Whole.left(length)), 96);
+                EXPECT_FALSE(picture.Image.isNull());
+                EXPECT_LE(picture.Size.width(), 100);
+                EXPECT_LE(picture.Size.height(), 50);
             }
-            catch (const std::runtime_error&)
-            {}
+            catch (const std::runtime_error& e)
+            {
+                EXPECT_TRUE(file.Refusals.contains(e.what())) << e.what();
+            }
         }
 }
 
