@@ -10,7 +10,8 @@
 # out. Prints the benchmark tables in Markdown, with the machine's load before and after.
 # Usage: compare-intake-peers.sh PHOTODIR [BUILDDIR] [ROUNDS] [SETS]
 #   (photos: bench/make-photo-set.sh and bench/make-format-set.sh into the same folder;
-#    SETS: the sets to time, by default "baseline progressive png8 png16 pngpal gif bmp mixed")
+#    SETS: the sets to time, by default "baseline progressive png8 png16 pngpal gif bmp mixed";
+#    "none" for the memory table alone)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/bench-lib.sh"
@@ -56,8 +57,9 @@ ours() {
   loaded=$(grep '^mark loaded' <<<"$out")
   started=$(grep '^mark started' <<<"$out")
   [ -n "$loaded" ] || { echo "the intake of $1-$2 failed" >&2; exit 1; }
+  # The peak of the whole tree, decoder workers included.
   echo "$(field wall_ms "$loaded") $(field cpu_ms "$loaded") $(field rss_kb "$loaded") \
-$(field hwm_kb "$loaded") $(grep -o 'workers=[0-9]*' <<<"$out" | cut -d= -f2) $(field rss_kb "$started")"
+$(field tree_peak_kb "$loaded") $(grep -o 'workers=[0-9]*' <<<"$out" | cut -d= -f2) $(field rss_kb "$started")"
 }
 
 # The peers, each making the thumbnails of its arguments in $out.
@@ -88,8 +90,8 @@ median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{v[NR] = $1} END {print v[int(
 
 peers=("vipsthumbnail vips_batch" "ImageMagick magick_batch" "gdk-pixbuf-thumbnailer pixbuf_one")
 for set in $SETS; do
+  [ -s "$tmp/$set.txt" ] || continue
   n=$(wc -l <"$tmp/$set.txt")
-  [ "$n" -gt 0 ] || continue
   read -r _ _ _ _ workers _ <<<"$(ours "$set" "$n")"
   batch=$(((n + workers - 1) / workers))
   # Rounds of the program and every peer in turn, so that a change of the machine's load falls
@@ -121,7 +123,7 @@ done
 echo
 echo "Workers and peer processes at a time: $workers."
 echo
-echo "### Memory of the program adding a list (VmRSS once the list is in, VmHWM while adding)"
+echo "### Memory of the program adding a list (VmRSS once the list is in; peak: the highest sum of its processes' VmRSS while adding)"
 echo
 echo "| list | entries | at start | kept | allowed (48 MB + 25 KB an entry) | peak |"
 echo "|---|---|---|---|---|---|"
