@@ -121,7 +121,7 @@ for set in $SETS; do
     "$best_name" "$best_wall" "$best_cpu" "$(ratio "$best_wall" "$our_wall")" "$(ratio "$best_cpu" "$our_cpu")"
 done
 echo
-echo "Workers and peer processes at a time: $workers."
+[ -z "${workers:-}" ] || echo "Workers and peer processes at a time: $workers."
 echo
 echo "### Memory of the program adding a list (VmRSS once the list is in; peak: the highest sum of its processes' VmRSS while adding)"
 echo
