@@ -25,16 +25,23 @@ tmp=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$tmp"' EXIT
 load_before=$(load_avg)
 
-# median_of RUNS COMMAND...: "wall_ms cpu_ms", each the median of its own over the runs.
+# median_of COMMAND...: "wall_ms cpu_ms", each the median of its own over the runs ("- -" where
+# the command fails).
 median_of() {
   local i line
+  : >"$tmp/runs"
   for ((i = 0; i < runs; i++)); do
     line=$("$measure" "$@" 2>/dev/null | grep '^exit')
-    [ "$(field status "$line")" = 0 ] || { echo "failed: $*" >&2; exit 1; }
-    echo "$(field wall_ms "$line") $(field cpu_ms "$line")"
-  done >"$tmp/runs"
-  echo "$(cut -d' ' -f1 "$tmp/runs" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}') \
-$(cut -d' ' -f2 "$tmp/runs" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')"
+    # A peer that cannot read the format (xwallpaper: GIF, BMP) is left out of the row.
+    if [ "$(field status "$line")" != 0 ]; then
+      echo "failed: $*" >&2
+      echo "- -"
+      return
+    fi
+    echo "$(field wall_ms "$line") $(field cpu_ms "$line")" >>"$tmp/runs"
+  done
+  echo "$(cut -d' ' -f1 "$tmp/runs" | sort -n | awk '{v[NR] = $1} END {printf "%.0f", v[int((NR + 1) / 2)]}') \
+$(cut -d' ' -f2 "$tmp/runs" | sort -n | awk '{v[NR] = $1} END {printf "%.0f", v[int((NR + 1) / 2)]}')"
 }
 
 echo "### One wallpaper change, whole process (median of $runs; speed ratio = the fastest peer's wall time / ours)"
@@ -55,9 +62,12 @@ for size in 1920x1080 3840x2160; do
     best_wall=$feh_wall best_cpu=$feh_cpu
     for peer in "$hs_wall $hs_cpu" "$xw_wall $xw_cpu"; do
       read -r wall cpu <<<"$peer"
-      if awk -v a="$wall" -v b="$best_wall" 'BEGIN {exit !(a < b)}'; then best_wall=$wall best_cpu=$cpu; fi
+      [ "$wall" != - ] || continue
+      if [ "$best_wall" = - ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN {exit !(a < b)}'; then
+        best_wall=$wall best_cpu=$cpu
+      fi
     done
-    printf '| %s | %s | %.0f / %.0f ms | %.0f / %.0f ms | %.0f / %.0f ms | %.0f / %.0f ms | %sx | %sx |\n' "$size" \
+    printf '| %s | %s | %s / %s ms | %s / %s ms | %s / %s ms | %s / %s ms | %sx | %sx |\n' "$size" \
       "$kind" "$ours_wall" "$ours_cpu" "$feh_wall" "$feh_cpu" "$hs_wall" "$hs_cpu" "$xw_wall" "$xw_cpu" \
       "$(ratio "$best_wall" "$ours_wall")" "$(ratio "$ours_cpu" "$best_cpu")"
   done
