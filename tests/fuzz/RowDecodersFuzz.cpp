@@ -38,10 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reducer->Take();
     }
     catch (const std::runtime_error&)
-    {
-    }
+    {}
     catch (const std::bad_alloc&)
-    {
-    }
+    {}
     return 0;
 }
