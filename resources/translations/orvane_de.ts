@@ -531,6 +531,17 @@
         <source>The file is damaged or is not an SVG drawing</source>
         <translation>Die Datei ist beschädigt oder keine SVG-Zeichnung</translation>
     </message>
+    <message>
+        <source>The metafile draws far outside its frame</source>
+        <translation>Die Metadatei zeichnet weit außerhalb ihres Rahmens</translation>
+    </message>
+</context>
+<context>
+    <name>TPicturePreview</name>
+    <message>
+        <source>The picture could not be decoded: the decoder stopped</source>
+        <translation>Das Bild ließ sich nicht dekodieren: Der Decoder brach ab</translation>
+    </message>
 </context>
 <context>
     <name>TPlayback</name>
