@@ -2,8 +2,8 @@
 
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
-#include "ui/PathText.h"
 #include "utils/CanReplaceFile.h"
+#include "utils/qt/PathText.h"
 #include "wallpaper/TPlayback.h"
 
 #include <QDateTime>

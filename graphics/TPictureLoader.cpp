@@ -12,7 +12,7 @@
 #include "graphics/TRowReducer.h"
 #include "graphics/UprightImage.h"
 #include "graphics/jpeg/Jpeg.h"
-#include "ui/PathText.h"
+#include "utils/qt/PathText.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

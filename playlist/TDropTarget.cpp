@@ -1,6 +1,6 @@
 #include "playlist/TDropTarget.h"
 
-#include "ui/PathText.h"
+#include "utils/qt/PathText.h"
 
 #include <QAbstractItemView>
 #include <QDragEnterEvent>

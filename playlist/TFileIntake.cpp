@@ -2,11 +2,11 @@
 
 #include "graphics/TPictureLoader.h"
 #include "playlist/TPlaylist.h"
-#include "ui/PathText.h"
 #include "ui/TDialogs.h"
 #include "utils/FolderTree.h"
 #include "utils/MaskList.h"
 #include "utils/RegularFile.h"
+#include "utils/qt/PathText.h"
 
 #include <QApplication>
 #include <QStandardPaths>

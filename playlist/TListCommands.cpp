@@ -6,11 +6,11 @@
 #include "playlist/ListNames.h"
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
-#include "ui/PathText.h"
 #include "ui/TDialogs.h"
 #include "utils/FileRoutines.h"
 #include "utils/MaskList.h"
 #include "utils/RegularFile.h"
+#include "utils/qt/PathText.h"
 
 #include <QAction>
 #include <QMenu>

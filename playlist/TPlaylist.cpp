@@ -3,7 +3,7 @@
 #include "graphics/TPictureLoader.h"
 #include "playlist/TDocumentState.h"
 #include "playlist/TThumbnailer.h"
-#include "ui/PathText.h"
+#include "utils/qt/PathText.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 #include "playlist/TItemInfo.h"
 #include "playlist/TPlaylistModel.h"
 #include "playlist/TRowColors.h"
-#include "ui/PathText.h"
 #include "ui/TextContrast.h"
+#include "utils/qt/PathText.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 
 #include "graphics/TDecodeBudget.h"
 #include "playlist/EntryText.h"
-#include "ui/PathText.h"
+#include "utils/qt/PathText.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "playlist/TThumbnailCache.h"
 
 #include "playlist/TPlaylistModel.h"
-#include "ui/PathText.h"
 #include "utils/AtomicFile.h"
+#include "utils/qt/PathText.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a tracked C++ file differs from .clang-format; lists those files. Usage: check-format.sh [--fix]
+# Fails when a tracked C++ file differs from .clang-format (and lists those files), or when an
+# include goes up the folders' order (check-layers.sh). Usage: check-format.sh [--fix]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,3 +16,4 @@ if [ -n "$differing" ]; then
   exit 1
 fi
 echo "format: ${#files[@]} files clean"
+exec "$root/scripts/check-layers.sh"

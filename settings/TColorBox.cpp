@@ -1,8 +1,8 @@
 #include "settings/TColorBox.h"
 
 #include "settings/ColorText.h"
+#include "settings/ResolveColor.h"
 #include "ui/TDialogs.h"
-#include "wallpaper/ResolveColor.h"
 
 #include <QColor>
 #include <QIcon>

@@ -2,10 +2,10 @@
 
 #include "settings/IntervalScale.h"
 #include "settings/TColorBox.h"
-#include "ui/PathText.h"
 #include "ui/TDialogs.h"
 #include "ui/TKeyboardLink.h"
 #include "ui/TextContrast.h"
+#include "utils/qt/PathText.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -126,7 +126,7 @@ std::string TStateFile::Format(const TSessionState& state)
     line("next-change", std::to_string(state.NextChangeAt));
     // The tall monitors' order has the same keys with "tall-" before them.
     for (const auto& [prefix, order] :
-         {std::pair<std::string, const TPlayOrder::TState&>{"", state.Order}, {"tall-", state.TallOrder}})
+         {std::pair<std::string, const TPlayOrderState&>{"", state.Order}, {"tall-", state.TallOrder}})
     {
         line(prefix + "change-index", std::to_string(order.ChangeIndex));
         line(prefix + "current", std::to_string(order.Current));
@@ -182,7 +182,7 @@ TSessionState TStateFile::Parse(const std::string& text)
         else
         {
             const bool tall = key.starts_with("tall-");
-            TPlayOrder::TState& order = tall ? state.TallOrder : state.Order;
+            TPlayOrderState& order = tall ? state.TallOrder : state.Order;
             const std::string_view name = tall ? key.substr(5) : key;
             if (name == "change-index")
                 order.ChangeIndex = Number<std::int32_t>(value);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wallpaper/TPlayOrder.h"
+#include "settings/TPlayOrderState.h"
 
 #include <cstdint>
 #include <string>
@@ -19,10 +19,10 @@ struct TSessionState
     // While playing: when the running countdown ends, in milliseconds since 1970 (wall clock, so
     // that it still means something after a reboot).
     std::int64_t NextChangeAt = 0;
-    TPlayOrder::TState Order;
+    TPlayOrderState Order;
     // "Different Picture on Each Monitor", the tall monitors' order and each monitor's entry.
     bool EachMonitor = false;
-    TPlayOrder::TState TallOrder;
+    TPlayOrderState TallOrder;
     std::vector<std::int32_t> MonitorEntries;
 };
 

@@ -1,8 +1,8 @@
 #include "ui/TPicturePreview.h"
 
 #include "graphics/TPictureLoader.h"
-#include "ui/PathText.h"
 #include "utils/FitRect.h"
+#include "utils/qt/PathText.h"
 
 #include <QPainter>
 #include <QtConcurrent>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/TPlayOrderState.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -17,17 +19,7 @@ class TPlayOrder
 public:
     static constexpr std::size_t HistoryLength = 100;
 
-    // Everything that makes the position, as the state file keeps it.
-    struct TState
-    {
-        std::int32_t ChangeIndex = 0;
-        std::int32_t Current = -1; // the entry on the desktop now, -1 for none
-        bool Shuffle = false;
-        std::vector<std::int32_t> Round; // the round's whole order
-        std::size_t RoundPosition = 0;   // how many of it have been shown
-        std::vector<std::int32_t> History;
-        std::vector<std::int32_t> Forward; // last element first
-    };
+    using TState = TPlayOrderState;
 
     explicit TPlayOrder(std::uint32_t seed = std::random_device{}());
 

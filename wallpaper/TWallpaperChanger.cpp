@@ -8,12 +8,12 @@
 #include "graphics/UprightImage.h"
 #include "graphics/jpeg/Jpeg.h"
 #include "settings/FileLocations.h"
+#include "settings/ResolveColor.h"
 #include "utils/AtomicFile.h"
 #include "utils/FileRoutines.h"
 #include "utils/FitRect.h"
 #include "utils/ProcessMemory.h"
 #include "wallpaper/BitmapFile.h"
-#include "wallpaper/ResolveColor.h"
 
 #include <QCoreApplication>
 #include <QFile>

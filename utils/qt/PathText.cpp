@@ -1,4 +1,4 @@
-#include "ui/PathText.h"
+#include "utils/qt/PathText.h"
 
 #include "utils/FileRoutines.h"
 

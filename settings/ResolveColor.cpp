@@ -1,4 +1,4 @@
-#include "wallpaper/ResolveColor.h"
+#include "settings/ResolveColor.h"
 
 #include <QGuiApplication>
 #include <QPalette>
