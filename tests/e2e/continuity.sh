@@ -54,15 +54,16 @@ pressed=$(($(date +%s%N) / 1000000))
 xdotool key Return
 wait_until 10 no_popups || fail "the Control menu did not close"
 wait_until 10 shows FF0000 || fail "Play did not show the first picture: $(corners)"
-played=$(($(date +%s%N) / 1000000))
 wait_until 10 titled "[Untitled: Running*]" || fail "not running: $(xdotool getwindowname "$main")"
 exit_program
+ended=$(($(date +%s%N) / 1000000))
 echo "ok: Exit while playing an unsaved list"
 
 next_change() { sed -n 's/^next-change //p' "$state"; }
 kept=$(next_change)
-((kept >= pressed + 29900 && kept <= played + 30100)) ||
-  fail "the countdown kept at Exit ends at $kept, not 30 s after Play ($pressed to $played)"
+# The countdown runs from Play's change, which ended before Exit; it is kept to the second.
+((kept >= pressed + 29000 && kept <= ended + 30000)) ||
+  fail "the countdown kept at Exit ends at $kept, not 30 s after Play ($pressed to $ended)"
 # The clock moved on: the kept countdown ends in 10 s.
 due=$(($(date +%s%N) / 1000000 + 10000))
 sed -i "s/^next-change .*/next-change $due/" "$state"
