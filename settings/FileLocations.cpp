@@ -52,14 +52,15 @@ TFileLocations FileLocationsBeside(const std::string& iniFile)
     return files;
 }
 
-TFileLocations ChooseFileLocations(const std::string& exePath, const TUserFolders& user)
+TFileLocations ChooseFileLocations(const std::string& exePath, const TUserFolders& user, bool systemInstall)
 {
     const std::string besideIni = IniFileNameFor(exePath);
     const std::string iniName = NameOf(besideIni);
     const char separator = PathSeparator();
     const std::string userIni = user.Config.empty() ? std::string() : user.Config + separator + iniName;
-    const bool beside = user.Config.empty() || user.State.empty() || user.Cache.empty() ||
-                        (CanReplaceFile(besideIni) && (PathExists(besideIni) || !PathExists(userIni)));
+    const bool beside =
+        user.Config.empty() || user.State.empty() || user.Cache.empty() ||
+        (!systemInstall && CanReplaceFile(besideIni) && (PathExists(besideIni) || !PathExists(userIni)));
     if (beside)
         return FileLocationsBeside(besideIni);
 
@@ -77,7 +78,12 @@ TFileLocations ChooseFileLocations(const std::string& exePath, const TUserFolder
 TFileLocations FindFileLocations()
 {
     const TUserFolders user = UserFolders();
-    TFileLocations files = ChooseFileLocations(ExecutablePath(), user);
+#ifdef ORVANE_SYSTEM_INSTALL
+    constexpr bool systemInstall = true;
+#else
+    constexpr bool systemInstall = false;
+#endif
+    TFileLocations files = ChooseFileLocations(ExecutablePath(), user, systemInstall);
     if (files.PerUser)
         for (const std::string& folder : {user.Config, user.State, user.Cache})
         {

@@ -39,8 +39,11 @@ TFileLocations FileLocationsBeside(const std::string& iniFile);
 
 // The rule above for the executable at `exePath`: beside it when its settings file there can be
 // written and, while that file does not exist yet, the user's folder holds none either; in
-// `user` otherwise (or beside it after all when `user` names no folder).
-TFileLocations ChooseFileLocations(const std::string& exePath, const TUserFolders& user);
+// `user` otherwise (or beside it after all when `user` names no folder). A program installed for
+// every user (`systemInstall`, the Debian package) always keeps them in `user`: its folder is
+// the system's, even for an administrator who may write there.
+TFileLocations ChooseFileLocations(const std::string& exePath, const TUserFolders& user,
+                                   bool systemInstall = false);
 
 // The locations of the running program; the user's folders it chooses are created.
 TFileLocations FindFileLocations();

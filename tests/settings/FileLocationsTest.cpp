@@ -31,7 +31,8 @@ protected:
 } // namespace
 
 // Beside the executable while its folder takes the settings file and the user's folder does not
-// hold one already; a settings file beside it always wins; a folder it cannot write never does.
+// hold one already; a settings file beside it always wins; a folder it cannot write, or one of a
+// system install, never does.
 TEST_F(FileLocationsTest, ChoosesTheProgramFolderOrTheUsersFolders)
 {
     struct TCase
@@ -41,6 +42,7 @@ TEST_F(FileLocationsTest, ChoosesTheProgramFolderOrTheUsersFolders)
         bool IniBeside;
         bool IniOfUser;
         bool PerUser;
+        bool SystemInstall = false;
     };
     const TCase cases[] = {
         {"a fresh build or portable folder", "program", false, false, false},
@@ -49,6 +51,7 @@ TEST_F(FileLocationsTest, ChoosesTheProgramFolderOrTheUsersFolders)
         {"a folder that became writable later", "program", false, true, true},
         {"a folder that cannot be written", "missing", false, false, true},
         {"one that cannot be written, once its user settings exist", "missing", false, true, true},
+        {"a system install its administrator can write", "program", false, false, true, true},
     };
     for (const TCase& c : cases)
     {
@@ -60,7 +63,8 @@ TEST_F(FileLocationsTest, ChoosesTheProgramFolderOrTheUsersFolders)
         if (c.IniOfUser)
             WriteText(In("config", "Changer.ini"), "");
 
-        const TFileLocations files = ChooseFileLocations(In(c.ProgramFolder, "Changer.exe"), User);
+        const TFileLocations files =
+            ChooseFileLocations(In(c.ProgramFolder, "Changer.exe"), User, c.SystemInstall);
         EXPECT_EQ(files.PerUser, c.PerUser);
         if (c.PerUser)
         {
