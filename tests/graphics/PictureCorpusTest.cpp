@@ -179,7 +179,7 @@ TEST(PictureCorpus, RowDecodedFilesHaveTheToolkitReadersPixels)
         EXPECT_LE(worst, fields16 ? 7 : 1);
         ++compared;
     }
-    EXPECT_GT(compared, 200);
+    EXPECT_GT(compared, 50); // bitmaps alone on Windows, where PNG and GIF are the toolkit's
 }
 
 TEST(PictureCorpus, GoodMetafilesRender)
