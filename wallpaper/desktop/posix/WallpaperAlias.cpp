@@ -33,7 +33,7 @@ bool IsPrivateFolder(const std::string& path)
            (info.st_mode & 077) == 0;
 }
 
-// The session's runtime folder where it is private, as the desktops' specification asks; else a
+// The session's runtime folder where it is private, as the XDG base directory rules ask; else a
 // folder of ours in the temporary folder, made private. A name someone else took there is passed
 // over for the next.
 std::string PrivateFolder()
