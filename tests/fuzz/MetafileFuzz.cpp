@@ -2,21 +2,12 @@
 // picture, never a fault. ORVANE_FUZZ_METAFILE_KIND chooses the format at build time.
 #include "graphics/RenderMetafile.h"
 #include "graphics/TDecodeBudget.h"
+#include "tests/fuzz/FuzzApplication.h"
 #include "tests/fuzz/FuzzInput.h"
-
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    // Text is drawn with the toolkit's fonts, which need an application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,19 +1,11 @@
 // The thumbnail cache file: any bytes give records or none, and every record's thumbnail can be
 // drawn as a row draws it.
 #include "playlist/TThumbnailCache.h"
+#include "tests/fuzz/FuzzApplication.h"
 #include "tests/fuzz/FuzzInput.h"
-
-#include <QGuiApplication>
 
 #include <cstdio>
 #include <string>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

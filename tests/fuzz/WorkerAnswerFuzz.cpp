@@ -2,18 +2,10 @@
 // picture has taken over can send any bytes, which give a record or an error and are never read
 // past their end.
 #include "playlist/ThumbnailWorker.h"
-
-#include <QGuiApplication>
+#include "tests/fuzz/FuzzApplication.h"
 
 #include <stdexcept>
 #include <string>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication application(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
