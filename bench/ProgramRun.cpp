@@ -70,17 +70,36 @@ int RunChange(const char* picture, int width, int height)
     return 0;
 }
 
+// The program's main window shown over a fresh program folder, offscreen unless a display is set.
+struct TShownProgram
+{
+    static int& Offscreen(int& argc)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+
+    TShownProgram(int& argc, char** argv)
+        : App(Offscreen(argc), argv),
+          Form(Dialogs, FileLocationsBeside(Folder.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString()))
+    {
+        Form.show();
+        QCoreApplication::processEvents();
+    }
+
+    QApplication App;
+    QTemporaryDir Folder;
+    TScriptedDialogs Dialogs;
+    TMainForm Form;
+};
+
 int RunProgram(int argc, char** argv, const char* list, int changes)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    TScriptedDialogs dialogs;
-    TMainForm form(dialogs,
-                   FileLocationsBeside(folder.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString()));
-    form.show();
-    QCoreApplication::processEvents();
+    TShownProgram program(argc, argv);
+    QTemporaryDir& folder = program.Folder;
+    TScriptedDialogs& dialogs = program.Dialogs;
+    TMainForm& form = program.Form;
     Mark("started");
     dialogs.OpenFileAnswers.push_back(QString::fromLocal8Bit(list));
     Child<QAction>(form, "aOpenFromFile")->trigger();
@@ -120,15 +139,9 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
 
 int RunStop(int argc, char** argv, const char* list, int after)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    TScriptedDialogs dialogs;
-    TMainForm form(dialogs,
-                   FileLocationsBeside(folder.filePath(u"OrvaneWallpaperChanger.ini"_s).toStdString()));
-    form.show();
-    QCoreApplication::processEvents();
+    TShownProgram program(argc, argv);
+    TScriptedDialogs& dialogs = program.Dialogs;
+    TMainForm& form = program.Form;
     // The UI thread's heartbeat: a timer due every millisecond, and the longest wait between two.
     QElapsedTimer clock;
     clock.start();
