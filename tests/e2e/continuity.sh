@@ -61,8 +61,9 @@ echo "ok: Exit while playing an unsaved list"
 
 next_change() { sed -n 's/^next-change //p' "$state"; }
 kept=$(next_change)
-# The countdown runs from Play's change, which ended before Exit; it is kept to the second.
-((kept >= pressed + 29000 && kept <= ended + 30000)) ||
+# The countdown runs from Play's change, which ended before Exit; it is kept to the second, so its
+# end may stand up to a second past the exact one.
+((kept >= pressed + 29000 && kept <= ended + 31000)) ||
   fail "the countdown kept at Exit ends at $kept, not 30 s after Play ($pressed to $ended)"
 # The clock moved on: the kept countdown ends in 10 s.
 due=$(($(date +%s%N) / 1000000 + 10000))
