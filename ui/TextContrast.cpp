@@ -22,7 +22,10 @@ QColor Mix(const QColor& from, const QColor& to, double t)
 double RelativeLuminance(const QColor& color)
 {
     const QColor rgb = color.toRgb();
-    return 0.2126 * Linear(rgb.redF()) + 0.7152 * Linear(rgb.greenF()) + 0.0722 * Linear(rgb.blueF());
+    // The channels come as float; the sum is taken in double.
+    return 0.2126 * Linear(static_cast<double>(rgb.redF())) +
+           0.7152 * Linear(static_cast<double>(rgb.greenF())) +
+           0.0722 * Linear(static_cast<double>(rgb.blueF()));
 }
 
 double ContrastRatio(const QColor& a, const QColor& b)
