@@ -5,8 +5,7 @@
 #include "graphics/TPictureLoader.h"
 #include "playlist/ThumbnailWorker.h"
 #include "utils/ProcessMemory.h"
-#include "utils/TMessageReader.h"
-#include "utils/TWorkerPool.h"
+#include "utils/TWorkerService.h"
 #include "wallpaper/WallpaperWorker.h"
 
 #include <QGuiApplication>
@@ -15,18 +14,6 @@
 #include <memory>
 
 namespace {
-
-std::string RequestPath(const TWorkerPool::TMessage& request)
-{
-    try
-    {
-        return TMessageReader(request.Bytes).GetString(); // every request starts with its picture
-    }
-    catch (const std::exception&)
-    {
-        return {};
-    }
-}
 
 bool NeedsFonts(const std::string& path)
 {
@@ -60,10 +47,12 @@ int RunDecodeWorker(const std::function<void(const std::string& path)>& beforeDe
     TBudgetBroker budget;
     TDecodeBudget::Shared().SetBroker(&budget);
     std::unique_ptr<QGuiApplication> app;
-    return TWorkerPool::Serve([&beforeDecode, &app](const TWorkerPool::TMessage& request) {
+    // Every kind of work the program sends its workers.
+    const TWorkerService services[] = {ThumbnailService(), PreviewService(), WallpaperService()};
+    return TWorkerService::ServeAll(services, [&beforeDecode, &app](const std::string& path) {
         // Pictures that draw text (metafiles, vector formats) need the toolkit's fonts, which need
         // its application object: made for the first of them only, as it costs a worker 15 MB.
-        if (!app && NeedsFonts(RequestPath(request)))
+        if (!app && NeedsFonts(path))
         {
             qputenv("QT_QPA_PLATFORM", "offscreen"); // a worker shows no window
             static int argc = 1;
@@ -71,15 +60,7 @@ int RunDecodeWorker(const std::function<void(const std::string& path)>& beforeDe
             static char* argv[] = {name, nullptr};
             app = std::make_unique<QGuiApplication>(argc, argv);
         }
-        TWorkerPool::TMessage answer;
-        if (IsThumbnailRequest(request))
-            answer = ServeThumbnail(request, beforeDecode);
-        else if (IsPreviewRequest(request))
-            answer = ServePreview(request, beforeDecode);
-        else if (IsWallpaperRequest(request))
-            answer = ServeWallpaper(request, beforeDecode);
-        // What the decode freed goes back now: an idle worker keeps little.
-        ReleaseFreedMemory();
-        return answer;
+        if (beforeDecode)
+            beforeDecode(path);
     });
 }

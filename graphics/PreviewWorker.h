@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/TPicture.h"
-#include "utils/TWorkerPool.h"
+#include "utils/TWorkerService.h"
 
 #include <QSize>
 
@@ -23,8 +23,5 @@ TPicture DecodePreview(const std::string& path, QSize pane, double dpi);
 // "The picture could not be decoded: the decoder stopped".
 TPreviewDecode WorkerPreview(TWorkerPool& pool);
 
-// The worker's side: whether `request` asks for a preview, and its answer. `beforeDecode` sees
-// the picture's path once the CPU-time limit is set (tests make a decoder fault there).
-bool IsPreviewRequest(const TWorkerPool::TMessage& request);
-TWorkerPool::TMessage ServePreview(const TWorkerPool::TMessage& request,
-                                   const std::function<void(const std::string& path)>& beforeDecode);
+// The worker's side, for the workers' table of services.
+const TWorkerService& PreviewService();

@@ -1,84 +1,21 @@
 #include "playlist/ThumbnailWorker.h"
 
+#include "graphics/DecoderCall.h"
 #include "graphics/ImageMessage.h"
-#include "graphics/TBudgetBroker.h"
-#include "utils/TMessageReader.h"
 #include "utils/TMessageWriter.h"
-
-#include <QCoreApplication>
 
 #include <stdexcept>
 
 namespace {
 
-constexpr char RequestType = 'T', AnswerType = 't';
 // A thumbnail is ThumbSize logical pixels at the screen's ratio: no answer holds a larger one.
 constexpr int MaxThumbnailSide = 4096;
 
-struct TThumbnailRequest
+TWorkerService::TPayload Serve(const std::string& path, TMessageReader& details)
 {
-    std::string Path;
-    double Dpi = 96, Ratio = 1;
-    int CpuSeconds = ThumbnailCpuSeconds;
-};
-
-TThumbnailRequest ReadRequest(const std::string& bytes)
-{
-    TMessageReader reader(bytes);
-    TThumbnailRequest request;
-    request.Path = reader.GetString();
-    request.Dpi = reader.Get<double>();
-    request.Ratio = reader.Get<double>();
-    request.CpuSeconds = reader.Get<std::int32_t>();
-    return request;
-}
-
-} // namespace
-
-TPlaylist::TReader WorkerReader(TWorkerPool& pool, int cpuSeconds)
-{
-    TPlaylist::TReader reader;
-    reader.Read = [&pool, cpuSeconds](const std::string& path, double dpi, double ratio) -> TIntakeResult {
-        TMessageWriter request;
-        request.PutString(path).Put<double>(dpi).Put<double>(ratio).Put<std::int32_t>(cpuSeconds);
-        try
-        {
-            // The worker's decode holds its cost from the program's budget, as one here would.
-            TBudgetBroker budget;
-            return ReadThumbnailAnswer(
-                pool.Run({RequestType, request.Bytes(), -1}, AnswerType,
-                         [&budget](const TWorkerPool::TMessage& asked) { return budget.Answer(asked); })
-                    .Bytes);
-        }
-        catch (const TWorkerPool::TStopped&)
-        {
-            return {std::nullopt, false,
-                    QCoreApplication::translate("TPlaylist",
-                                                "The picture could not be decoded: the decoder stopped")
-                        .toStdString()};
-        }
-        catch (const std::exception& error)
-        {
-            return {std::nullopt, false, error.what()};
-        }
-    };
-    reader.Abandon = [&pool] { pool.AbandonRunning(); };
-    return reader;
-}
-
-bool IsThumbnailRequest(const TWorkerPool::TMessage& request)
-{
-    return request.Type == RequestType;
-}
-
-TWorkerPool::TMessage ServeThumbnail(const TWorkerPool::TMessage& message,
-                                     const std::function<void(const std::string& path)>& beforeDecode)
-{
-    const TThumbnailRequest request = ReadRequest(message.Bytes);
-    TWorkerPool::LimitCpuTime(request.CpuSeconds);
-    if (beforeDecode)
-        beforeDecode(request.Path);
-    const TIntakeResult result = TPlaylist::ReadInProcess(request.Path, request.Dpi, request.Ratio);
+    const auto dpi = details.Get<double>();
+    const auto ratio = details.Get<double>();
+    const TIntakeResult result = TPlaylist::ReadInProcess(path, dpi, ratio);
     TMessageWriter answer;
     answer.Put<std::uint8_t>(result.Info ? 1 : 0).PutString(result.Error);
     if (result.Info)
@@ -91,7 +28,35 @@ TWorkerPool::TMessage ServeThumbnail(const TWorkerPool::TMessage& message,
             .Put<std::int32_t>(info.ThumbnailAt.y());
         PutImage(answer, info.Thumbnail);
     }
-    return {AnswerType, answer.Bytes(), -1};
+    return {answer.Bytes()};
+}
+
+} // namespace
+
+TPlaylist::TReader WorkerReader(TWorkerPool& pool, int cpuSeconds)
+{
+    TPlaylist::TReader reader;
+    reader.Read = [&pool, cpuSeconds](const std::string& path, double dpi, double ratio) -> TIntakeResult {
+        TMessageWriter details;
+        details.Put<double>(dpi).Put<double>(ratio);
+        try
+        {
+            return ReadThumbnailAnswer(
+                CallDecoder(pool, ThumbnailService(), path, cpuSeconds, details.Bytes()).Bytes);
+        }
+        catch (const std::exception& error)
+        {
+            return {std::nullopt, false, error.what()};
+        }
+    };
+    reader.Abandon = [&pool] { pool.AbandonRunning(); };
+    return reader;
+}
+
+const TWorkerService& ThumbnailService()
+{
+    static const TWorkerService service('T', 't', Serve);
+    return service;
 }
 
 TIntakeResult ReadThumbnailAnswer(const std::string& bytes)

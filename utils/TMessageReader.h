@@ -29,6 +29,8 @@ public:
         return std::string(Take(static_cast<std::size_t>(size)), static_cast<std::size_t>(size));
     }
     const char* GetBytes(std::size_t size) { return Take(size); }
+    // The bytes not read yet.
+    std::string_view Rest() const { return FBytes; }
     // Whether every byte was read.
     bool AtEnd() const { return FBytes.empty(); }
 

@@ -1,12 +1,10 @@
 #include "wallpaper/WallpaperWorker.h"
 
+#include "graphics/DecoderCall.h"
 #include "graphics/LoadWallpaperPicture.h"
-#include "graphics/TBudgetBroker.h"
 #include "utils/TMessageReader.h"
 #include "utils/TMessageWriter.h"
 #include "utils/TSharedMemory.h"
-
-#include <QCoreApplication>
 
 #include <cstring>
 #include <memory>
@@ -14,24 +12,20 @@
 
 namespace {
 
-constexpr char RequestType = 'W', AnswerType = 'w';
 // More than any desktop's bitmap: an answer of more is not believed.
 constexpr int MaxSide = 1 << 15;
 
 struct TWallpaperRequest
 {
-    std::string Path;
     std::vector<TMonitor> Monitors;
     QRgb Background = 0;
     TFit Fit = TFit::Proportional;
-    int CpuSeconds = WallpaperCpuSeconds;
 };
 
-std::string WriteRequest(const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit,
-                         int cpuSeconds)
+std::string WriteRequest(const TMonitorLayout& layout, QColor background, TFit fit)
 {
     TMessageWriter writer;
-    writer.PutString(path).Put<std::uint32_t>(static_cast<std::uint32_t>(layout.Monitors().size()));
+    writer.Put<std::uint32_t>(static_cast<std::uint32_t>(layout.Monitors().size()));
     for (const TMonitor& monitor : layout.Monitors())
         writer.PutString(monitor.Name)
             .Put<std::int32_t>(monitor.Rect.Left)
@@ -39,17 +33,13 @@ std::string WriteRequest(const std::string& path, const TMonitorLayout& layout, 
             .Put<std::int32_t>(monitor.Rect.Right)
             .Put<std::int32_t>(monitor.Rect.Bottom)
             .Put<std::uint8_t>(monitor.Primary ? 1 : 0);
-    writer.Put<std::uint32_t>(background.rgba())
-        .Put<std::uint8_t>(static_cast<std::uint8_t>(fit))
-        .Put<std::int32_t>(cpuSeconds);
+    writer.Put<std::uint32_t>(background.rgba()).Put<std::uint8_t>(static_cast<std::uint8_t>(fit));
     return writer.Bytes();
 }
 
-TWallpaperRequest ReadRequest(const std::string& bytes)
+TWallpaperRequest ReadRequest(TMessageReader& reader)
 {
-    TMessageReader reader(bytes);
     TWallpaperRequest request;
-    request.Path = reader.GetString();
     const auto count = reader.Get<std::uint32_t>();
     for (std::uint32_t k = 0; k < count; ++k)
     {
@@ -67,18 +57,30 @@ TWallpaperRequest ReadRequest(const std::string& bytes)
     if (fit > static_cast<std::uint8_t>(TFit::Zoom))
         throw std::runtime_error("A change's request is not whole");
     request.Fit = static_cast<TFit>(fit);
-    request.CpuSeconds = reader.Get<std::int32_t>();
     return request;
 }
 
+TWorkerService::TPayload Serve(const std::string& path, TMessageReader& details)
+{
+    const TWallpaperRequest request = ReadRequest(details);
+    const QImage bitmap = ComposeInProcess(path, TMonitorLayout(request.Monitors),
+                                           QColor::fromRgba(request.Background), request.Fit)
+                              .convertToFormat(QImage::Format_RGB32);
+    const auto stride = static_cast<std::size_t>(bitmap.bytesPerLine());
+    TSharedMemory memory = TSharedMemory::Create(stride * static_cast<std::size_t>(bitmap.height()));
+    std::memcpy(memory.Data(), bitmap.constBits(), memory.Size());
+    TMessageWriter answer;
+    answer.Put<std::int32_t>(bitmap.width())
+        .Put<std::int32_t>(bitmap.height())
+        .Put<std::int64_t>(static_cast<std::int64_t>(stride));
+    // Sent with the answer and closed then; the worker's own mapping goes with `memory`.
+    return {answer.Bytes(), memory.TakeHandle()};
+}
+
 // The bitmap in the answer's shared memory, kept mapped as long as the image lives.
-QImage ReadAnswer(TWorkerPool::TMessage& answer)
+QImage ReadAnswer(TWorkerService::TPayload& answer)
 {
     TMessageReader reader(answer.Bytes);
-    const auto ok = reader.Get<std::uint8_t>();
-    const std::string error = reader.GetString();
-    if (ok == 0)
-        throw std::runtime_error(error);
     const auto width = reader.Get<std::int32_t>(), height = reader.Get<std::int32_t>();
     const auto stride = reader.Get<std::int64_t>();
     if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide ||
@@ -107,21 +109,8 @@ TWallpaperChanger::TDirectComposer WorkerComposer(TWorkerPool& pool, int cpuSeco
 {
     return [&pool, cpuSeconds](const std::string& path, const TMonitorLayout& layout, QColor background,
                                TFit fit) {
-        TWorkerPool::TMessage answer;
-        try
-        {
-            TBudgetBroker budget;
-            answer = pool.Run({RequestType, WriteRequest(path, layout, background, fit, cpuSeconds), -1},
-                              AnswerType,
-                              [&budget](const TWorkerPool::TMessage& asked) { return budget.Answer(asked); });
-        }
-        catch (const TWorkerPool::TStopped&)
-        {
-            throw std::runtime_error(
-                QCoreApplication::translate("TWallpaperChanger",
-                                            "The picture could not be decoded: the decoder stopped")
-                    .toStdString());
-        }
+        TWorkerService::TPayload answer =
+            CallDecoder(pool, WallpaperService(), path, cpuSeconds, WriteRequest(layout, background, fit));
         try
         {
             return ReadAnswer(answer);
@@ -134,38 +123,8 @@ TWallpaperChanger::TDirectComposer WorkerComposer(TWorkerPool& pool, int cpuSeco
     };
 }
 
-bool IsWallpaperRequest(const TWorkerPool::TMessage& request)
+const TWorkerService& WallpaperService()
 {
-    return request.Type == RequestType;
-}
-
-TWorkerPool::TMessage ServeWallpaper(const TWorkerPool::TMessage& message,
-                                     const std::function<void(const std::string& path)>& beforeDecode)
-{
-    TMessageWriter answer;
-    try
-    {
-        const TWallpaperRequest request = ReadRequest(message.Bytes);
-        TWorkerPool::LimitCpuTime(request.CpuSeconds);
-        if (beforeDecode)
-            beforeDecode(request.Path);
-        const QImage bitmap = ComposeInProcess(request.Path, TMonitorLayout(request.Monitors),
-                                               QColor::fromRgba(request.Background), request.Fit)
-                                  .convertToFormat(QImage::Format_RGB32);
-        const auto stride = static_cast<std::size_t>(bitmap.bytesPerLine());
-        TSharedMemory memory = TSharedMemory::Create(stride * static_cast<std::size_t>(bitmap.height()));
-        std::memcpy(memory.Data(), bitmap.constBits(), memory.Size());
-        answer.Put<std::uint8_t>(1)
-            .PutString({})
-            .Put<std::int32_t>(bitmap.width())
-            .Put<std::int32_t>(bitmap.height())
-            .Put<std::int64_t>(static_cast<std::int64_t>(stride));
-        // Sent with the answer and closed then; the worker's own mapping goes with `memory`.
-        return {AnswerType, answer.Bytes(), memory.TakeHandle()};
-    }
-    catch (const std::exception& error)
-    {
-        answer.Put<std::uint8_t>(0).PutString(error.what());
-        return {AnswerType, answer.Bytes(), -1};
-    }
+    static const TWorkerService service('W', 'w', Serve);
+    return service;
 }

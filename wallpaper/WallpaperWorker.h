@@ -1,9 +1,8 @@
 #pragma once
 
-#include "utils/TWorkerPool.h"
+#include "utils/TWorkerService.h"
 #include "wallpaper/TWallpaperChanger.h"
 
-#include <functional>
 #include <string>
 
 // A wallpaper's bitmap composed in a worker process: the picture is decoded and drawn there,
@@ -16,11 +15,8 @@ constexpr int WallpaperCpuSeconds = 120;
 // `pool`. A worker that stops raises "The picture could not be decoded: the decoder stopped".
 TWallpaperChanger::TDirectComposer WorkerComposer(TWorkerPool& pool, int cpuSeconds = WallpaperCpuSeconds);
 
-// The worker's side: whether `request` asks for a wallpaper's bitmap, and its answer.
-bool IsWallpaperRequest(const TWorkerPool::TMessage& request);
-// `beforeDecode` sees the picture's path once the CPU-time limit is set (tests make a fault there).
-TWorkerPool::TMessage ServeWallpaper(const TWorkerPool::TMessage& request,
-                                     const std::function<void(const std::string& path)>& beforeDecode);
+// The worker's side, for the workers' table of services.
+const TWorkerService& WallpaperService();
 
 // The bitmap of one picture for `layout`, composed in this process as the change does.
 QImage ComposeInProcess(const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit);

@@ -535,9 +535,6 @@
         <source>The metafile draws far outside its frame</source>
         <translation>Die Metadatei zeichnet weit außerhalb ihres Rahmens</translation>
     </message>
-</context>
-<context>
-    <name>TPicturePreview</name>
     <message>
         <source>The picture could not be decoded: the decoder stopped</source>
         <translation>Das Bild ließ sich nicht dekodieren: Der Decoder brach ab</translation>
@@ -559,10 +556,6 @@
     <message>
         <source>Invalid Image: <byte value="xd"/>%1</source>
         <translation>Ungültiges Bild: </translation>
-    </message>
-    <message>
-        <source>The picture could not be decoded: the decoder stopped</source>
-        <translation>Das Bild ließ sich nicht dekodieren: Der Decoder brach ab</translation>
     </message>
 </context>
 <context>
@@ -770,10 +763,6 @@
     <message>
         <source>Not enough memory for the wallpaper bitmap.</source>
         <translation>Nicht genug Speicher für die Bitmap des Hintergrundbildes.</translation>
-    </message>
-    <message>
-        <source>The picture could not be decoded: the decoder stopped</source>
-        <translation>Das Bild ließ sich nicht dekodieren: Der Decoder brach ab</translation>
     </message>
 </context>
 </TS>
