@@ -1,19 +1,14 @@
 #include "graphics/TMetafileDrawing.h"
 
-#include "utils/TThreadCpuClock.h"
+#include "utils/TCpuTimeLimit.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cctype>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -55,58 +50,6 @@ bool ValueHasAbsurdNumber(const char* begin, const char* end)
         --p;
     }
     return false;
-}
-
-// How often a drawing's CPU time is looked at.
-constexpr std::chrono::milliseconds CheckEvery{10};
-
-struct TJob
-{
-    std::optional<TThreadCpuClock> Clock; // the drawing thread's, once it runs
-    QByteArray Svg;
-    QSize Target;
-    TDecodeBudget::TReservation Held;
-    QImage Image;
-    std::string Error;
-    bool Done = false;
-    std::mutex Lock;
-    std::condition_variable Finished;
-};
-
-void Render(TJob& job)
-{
-    {
-        const std::lock_guard lock(job.Lock);
-        job.Clock = TThreadCpuClock::OfThisThread();
-    }
-    QImage image;
-    std::string error;
-    {
-        QSvgRenderer renderer(job.Svg);
-        if (!renderer.isValid())
-            error = "The metafile's drawing could not be read";
-        else
-        {
-            image = QImage(job.Target, QImage::Format_ARGB32_Premultiplied);
-            if (image.isNull())
-                error = "Not enough memory to draw the metafile";
-            else
-            {
-                image.fill(Qt::transparent);
-                QPainter painter(&image);
-                painter.setRenderHint(QPainter::Antialiasing);
-                const QRectF frame(QPointF(0, 0), QSizeF(job.Target));
-                painter.setClipRect(frame);
-                renderer.render(&painter, frame);
-            }
-        }
-    }
-    const std::lock_guard lock(job.Lock);
-    job.Image = std::move(image);
-    job.Error = std::move(error);
-    job.Done = true;
-    job.Held.Release();
-    job.Finished.notify_all();
 }
 
 } // namespace
@@ -155,21 +98,24 @@ bool TMetafileDrawing::HasAbsurdCoordinates(const QByteArray& svg)
     return false;
 }
 
-QImage TMetafileDrawing::Draw(const QByteArray& svg, QSize target, TDecodeBudget::TReservation held,
+// `held` is the drawing's share of the budget, given back when it returns.
+QImage TMetafileDrawing::Draw(const QByteArray& svg, QSize target,
+                              [[maybe_unused]] TDecodeBudget::TReservation held,
                               std::chrono::milliseconds limit)
 {
-    auto job = std::make_shared<TJob>();
-    job->Svg = svg;
-    job->Target = target;
-    job->Held = std::move(held);
-    std::thread([job] { Render(*job); }).detach();
-    std::unique_lock lock(job->Lock);
-    // The drawing's own CPU time decides, looked at now and then: a machine busy with other work
-    // makes a good drawing slower, not more costly. Its clock is read only while it runs.
-    while (!job->Finished.wait_for(lock, CheckEvery, [&] { return job->Done; }))
-        if (job->Clock && job->Clock->Used() > limit)
-            throw std::runtime_error("The metafile takes too long to draw");
-    if (!job->Error.empty())
-        throw std::runtime_error(job->Error);
-    return std::move(job->Image);
+    const TCpuTimeLimit bound(limit);
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        throw std::runtime_error("The metafile's drawing could not be read");
+    QImage image(target, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw std::runtime_error("Not enough memory to draw the metafile");
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(QPointF(0, 0), QSizeF(target));
+    painter.setClipRect(frame);
+    renderer.render(&painter, frame);
+    painter.end();
+    return image;
 }

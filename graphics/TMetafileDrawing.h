@@ -9,17 +9,17 @@
 #include <chrono>
 
 // Draws an SVG drawing (a translated metafile's, or an SVG file) onto a transparent picture of the
-// target size, within bounds: the drawing is clipped to the picture, and a drawing that uses more
-// CPU time than the limit is given up with an error (it finishes on its own thread, still holding
-// its budget, and its result is dropped). The limit is of the drawing's own CPU time, so a busy
-// machine never refuses a good file. A translation's absurd coordinates are refused by its caller
-// before drawing (HasAbsurdCoordinates).
+// target size, within bounds: the drawing is clipped to the picture, and in a decoder worker a
+// drawing that uses more CPU time than the limit ends the worker (TCpuTimeLimit), so its picture
+// is refused as the decoder stopped. The limit is of CPU time, so a busy machine never refuses a
+// good file. A translation's absurd coordinates are refused by its caller before drawing
+// (HasAbsurdCoordinates).
 class TMetafileDrawing
 {
 public:
     // Any coordinate beyond this, in the drawing's own units, is no drawing.
     static constexpr double MaxCoordinate = 1e7;
-    // Of the drawing thread's CPU time.
+    // Of the worker's CPU time while it draws.
     static constexpr std::chrono::milliseconds DefaultLimit{1500};
 
     static bool HasAbsurdCoordinates(const QByteArray& svg);

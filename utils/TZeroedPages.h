@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 // A large buffer straight from the system, which hands it out zero-filled: memory that must
@@ -33,20 +31,6 @@ public:
 
     std::uint8_t* Data() const { return FData; }
     std::size_t Size() const { return FSize; }
-
-    // Gives the pages back on a thread of their own, at once where none can start: unmapping
-    // tens of megabytes takes milliseconds that the caller need not wait for.
-    static void ReleaseInBackground(TZeroedPages pages)
-    {
-        try
-        {
-            std::thread([released = std::move(pages)] {}).detach();
-        }
-        catch (const std::system_error&)
-        {
-            // The pages went back with the lambda that could not run.
-        }
-    }
 
 private:
     void Free();

@@ -19,12 +19,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <future>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -550,14 +550,22 @@ void TWallpaperChanger::ChangeWallpaper(const std::vector<std::string>& paths)
 
     // Saving and the applier's upload only read the bitmap, so they run side by side; the
     // save's error comes first and nothing is shown before every file is complete.
-    auto saved = std::async(std::launch::async, [&] {
-        for (const auto& file : files)
+    std::exception_ptr saveError;
+    QFuture<void> saved = QtConcurrent::run([&] {
+        try
         {
-            // Straight from the bitmap's rows; the file is made anew at every change, so it
-            // need not wait for the disk.
-            const TBitmapView view = ViewOf(bitmap, file.Area);
-            const std::string header = BitmapFileHeader(view);
-            WriteFileAtomically(file.Path, BitmapFileParts(header, view), false);
+            for (const auto& file : files)
+            {
+                // Straight from the bitmap's rows; the file is made anew at every change, so it
+                // need not wait for the disk.
+                const TBitmapView view = ViewOf(bitmap, file.Area);
+                const std::string header = BitmapFileHeader(view);
+                WriteFileAtomically(file.Path, BitmapFileParts(header, view), false);
+            }
+        }
+        catch (...)
+        {
+            saveError = std::current_exception();
         }
     });
     if (applier)
@@ -571,7 +579,9 @@ void TWallpaperChanger::ChangeWallpaper(const std::vector<std::string>& paths)
             applierError = std::current_exception();
         }
     }
-    saved.get();
+    saved.waitForFinished();
+    if (saveError)
+        std::rethrow_exception(saveError);
     if (applierError)
         std::rethrow_exception(applierError);
     applier->Apply(wallpaper);

@@ -1,8 +1,11 @@
 #include "graphics/jpeg/TJpegSharedCoefficients.h"
 
+#include <QThreadPool>
+
 #include <jerror.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
@@ -28,6 +31,16 @@ TJpegSharedCoefficients::TJpegSharedCoefficients(TPlan plan) : FGroups(plan.size
         FGroups[g].After = std::move(plan[g]);
     }
     FArrays.reserve(MAX_COMPONENTS); // handed out by address
+}
+
+TJpegSharedCoefficients::~TJpegSharedCoefficients()
+{
+    // Unmapping tens of megabytes takes milliseconds the decode need not wait for: a job of the
+    // shared pool, which the process joins at its end.
+    if (FPages.Data() == nullptr)
+        return;
+    auto pages = std::make_shared<TZeroedPages>(std::move(FPages));
+    QThreadPool::globalInstance()->start([pages] { *pages = TZeroedPages(); });
 }
 
 void TJpegSharedCoefficients::Attach(jpeg_decompress_struct& info, std::size_t group)

@@ -52,10 +52,7 @@ public:
 
     explicit TJpegSharedCoefficients(TPlan plan);
     // The arrays go back to the system in the background.
-    ~TJpegSharedCoefficients()
-    {
-        TZeroedPages::ReleaseInBackground(std::move(FPages));
-    }
+    ~TJpegSharedCoefficients();
     TJpegSharedCoefficients(const TJpegSharedCoefficients&) = delete;
     TJpegSharedCoefficients& operator=(const TJpegSharedCoefficients&) = delete;
 

@@ -1,36 +1,69 @@
 #include "graphics/TMetafileDrawing.h"
+#include "graphics/PreviewWorker.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <stdexcept>
 
-// A drawing past its limit of CPU time is given up with an error; it finishes on its own and
-// gives its budget back then.
-TEST(MetafileDrawing, SlowDrawingIsGivenUpAndItsBudgetComesBack)
+namespace {
+
+// The CPU time of this process's ended and reaped workers.
+double ChildrenCpuSeconds()
 {
-    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\">";
-    for (int i = 0; i < 300; ++i)
-        svg += "<circle cx=\"500\" cy=\"500\" r=\"" + QByteArray::number(10 + i % 480) +
-               "\" fill=\"none\" stroke=\"#123456\" stroke-width=\"7\" stroke-dasharray=\"1,1\"/>";
+    rusage used{};
+    ::getrusage(RUSAGE_CHILDREN, &used);
+    return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+           static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
+QString SaveSvg(const QTemporaryDir& folder, const char* name, int circles)
+{
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">";
+    for (int i = 0; i < circles; ++i)
+        svg += "<circle cx=\"100\" cy=\"100\" r=\"" + QByteArray::number(10 + i % 90) +
+               "\" fill=\"none\" stroke=\"#123456\" stroke-width=\"7\" stroke-dasharray=\"0.1,0.1\"/>";
     svg += "</svg>";
-    TDecodeBudget budget(1 << 30);
+    QFile file(folder.filePath(QLatin1String(name)));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(svg) == svg.size());
+    return file.fileName();
+}
+
+} // namespace
+
+// A drawing past its limit of CPU time ends its worker, well before the request's own limit
+// would, and leaves nothing running; the next drawing gets a fresh worker.
+TEST(MetafileDrawing, SlowDrawingEndsItsWorkerByItsOwnLimit)
+{
+    if (!TWorkerPool::Supported())
+        GTEST_SKIP() << "no decoder workers here";
+    QTemporaryDir folder;
+    // Tens of CPU seconds of tiny dashes, where the drawing's limit allows two.
+    const QString slow = SaveSvg(folder, "slow.svg", 30000);
+    const QString good = SaveSvg(folder, "good.svg", 1);
+    TWorkerPool pool;
+    const TPreviewDecode decode = WorkerPreview(pool);
+    const double before = ChildrenCpuSeconds();
     try
     {
-        TMetafileDrawing::Draw(svg, QSize(1000, 1000), budget.Reserve(1000), std::chrono::milliseconds(1));
-        ADD_FAILURE() << "drawn within a millisecond";
+        (void)decode(slow.toStdString(), QSize(200, 200), 96);
+        ADD_FAILURE() << "the slow drawing was drawn";
     }
     catch (const std::runtime_error& e)
     {
-        EXPECT_STREQ(e.what(), "The metafile takes too long to draw");
+        EXPECT_STREQ(e.what(), "The picture could not be decoded: the decoder stopped");
     }
-    const QDeadlineTimer deadline(60000);
-    while (budget.InUse() != 0 && !deadline.hasExpired())
-        QThread::msleep(20);
-    EXPECT_EQ(budget.InUse(), 0);
+    EXPECT_TRUE(pool.Running().empty());
+    EXPECT_LT(ChildrenCpuSeconds() - before, PreviewCpuSeconds / 2.0);
+    EXPECT_EQ(decode(good.toStdString(), QSize(200, 200), 96).Size, QSize(200, 200));
+}
 
-    // Coordinates no drawing has are refused before anything is drawn.
+// Coordinates no drawing has are refused before anything is drawn.
+TEST(MetafileDrawing, AbsurdCoordinatesAreFound)
+{
     EXPECT_TRUE(TMetafileDrawing::HasAbsurdCoordinates(
         "<svg id=\"12345678901\"><ellipse cx=\"0\" rx=\"934721947.0000\"/></svg>"));
     EXPECT_TRUE(TMetafileDrawing::HasAbsurdCoordinates("<svg><path d=\"M 0 0 L 2e9 5\"/></svg>"));
