@@ -50,6 +50,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -470,7 +471,7 @@ void TMainForm::FormCreate()
     // Untrusted pictures are decoded in worker processes, so that a decoder's fault ends one file.
     if (TWorkerPool::Supported())
     {
-        FDecoders = std::make_unique<TWorkerPool>();
+        FDecoders = std::make_shared<TWorkerPool>();
         FPlaylist = std::make_unique<TPlaylist>(FDocument, WorkerReader(*FDecoders));
     }
     else
@@ -484,9 +485,9 @@ void TMainForm::FormCreate()
     connect(&intake, &TImageIntake::Started, this, [this] { HoldListCommands(true); });
     connect(&intake, &TImageIntake::Ended, this, [this] {
         HoldListCommands(false);
-        // Workers are kept only while there is work.
+        // Workers are kept only while there is work; waiting for them to end is a pool's job.
         if (FDecoders)
-            FDecoders->EndIdle();
+            QThreadPool::globalInstance()->start([decoders = FDecoders] { decoders->EndIdle(); });
     });
     // The entries of the last run that the thumbnail cache lacked, read again after the start.
     connect(&intake, &TImageIntake::EntryReady, this,
@@ -551,6 +552,12 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormDestroy()
 {
+    // Nothing at the end waits for a decoder: the jobs of the intake and of a change still
+    // running fail at once, and the pools they run on are joined on their way out.
+    if (FDecoders)
+        FDecoders->EndAll();
+    if (FChangeDecoder)
+        FChangeDecoder->EndAll();
     // The playlist and its model go before the list view, a child destroyed after them: detach
     // what FormCreate attached to it. The drop target and the delegate end with the view.
     lbItems->removeEventFilter(this);

@@ -257,7 +257,7 @@ private:
     TDocumentState FDocument;
     // The processes that decode pictures for the intake (none where the platform has none);
     // before the playlist, whose intake may still be ending them when it goes.
-    std::unique_ptr<TWorkerPool> FDecoders;
+    std::shared_ptr<TWorkerPool> FDecoders;
     // The change's worker, shared with the change that may still run on its thread at the end.
     std::shared_ptr<TWorkerPool> FChangeDecoder;
     std::unique_ptr<TPlaylist> FPlaylist;

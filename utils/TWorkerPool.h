@@ -57,6 +57,9 @@ public:
     void AbandonRunning();
     // Ends the idle workers.
     void EndIdle();
+    // Ends every worker, busy or idle, and takes no more work: later Run calls raise TStopped.
+    // For the program's end, so that no job waits for a worker.
+    void EndAll();
     // Process ids of the workers busy now.
     std::vector<int> Running() const;
 
@@ -79,4 +82,5 @@ private:
     mutable std::mutex FLock;
     std::vector<std::unique_ptr<TWorker>> FIdle;
     std::vector<TWorker*> FBusy;
+    bool FEnded = false;
 };

@@ -18,7 +18,9 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +48,15 @@ int Children()
                 static_cast<int>(QString::fromLatin1(file.readAll()).split(u' ', Qt::SkipEmptyParts).size());
     }
     return count;
+}
+
+// The CPU time of this process's ended and reaped workers.
+double ChildrenCpuSeconds()
+{
+    rusage used{};
+    ::getrusage(RUSAGE_CHILDREN, &used);
+    return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+           static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
 }
 
 struct ThumbnailWorkerTest : TMainFormFixture
@@ -127,7 +138,7 @@ TEST_F(ThumbnailWorkerTest, KilledWorkerRefusesItsFileAndTheRestComesIn)
     WaitForIntake(Form->Playlist());
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), before + after);
     EXPECT_EQ(Dialogs.MessageTexts(), QStringList{Refusal(spins, Stopped)});
-    EXPECT_EQ(Children(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Children() == 0; }, 60000));
 
     // The window answers: its commands work, and the next intake has workers again.
     EXPECT_TRUE(Child<QAction>(*Form, "aAddFiles")->isEnabled());
@@ -136,6 +147,36 @@ TEST_F(ThumbnailWorkerTest, KilledWorkerRefusesItsFileAndTheRestComesIn)
     WaitForIntake(Form->Playlist());
     EXPECT_EQ(Form->Playlist().Model().Count(), before.size() + after.size() + 2);
     EXPECT_EQ(Dialogs.MessageTexts().size(), 1);
+}
+
+// Exit while an intake and a change each wait for a decoder caught in a loop: both workers are
+// ended at once, well before their CPU-time limits would end them, and none is left behind.
+TEST_F(ThumbnailWorkerTest, ExitEndsTheWorkersOfAnIntakeAndAChangeAtOnce)
+{
+    Form->show();
+    const QString changeSpins = SavePicture(u"decoder-spins-when-asked.png"_s, QSize(8, 8), Qt::red);
+    Dialogs.OpenFilesAnswers.push_back({changeSpins});
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
+    ASSERT_EQ(Form->Playlist().Model().Count(), 1);
+    std::ofstream(changeSpins.toStdString() + ".spin") << "spin\n";
+    const double before = ChildrenCpuSeconds();
+    Child<QAction>(*Form, "aPlay")->trigger();
+    const QString intakeSpins = SavePicture(u"decoder-spins.png"_s, QSize(8, 8), Qt::red);
+    Dialogs.OpenFilesAnswers.push_back({intakeSpins});
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    std::vector<pid_t> pids;
+    for (const QString& spins : {changeSpins, intakeSpins})
+    {
+        pid_t pid = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return std::ifstream((spins + u".pid"_s).toStdString()) >> pid && pid > 0; }, 60000));
+        pids.push_back(pid);
+    }
+    Form.reset();
+    for (const pid_t pid : pids)
+        EXPECT_NE(::kill(pid, 0), 0) << pid;
+    EXPECT_LT(ChildrenCpuSeconds() - before, ThumbnailCpuSeconds / 2.0);
 }
 
 // Workers decode within the program's one budget: what a worker holds is held in the program on

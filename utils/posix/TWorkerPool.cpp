@@ -216,6 +216,8 @@ std::unique_ptr<TWorkerPool::TWorker> TWorkerPool::Take()
 {
     {
         const std::lock_guard lock(FLock);
+        if (FEnded)
+            throw TStopped("the decoders were ended");
         if (!FIdle.empty())
         {
             std::unique_ptr<TWorker> worker = std::move(FIdle.back());
@@ -226,6 +228,9 @@ std::unique_ptr<TWorkerPool::TWorker> TWorkerPool::Take()
     }
     auto worker = std::make_unique<TWorker>(FProgram);
     const std::lock_guard lock(FLock);
+    // EndAll may have come while this one started.
+    if (FEnded)
+        throw TStopped("the decoders were ended");
     FBusy.push_back(worker.get());
     return worker;
 }
@@ -273,6 +278,16 @@ void TWorkerPool::EndIdle()
         const std::lock_guard lock(FLock);
         idle.swap(FIdle);
     }
+}
+
+void TWorkerPool::EndAll()
+{
+    {
+        const std::lock_guard lock(FLock);
+        FEnded = true;
+    }
+    AbandonRunning();
+    EndIdle();
 }
 
 std::vector<int> TWorkerPool::Running() const

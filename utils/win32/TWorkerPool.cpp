@@ -26,6 +26,8 @@ void TWorkerPool::AbandonRunning() {}
 
 void TWorkerPool::EndIdle() {}
 
+void TWorkerPool::EndAll() {}
+
 std::vector<int> TWorkerPool::Running() const
 {
     return {};
