@@ -19,6 +19,13 @@
 
 namespace {
 
+// A hand-made file of tests/data/jpeg (see make-fixtures.py there).
+std::string Fixture(const char* name)
+{
+    QFile file(QString::fromUtf8(ORVANE_JPEG_FIXTURES_DIR "/") + QString::fromUtf8(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
 struct THostile
 {
     const char* Name;
@@ -42,6 +49,8 @@ const std::vector<THostile>& HostileVariants()
          [](std::string& f) {
              SetScan(f, 1, {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, 0, 0, 0x01);
          }},
+        {"the 494-byte file whose second scan names its 4 x 4 luma four times", TJpegBase::Separate,
+         [](std::string& f) { f = Fixture("one-component-four-times.jpg"); }},
         {"a component named twice in a DC scan", TJpegBase::Progressive,
          [](std::string& f) {
              SetScan(f, 0, {{1, 0x00}, {1, 0x11}, {3, 0x11}}, 0, 0, 0x01);
@@ -174,6 +183,13 @@ TEST(JpegStrictness, WhatLibjpegRefusesIsRefused)
         EXPECT_TRUE(TJpegDcDecoder::Decode(QByteArray::fromStdString(good), QSize(8, 6)));
     }
     EXPECT_TRUE(TJpegScanLayout::Read(AsBytes(JpegBase(TJpegBase::Progressive))));
+    // The hand-made file is good up to its second scan (ours want every component's DC, which
+    // it never gets).
+    std::string firstScan = Fixture("one-component-four-times.jpg");
+    ASSERT_EQ(firstScan.size(), 494u);
+    firstScan.resize(Segment(firstScan, 0xDA, 1));
+    firstScan += "\xFF\xD9";
+    EXPECT_TRUE(LibjpegDecodes(firstScan));
     const auto thumbnailSize = [](QSize own) { return own / 8; };
     for (const THostile& variant : HostileVariants())
     {
