@@ -50,15 +50,20 @@ TPreviewDecode WorkerPreview(TWorkerPool& pool)
             const auto endWorker = qScopeGuard([&pool] { pool.EndIdle(); });
             answer = CallDecoder(pool, PreviewService(), path, PreviewCpuSeconds, details.Bytes());
         }
-        TMessageReader reader(answer.Bytes);
-        TPicture picture;
-        picture.Size.setWidth(reader.Get<std::int32_t>());
-        picture.Size.setHeight(reader.Get<std::int32_t>());
-        picture.Image = GetImage(reader, MaxPreviewSide);
-        if (!reader.AtEnd())
-            throw std::runtime_error("A decoder's answer is not whole");
-        return picture;
+        return ReadPreviewAnswer(answer.Bytes);
     };
+}
+
+TPicture ReadPreviewAnswer(const std::string& bytes)
+{
+    TMessageReader reader(bytes);
+    TPicture picture;
+    picture.Size.setWidth(reader.Get<std::int32_t>());
+    picture.Size.setHeight(reader.Get<std::int32_t>());
+    picture.Image = GetImage(reader, MaxPreviewSide);
+    if (!reader.AtEnd())
+        throw std::runtime_error("A decoder's answer is not whole");
+    return picture;
 }
 
 const TWorkerService& PreviewService()

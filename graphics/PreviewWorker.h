@@ -23,5 +23,9 @@ TPicture DecodePreview(const std::string& path, QSize pane, double dpi);
 // "The picture could not be decoded: the decoder stopped".
 TPreviewDecode WorkerPreview(TWorkerPool& pool);
 
+// The preview in a worker's answer, bounded by its bytes; raises std::runtime_error for an
+// answer that is not whole.
+TPicture ReadPreviewAnswer(const std::string& bytes);
+
 // The worker's side, for the workers' table of services.
 const TWorkerService& PreviewService();

@@ -77,8 +77,9 @@ TWorkerService::TPayload Serve(const std::string& path, TMessageReader& details)
     return {answer.Bytes(), memory.TakeHandle()};
 }
 
-// The bitmap in the answer's shared memory, kept mapped as long as the image lives.
-QImage ReadAnswer(TWorkerService::TPayload& answer)
+} // namespace
+
+QImage ReadWallpaperAnswer(TWorkerService::TPayload& answer)
 {
     TMessageReader reader(answer.Bytes);
     const auto width = reader.Get<std::int32_t>(), height = reader.Get<std::int32_t>();
@@ -94,8 +95,6 @@ QImage ReadAnswer(TWorkerService::TPayload& answer)
         bits, width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32,
         [](void* held) { delete static_cast<TSharedMemory*>(held); }, memory.release());
 }
-
-} // namespace
 
 QImage ComposeInProcess(const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit)
 {
@@ -113,7 +112,7 @@ TWallpaperChanger::TDirectComposer WorkerComposer(TWorkerPool& pool, int cpuSeco
             CallDecoder(pool, WallpaperService(), path, cpuSeconds, WriteRequest(layout, background, fit));
         try
         {
-            return ReadAnswer(answer);
+            return ReadWallpaperAnswer(answer);
         }
         catch (...)
         {

@@ -15,6 +15,11 @@ constexpr int WallpaperCpuSeconds = 120;
 // `pool`. A worker that stops raises "The picture could not be decoded: the decoder stopped".
 TWallpaperChanger::TDirectComposer WorkerComposer(TWorkerPool& pool, int cpuSeconds = WallpaperCpuSeconds);
 
+// The bitmap in a worker's answer, in its shared memory (taken over, and kept mapped as long as
+// the image lives). Raises std::runtime_error for an answer that holds no bitmap; the shared
+// memory is then the caller's to close.
+QImage ReadWallpaperAnswer(TWorkerService::TPayload& answer);
+
 // The worker's side, for the workers' table of services.
 const TWorkerService& WallpaperService();
 
