@@ -49,7 +49,13 @@ TWorkerPool::TMessage TBudgetBroker::Answer(const TWorkerPool::TMessage& asked)
         switch (asked.Type)
         {
         case ReserveType:
-            FHeld.push_back(budget.Reserve(bytes));
+            // A decode gives back what it holds before it waits (TPictureFile), so only a worker
+            // gone wrong asks again while holding: waiting then could end only when this very
+            // request gives back, which it cannot while it waits. It is granted what is free now.
+            if (Holding())
+                granted = budget.TryGrow(FHeld.back(), bytes);
+            else
+                FHeld.push_back(budget.Reserve(bytes));
             break;
         case GrowType:
             granted = !FHeld.empty() && budget.TryGrow(FHeld.back(), bytes);
@@ -73,4 +79,10 @@ TWorkerPool::TMessage TBudgetBroker::Answer(const TWorkerPool::TMessage& asked)
         granted = false;
     }
     return {AnswerType, TMessageWriter().Put<std::uint8_t>(granted ? 1 : 0).Bytes(), -1};
+}
+
+bool TBudgetBroker::Holding() const
+{
+    return std::any_of(FHeld.begin(), FHeld.end(),
+                       [](const TDecodeBudget::TReservation& held) { return held.Bytes() > 0; });
 }

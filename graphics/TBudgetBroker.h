@@ -26,5 +26,7 @@ public:
     TWorkerPool::TMessage Answer(const TWorkerPool::TMessage& asked);
 
 private:
+    bool Holding() const;
+
     std::vector<TDecodeBudget::TReservation> FHeld;
 };

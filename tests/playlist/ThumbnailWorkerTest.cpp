@@ -197,6 +197,12 @@ TEST_F(ThumbnailWorkerTest, WorkersHoldTheProgramsBudgetAndAKilledOneGivesItBack
     WaitForIntake(playlist);
     EXPECT_EQ(playlist.Model().Count(), 0);
     EXPECT_EQ(TDecodeBudget::Shared().InUse(), before);
+    // One gone wrong that asks for the whole budget again while holding it is answered at once
+    // (the bytes it would wait for are its own request's); its picture comes in.
+    playlist.AddImages({SavePicture(u"decoder-reserves-twice.png"_s, QSize(8, 8), Qt::red).toStdString()});
+    WaitForIntake(playlist);
+    EXPECT_EQ(playlist.Model().Count(), 1);
+    EXPECT_EQ(TDecodeBudget::Shared().InUse(), before);
 }
 
 // What a worker taken over by a hostile picture could answer: every answer that is not whole is

@@ -16,11 +16,18 @@ namespace {
 // Decoder faults made on purpose, by the picture's name: compiled into the tests only.
 // "decoder-aborts" aborts; "decoder-spins" loops until it is ended, "decoder-spins-when-asked"
 // only while a file of its name and ".spin" exists; "decoder-holds-budget" holds 64 MB of the
-// decode budget and loops.
+// decode budget and loops; "decoder-reserves-twice" asks for the whole budget twice, holding the
+// first, then decodes.
 void PlantedFault(const std::string& path)
 {
     if (path.find("decoder-aborts") != std::string::npos)
         std::abort();
+    if (path.find("decoder-reserves-twice") != std::string::npos)
+    {
+        TDecodeBudget& budget = TDecodeBudget::Shared();
+        const TDecodeBudget::TReservation first = budget.Reserve(budget.Capacity());
+        const TDecodeBudget::TReservation second = budget.Reserve(budget.Capacity());
+    }
     // Holds part of the decode budget, which a worker asks of the program, while it spins.
     TDecodeBudget::TReservation held;
     if (path.find("decoder-holds-budget") != std::string::npos)
