@@ -144,7 +144,14 @@ QSize OwnSize(QImageReader& reader, const TPictureFormat& format)
     // Top-down bitmaps report a negative height.
     const QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
     if (size.isEmpty())
+    {
+        // The toolkit's plugin for the format may be missing (the cross build has none for WebP or
+        // TIFF). Asked of this reader alone: listing every readable format loads every plugin,
+        // which would cost each decoder worker's start more than its first thumbnail.
+        if (reader.error() == QImageReader::UnsupportedFormatError)
+            throw NotAvailable(format);
         throw NotOfFormat(format);
+    }
     CheckOwnSize(size);
     return size;
 }
@@ -153,14 +160,7 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
                     const TPictureLoader::TSizeChooser& decodeSize)
 {
     static std::once_flag limitSet;
-    static QList<QByteArray> readable;
-    std::call_once(limitSet, [] {
-        QImageReader::setAllocationLimit(ReaderAllocationLimitMb);
-        readable = QImageReader::supportedImageFormats();
-    });
-    // The toolkit's plugin for the format may be missing (the cross build has none for WebP or TIFF).
-    if (!readable.contains(format.ReaderFormat))
-        throw NotAvailable(format);
+    std::call_once(limitSet, [] { QImageReader::setAllocationLimit(ReaderAllocationLimitMb); });
 
     TPicture picture;
     picture.Kind = format.Kind;
