@@ -108,6 +108,9 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
     const int entries = form.Playlist().Model().Count();
     std::printf("intake workers=%d entries=%d messages=%zu\n", TImageIntake::WorkerCount(), entries,
                 dialogs.Messages.size());
+    // A refusal says why, so that a set the program cannot read is told from one it reads slowly.
+    for (const auto& message : dialogs.Messages)
+        std::fprintf(stderr, "%s\n", message.Text.toLocal8Bit().constData());
     if (entries == 0)
         return 1;
     Mark("loaded");

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Adding photos: the program opening a list of them (a fresh process of the real main window on
-# a private Xvfb) beside three peer thumbnailers making 98x98 thumbnails of the same files at the
-# same parallelism, vipsthumbnail and ImageMagick batched (many files per process). Every figure
+# a private Xvfb) beside four peer thumbnailers making 98x98 thumbnails of the same files at the
+# same parallelism, vipsthumbnail and ImageMagick batched (many files per process),
+# gdk-pixbuf-thumbnailer and ffmpegthumbnailer one file per process; a peer that cannot read a
+# set (too few thumbnails, or an error) is left out of that row. Every figure
 # comes from the kernel (orvane_measure): wall and CPU time of the whole processes, the memory
 # the program keeps once the list is in (VmRSS) and its peak while adding (VmHWM), at lengths
 # going round a set's files (LISTS="set:count ..." to choose them).
 # One row per set: baseline and progressive JPEGs, each format of make-format-set.sh (large PNGs of
-# 8 and 16 bits and with a palette, GIFs, BMPs) and all of them mixed; a set with no files is left
-# out. Prints the benchmark tables in Markdown, with the machine's load before and after.
+# 8 and 16 bits and with a palette, GIFs, BMPs, WebP, TIFF, AVIF, HEIC, JPEG XL, SVG) and all of
+# them mixed; a set with no files is left out. Prints the benchmark tables in Markdown, with the machine's load before and after.
 # Usage: compare-intake-peers.sh PHOTODIR [BUILDDIR] [ROUNDS] [SETS]
 #   (photos: bench/make-photo-set.sh and bench/make-format-set.sh into the same folder;
-#    SETS: the sets to time, by default "baseline progressive png8 png16 pngpal gif bmp mixed";
+#    SETS: the sets to time, by default every one of them;
 #    "none" for the memory table alone)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,10 +20,12 @@ source "$here/bench-lib.sh"
 photos=$(realpath "${1:?photo folder}")
 build=$(realpath "${2:-build/release}")
 ROUNDS=${3:-3}
-SETS=${4:-baseline progressive png8 png16 pngpal gif bmp mixed}
+formats="png8 png16 pngpal gif bmp webp tiff avif heic jxl svg"
+SETS=${4:-baseline progressive $formats mixed}
 measure=$build/bench/orvane_measure
 run=$build/bench/orvane_program_run
-install_peers libvips-tools libgdk-pixbuf2.0-bin imagemagick
+install_peers libvips-tools libgdk-pixbuf2.0-bin imagemagick ffmpegthumbnailer webp-pixbuf-loader \
+  libavif-gdk-pixbuf heif-gdk-pixbuf
 tmp=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$tmp"' EXIT
 start_xvfb 1920 1080 "$tmp"
@@ -38,10 +42,10 @@ if [ -s "$tmp/jpeg.txt" ]; then
   sed -n 's/^JPEG //p' "$tmp/kinds.txt" >"$tmp/progressive.txt"
   sed -n 's/^None //p' "$tmp/kinds.txt" >"$tmp/baseline.txt"
 fi
-for format in png8 png16 pngpal gif bmp; do
+for format in $formats; do
   find "$photos" -maxdepth 1 -name "$format-*" | sort >"$tmp/$format.txt"
 done
-cat "$tmp"/{jpeg,png8,png16,pngpal,gif,bmp}.txt | sort >"$tmp/mixed.txt"
+(cd "$tmp" && cat jpeg.txt ${formats// /.txt }.txt) | sort >"$tmp/mixed.txt"
 
 # make_list SET COUNT: a list file of COUNT entries going round the set's photos.
 make_list() {
@@ -66,18 +70,22 @@ $(field tree_peak_kb "$loaded") $(grep -o 'workers=[0-9]*' <<<"$out" | cut -d= -
 vips_batch() { exec vipsthumbnail --size 98x98 -o "$out/%s.png" "$@"; }
 magick_batch() { exec mogrify -path "$out" -format png -define jpeg:size=196x196 -thumbnail 98x98 "$@"; }
 pixbuf_one() { exec gdk-pixbuf-thumbnailer -s 98 "$1" "$out/$(basename "$1").png"; }
-export -f vips_batch magick_batch pixbuf_one
+ffmpeg_one() { exec ffmpegthumbnailer -s 98 -i "$1" -o "$out/$(basename "$1").png"; }
+export -f vips_batch magick_batch pixbuf_one ffmpeg_one
 export out=$tmp/out
 
 # peer SET JOBS BATCH FUNCTION: "wall_ms cpu_ms maxrss_kb" of the peer on the set's files, BATCH
-# files per process, JOBS processes at a time.
+# files per process, JOBS processes at a time; "- - -" where it cannot make them all.
 peer() {
   local line
   rm -rf "$out" && mkdir -p "$out"
   line=$(tr '\n' '\0' <"$tmp/$1.txt" |
     "$measure" xargs -0 -n "$3" -P "$2" bash -c "$4"' "$@"' _ 2>/dev/null | grep '^exit')
-  [ "$(find "$out" -type f | wc -l)" -eq "$(wc -l <"$tmp/$1.txt")" ] ||
-    { echo "$4 made too few thumbnails" >&2; exit 1; }
+  if [ "$(field status "$line")" != 0 ] || [ "$(find "$out" -type f | wc -l)" -ne "$(wc -l <"$tmp/$1.txt")" ]; then
+    echo "  $4 cannot read all of $1" >&2
+    echo "- - -"
+    return
+  fi
   echo "$(field wall_ms "$line") $(field cpu_ms "$line") $(field maxrss_kb "$line")"
 }
 
@@ -85,10 +93,14 @@ echo "### Adding photos (same files, same parallelism, median of $ROUNDS rounds;
 echo
 echo "| set | files | program: wall / CPU | fastest peer: wall / CPU | speed ratio (wall) | CPU ratio |"
 echo "|---|---|---|---|---|---|"
-# median FILE COLUMN: the median of one column of numbers.
-median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+# median FILE COLUMN: the median of one column of numbers ("-" where any round failed).
+median() {
+  if grep -q '^-' "$1"; then echo -; return; fi
+  cut -d' ' -f"$2" "$1" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+}
 
-peers=("vipsthumbnail vips_batch" "ImageMagick magick_batch" "gdk-pixbuf-thumbnailer pixbuf_one")
+peers=("vipsthumbnail vips_batch" "ImageMagick magick_batch" "gdk-pixbuf-thumbnailer pixbuf_one"
+  "ffmpegthumbnailer ffmpeg_one")
 for set in $SETS; do
   [ -s "$tmp/$set.txt" ] || continue
   n=$(wc -l <"$tmp/$set.txt")
@@ -103,7 +115,7 @@ for set in $SETS; do
     for k in "${!peers[@]}"; do
       read -r name fn <<<"${peers[$k]}"
       per=$batch
-      [ "$fn" = pixbuf_one ] && per=1
+      [[ "$fn" == *_one ]] && per=1
       peer "$set" "$workers" "$per" "$fn" >>"$tmp/round-$k"
     done
   done
@@ -113,6 +125,7 @@ for set in $SETS; do
     read -r name _ <<<"${peers[$k]}"
     wall=$(median "$tmp/round-$k" 1) cpu=$(median "$tmp/round-$k" 2)
     echo "  $name on $set: wall $wall ms, CPU $cpu ms" >&2
+    [ "$wall" != - ] || continue
     if [ -z "$best_wall" ] || awk -v a="$wall" -v b="$best_wall" 'BEGIN {exit !(a < b)}'; then
       best_name=$name best_wall=$wall best_cpu=$cpu
     fi

@@ -141,17 +141,16 @@ void OpenReader(QBuffer& buffer, QImageReader& reader, const QByteArray& data, c
 // The picture's own size as its header gives it, checked against our bounds.
 QSize OwnSize(QImageReader& reader, const TPictureFormat& format)
 {
+    const QSize stored = reader.size();
+    // The toolkit's plugin for the format may be missing (the cross build has none for WebP or
+    // TIFF). Asked of this reader alone: listing every readable format loads every plugin, which
+    // would cost each decoder worker's start more than its first thumbnail.
+    if (reader.error() == QImageReader::UnsupportedFormatError)
+        throw NotAvailable(format);
     // Top-down bitmaps report a negative height.
-    const QSize size(std::abs(reader.size().width()), std::abs(reader.size().height()));
+    const QSize size(std::abs(stored.width()), std::abs(stored.height()));
     if (size.isEmpty())
-    {
-        // The toolkit's plugin for the format may be missing (the cross build has none for WebP or
-        // TIFF). Asked of this reader alone: listing every readable format loads every plugin,
-        // which would cost each decoder worker's start more than its first thumbnail.
-        if (reader.error() == QImageReader::UnsupportedFormatError)
-            throw NotAvailable(format);
         throw NotOfFormat(format);
-    }
     CheckOwnSize(size);
     return size;
 }
