@@ -11,6 +11,7 @@
 #include "utils/ProcessMemory.h"
 #include "utils/TWorkerPool.h"
 #include "utils/Version.h"
+#include "wallpaper/desktop/BackgroundProcess.h"
 
 #include <QApplication>
 
@@ -52,6 +53,9 @@ int main(int argc, char* argv[])
     // A decoder worker of a running program, before anything of a program of its own.
     if (IsDecodeWorker(argc, argv))
         return RunDecodeWorker();
+    // So is the process that draws the wallpaper where the program shows it itself.
+    if (IsBackgroundProcess(argc, argv))
+        return RunBackgroundProcess(argc, argv);
     const TCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.Command != TStartCommand::Run && line.Command != TStartCommand::Autostart)
         UseParentConsole();

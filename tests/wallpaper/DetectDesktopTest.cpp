@@ -54,7 +54,12 @@ TEST(DetectDesktop, ChoosesWhoseWallpaperToSet)
         TFound Expected;
         std::vector<std::string> ErrorNames; // expected in the message; empty: no error
         bool Probes;
+        // What the Wayland compositor offers (nothing: it cannot be reached), and whether it is asked.
+        std::optional<std::vector<std::string>> Globals = std::nullopt;
+        bool AsksCompositor = false;
     };
+    const std::vector<std::string> layerShell{"wl_compositor", "wl_shm", "zwlr_layer_shell_v1", "wl_output"};
+    const std::vector<std::string> noLayerShell{"wl_compositor", "wl_shm", "xdg_wm_base", "wl_output"};
     const TSessionFacts bareX{};
     const TSessionFacts waylandOther{"Hyprland", "wayland", false, true};
     const TCase cases[] = {
@@ -85,27 +90,61 @@ TEST(DetectDesktop, ChoosesWhoseWallpaperToSet)
          {"\"Nemo-desktop\"", "\"Enlightenment\""},
          true},
         {"desktop window of pcmanfm-qt", bareX, true, "pcmanfm-qt", TDesktopKind::Lxqt, {}, true},
-        {"Wayland, unknown desktop",
+        {"Wayland, unknown desktop, no compositor",
          waylandOther,
          true,
          "Xfdesktop",
          std::nullopt,
-         {"\"Hyprland\"", "\"wayland\""},
-         false},
+         {"\"Hyprland\"", "\"wayland\"", "no Wayland compositor answers"},
+         false,
+         std::nullopt,
+         true},
+        {"Wayland, a compositor with the layer shell",
+         waylandOther,
+         true,
+         std::nullopt,
+         TDesktopKind::LayerShell,
+         {},
+         false,
+         layerShell,
+         true},
+        {"Wayland, layer shell, active",
+         waylandOther,
+         false,
+         std::nullopt,
+         TDesktopKind::LayerShell,
+         {},
+         false,
+         layerShell,
+         true},
+        {"Wayland, a compositor without the layer shell",
+         waylandOther,
+         true,
+         std::nullopt,
+         std::nullopt,
+         {"\"Hyprland\"", "zwlr_layer_shell_v1", "It offers: wl_compositor, wl_shm, xdg_wm_base, wl_output.",
+          "sway"},
+         false,
+         noLayerShell,
+         true},
         {"Wayland by session type only",
          {"", "wayland"},
          true,
          std::nullopt,
          std::nullopt,
-         {"XDG_CURRENT_DESKTOP is not set", "\"wayland\""},
-         false},
+         {"XDG_CURRENT_DESKTOP is not set", "\"wayland\"", "(it is not set)"},
+         false,
+         std::nullopt,
+         true},
         {"Wayland display only",
          {"", "", false, true},
          false,
          std::nullopt,
-         std::nullopt,
-         {"XDG_SESSION_TYPE is not set"},
-         false},
+         TDesktopKind::LayerShell,
+         {},
+         false,
+         layerShell,
+         true},
         {"sway on Wayland", {"", "wayland", true, true}, true, std::nullopt, TDesktopKind::Sway, {}, false},
         {"GNOME on Wayland",
          {"ubuntu:GNOME", "wayland", false, true},
@@ -117,14 +156,18 @@ TEST(DetectDesktop, ChoosesWhoseWallpaperToSet)
     };
     for (const auto& c : cases)
     {
-        bool probed = false;
+        bool probed = false, asked = false;
         const auto probe = [&] {
             probed = true;
             return c.DesktopWindow;
         };
+        const auto globals = [&] {
+            asked = true;
+            return c.Globals;
+        };
         try
         {
-            const TFound found = ChooseWallpaperDesktop(c.Session, c.Classic, probe);
+            const TFound found = ChooseWallpaperDesktop(c.Session, c.Classic, probe, globals);
             EXPECT_TRUE(c.ErrorNames.empty()) << c.What << ": no error";
             EXPECT_EQ(found, c.Expected) << c.What;
         }
@@ -135,5 +178,6 @@ TEST(DetectDesktop, ChoosesWhoseWallpaperToSet)
                 EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << c.What << ": " << e.what();
         }
         EXPECT_EQ(probed, c.Probes) << c.What;
+        EXPECT_EQ(asked, c.AsksCompositor) << c.What;
     }
 }

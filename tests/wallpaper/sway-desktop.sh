@@ -5,6 +5,12 @@
 # XWayland, plays a picture with its default settings. sway refuses to run as root, so root
 # runs the test as nobody.
 #
+# With ORVANE_LAYER_SHELL=1 sway stands for any wlroots compositor whose wallpaper setting is not
+# known: the tool and the program see no SWAYSOCK and an unknown desktop name, so they draw the
+# background themselves through the layer shell. The tool then serves every change from one
+# process, as the program does; a change is watched screenshot by screenshot, and each one must
+# show the old picture or the new one, never an empty output.
+#
 #   sway-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail
 tool=$1
@@ -20,7 +26,8 @@ if [ "$(id -u)" = 0 ]; then
   chown nobody:nogroup "$work"
   status=0
   setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i PATH="$PATH" HOME="$work" ORVANE_SWAY_WORK="$work" bash "$0" "$@" || status=$?
+    env -i PATH="$PATH" HOME="$work" ORVANE_SWAY_WORK="$work" ORVANE_LAYER_SHELL="${ORVANE_LAYER_SHELL:-}" \
+    bash "$0" "$@" || status=$?
   exit "$status"
 fi
 
@@ -36,8 +43,11 @@ fi
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset XDG_CURRENT_DESKTOP XDG_SESSION_TYPE WAYLAND_DISPLAY SWAYSOCK DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME
-# Floating windows keep the size they ask for, beside the wallpaper rather than over it.
-printf 'output * bg #000000 solid_color\nxwayland disable\nfor_window [title=".*"] floating enable\n' >"$work/config"
+layer_shell=${ORVANE_LAYER_SHELL:-}
+# Floating windows keep the size they ask for, beside the wallpaper rather than over it. Through
+# the layer shell sway draws no background of its own: the outputs show its empty grey.
+printf '%sxwayland disable\nfor_window [title=".*"] floating enable\n' \
+  "$([ -z "$layer_shell" ] && echo 'output * bg #000000 solid_color\n')" >"$work/config"
 
 sway_pid=
 stop_sway() {
@@ -62,8 +72,15 @@ for attempt in 1 2 3; do
 done
 export SWAYSOCK WAYLAND_DISPLAY
 SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock | head -n1)
+if [ -n "$layer_shell" ]; then
+  # The test talks to sway by its socket; the tool and the program find none.
+  sway_socket=$SWAYSOCK
+  unset SWAYSOCK
+  swaymsg() { command swaymsg -s "$sway_socket" "$@"; }
+  export XDG_CURRENT_DESKTOP=wlroots
+fi
 WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-[0-9]* | grep -v lock | head -n1)")
-read -r width height < <(SWAYSOCK=$SWAYSOCK swaymsg -t get_outputs -r |
+read -r width height < <(swaymsg -t get_outputs -r |
   awk -F'[:,]' '/"current_mode"/ {m=1} m && /"width"/ {w=$2} m && /"height"/ {h=$2; print w+0, h+0; exit}')
 
 sway_screenshot() {
@@ -87,12 +104,61 @@ wait_until 10 outputs_arranged || { echo "sway did not arrange two outputs:"; sw
 read -r _ _ _ width height < <(sway_monitors)
 
 DESKTOP_TOOL=$tool DESKTOP_WIDTH=$width DESKTOP_HEIGHT=$height DESKTOP_SHOT=sway_screenshot DESKTOP_MONITORS=sway_monitors
+# The background process of the tool or the program, while one runs: its socket.
+backgrounds() { ls "$XDG_RUNTIME_DIR"/orvane-wallpaper-changer.*.backgrounds 2>/dev/null; }
+no_background() { [ -z "$(backgrounds)" ]; }
+if [ -n "$layer_shell" ]; then
+  # One tool for every change, its background kept between them.
+  mkfifo "$work/tool-in" "$work/tool-out"
+  QT_QPA_PLATFORM=wayland _session_daemon "$tool" serve <"$work/tool-in" >"$work/tool-out" 2>"$work/tool.log" &
+  tool_pid=$!
+  SESSION_PIDS+=("$tool_pid")
+  exec {tool_in}>"$work/tool-in" {tool_out}<"$work/tool-out"
+  tool_ask() { local IFS=$'\t'; echo "$*" >&"$tool_in"; }
+  tool_answer() {
+    local answer
+    read -r answer <&"$tool_out" || { echo "the tool ended:"; cat "$work/tool.log"; return 1; }
+    [ "$answer" = ok ] || { echo "$answer"; return 1; }
+  }
+  served_tool() { tool_ask "$@" && tool_answer; }
+  DESKTOP_TOOL=served_tool
+fi
 # The tool reads the monitors as the program does: from the toolkit, as a Wayland client.
 QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030
-QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
+if [ -n "$layer_shell" ]; then
+  # Screenshots while the next changes run, the picture's halves swapped at each: each shows the
+  # old pictures or the new ones.
+  shots=0
+  for change in 1 2 3 4; do
+    if ((change % 2 == 1)); then colours=(3366CC C04020); else colours=(C04020 3366CC); fi
+    old=$(_expected_samples "${colours[@]}" 102030) new=$(_expected_samples "${colours[1]}" "${colours[0]}" 102030)
+    tool_ask "$work/wall.bmp" "${colours[1]}" "${colours[0]}" 102030
+    while :; do
+      shown=$(_shown_samples "${colours[1]}" "${colours[0]}" 102030)
+      shots=$((shots + 1))
+      if [ "$shown" != "$old" ] && [ "$shown" != "$new" ]; then
+        echo "FAIL: screenshot $shots during change $change shows neither picture:"
+        paste <(echo "$shown") <(echo "$old" | sed 's/^/old /') <(echo "$new" | sed 's/^/new /')
+        exit 1
+      fi
+      [ "$shown" = "$new" ] && break
+    done
+    tool_answer || { echo "FAIL: change $change failed"; exit 1; }
+  done
+  echo "ok: $shots screenshots during four changes, each the old pictures or the new"
+  [ "$(backgrounds | wc -l)" = 1 ] || { echo "FAIL: background processes: $(backgrounds)"; exit 1; }
+else
+  QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
+fi
 QT_QPA_PLATFORM=wayland expect_wallpaper_each "$work/wall.bmp" 3366CC C04020 102030
 mkdir -p "$work/odd \$HOME; name"
 QT_QPA_PLATFORM=wayland expect_wallpaper "$work/odd \$HOME; name/wall.bmp" 20A060 C04020 102030
+if [ -n "$layer_shell" ]; then
+  # The background ends with the tool that drew it.
+  exec {tool_in}>&-
+  wait_until 10 no_background || { echo "FAIL: the background outlived its tool: $(backgrounds)"; exit 1; }
+  echo "ok: the background process ended with its tool"
+fi
 if [ -n "$program" ]; then
   # A keyboard on the seat from the start: without one the program gets no keyboard, and a
   # virtual keyboard that comes with each key press is gone again before the program binds it.
@@ -106,8 +172,14 @@ if [ -n "$program" ]; then
   export DESKTOP_WAYLAND=sway
   expect_program_wallpaper "$program" 8040C0
   expect_wayland_bounds
-  # sway keeps no wallpaper across its own restart: a new start of the program shows it again.
-  sway_clear() { swaymsg output '*' bg '#000000' solid_color >/dev/null; }
-  expect_program_shows_again sway_clear 8040C0
+  if [ -n "$layer_shell" ]; then
+    # Exit took the background along; a new start shows the picture again.
+    wait_until 10 no_background || { echo "FAIL: the background outlived the program: $(backgrounds)"; exit 1; }
+    expect_program_shows_again true 8040C0
+  else
+    # sway keeps no wallpaper across its own restart: a new start of the program shows it again.
+    sway_clear() { swaymsg output '*' bg '#000000' solid_color >/dev/null; }
+    expect_program_shows_again sway_clear 8040C0
+  fi
 fi
-echo "sway desktop: all passed"
+echo "sway desktop${layer_shell:+ through the layer shell}: all passed"

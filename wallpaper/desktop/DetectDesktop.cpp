@@ -2,6 +2,7 @@
 
 #include "utils/SameText.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <utility>
@@ -70,16 +71,34 @@ TDesktopKind DesktopOfWindowClass(std::string_view windowClass)
 }
 
 std::optional<TDesktopKind> ChooseWallpaperDesktop(const TSessionFacts& session, bool changeOldFashioned,
-                                                   const TDesktopWindowProbe& desktopWindowClass)
+                                                   const TDesktopWindowProbe& desktopWindowClass,
+                                                   const TWaylandGlobalsProbe& waylandGlobals)
 {
     if (const TDesktopKind named = DetectDesktop(session.CurrentDesktop, session.SwaySocket);
         named != TDesktopKind::Unknown)
         return named;
 
     if (session.WaylandDisplay || SameText(session.SessionType, "wayland"))
-        throw std::runtime_error("The wallpaper cannot be set: this Wayland session runs no desktop whose "
-                                 "wallpaper setting is known (" +
-                                 WhatWasFound(session) + "), and Wayland has no root window to paint.");
+    {
+        const std::optional<std::vector<std::string>> globals = waylandGlobals();
+        if (globals && std::find(globals->begin(), globals->end(), LayerShellInterface) != globals->end())
+            return TDesktopKind::LayerShell;
+        const std::string unknown = "The wallpaper cannot be set: this Wayland session runs no desktop whose "
+                                    "wallpaper setting is known (" +
+                                    WhatWasFound(session) + ")";
+        if (!globals)
+            throw std::runtime_error(unknown + ", and no Wayland compositor answers at WAYLAND_DISPLAY" +
+                                     (session.WaylandDisplay ? "" : " (it is not set)") + ".");
+        std::string offered;
+        for (const std::string& global : *globals)
+            offered += (offered.empty() ? "" : ", ") + global;
+        throw std::runtime_error(
+            unknown + ", and its compositor does not offer the layer shell (" +
+            std::string(LayerShellInterface) + ") that the program draws a background with. It offers: " +
+            (offered.empty() ? std::string("nothing") : offered) +
+            ". The wallpaper can be set on GNOME, KDE Plasma, sway and any compositor with "
+            "the layer shell (Wayfire, Hyprland, river, labwc, niri).");
+    }
 
     if (const std::optional<std::string> windowClass = desktopWindowClass())
     {

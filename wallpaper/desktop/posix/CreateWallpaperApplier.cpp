@@ -3,11 +3,13 @@
 #include "wallpaper/desktop/DetectDesktop.h"
 #include "wallpaper/desktop/posix/FindDesktopWindow.h"
 #include "wallpaper/desktop/posix/TGSettingsApplier.h"
+#include "wallpaper/desktop/posix/TLayerShellApplier.h"
 #include "wallpaper/desktop/posix/TPcmanfmApplier.h"
 #include "wallpaper/desktop/posix/TPlasmaApplier.h"
 #include "wallpaper/desktop/posix/TRootPixmapApplier.h"
 #include "wallpaper/desktop/posix/TSwayApplier.h"
 #include "wallpaper/desktop/posix/TXfceApplier.h"
+#include "wallpaper/desktop/posix/WaylandGlobals.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -29,8 +31,8 @@ TSessionFacts SessionFromEnvironment()
 
 std::unique_ptr<TWallpaperApplier> CreateWallpaperApplier(bool changeOldFashioned)
 {
-    const std::optional<TDesktopKind> desktop =
-        ChooseWallpaperDesktop(SessionFromEnvironment(), changeOldFashioned, FindDesktopWindow);
+    const std::optional<TDesktopKind> desktop = ChooseWallpaperDesktop(
+        SessionFromEnvironment(), changeOldFashioned, FindDesktopWindow, WaylandGlobals);
     if (!desktop)
         return std::make_unique<TRootPixmapApplier>();
     switch (*desktop)
@@ -53,6 +55,8 @@ std::unique_ptr<TWallpaperApplier> CreateWallpaperApplier(bool changeOldFashione
         return std::make_unique<TPcmanfmApplier>(TPcmanfmApplier::Lxqt());
     case TDesktopKind::Lxde:
         return std::make_unique<TPcmanfmApplier>(TPcmanfmApplier::Lxde());
+    case TDesktopKind::LayerShell:
+        return std::make_unique<TLayerShellApplier>();
     case TDesktopKind::Unknown:
         break;
     }

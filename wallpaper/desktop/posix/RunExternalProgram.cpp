@@ -1,5 +1,7 @@
 #include "wallpaper/desktop/posix/RunExternalProgram.h"
 
+#include "wallpaper/desktop/posix/TFileDescriptor.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,26 +15,6 @@ extern char** environ;
 
 namespace {
 constexpr std::size_t KeptOutput = 8192;
-
-class TFd
-{
-public:
-    TFd() = default;
-    explicit TFd(int fd) : FFd(fd) {}
-    ~TFd() { Close(); }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return FFd; }
-    void Close()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-        FFd = -1;
-    }
-
-private:
-    int FFd = -1;
-};
 
 class TSpawnActions
 {
@@ -55,7 +37,7 @@ TProgramResult RunExternalProgram(const std::vector<std::string>& arguments)
     // The output goes to a nameless file, not a pipe: a program that leaves a daemon behind
     // (pcmanfm starting its desktop) would hold a pipe open for as long as the daemon runs.
     char name[] = "/tmp/orvane-output-XXXXXX";
-    TFd output(::mkostemp(name, O_CLOEXEC));
+    TFileDescriptor output(::mkostemp(name, O_CLOEXEC));
     if (output.Get() < 0)
         throw std::runtime_error("Cannot start " + arguments[0] + ": " + std::strerror(errno));
     ::unlink(name);

@@ -1,5 +1,6 @@
 #include "wallpaper/desktop/posix/TSwayApplier.h"
 
+#include "wallpaper/desktop/posix/TFileDescriptor.h"
 #include "wallpaper/desktop/posix/WallpaperAlias.h"
 
 #include <sys/socket.h>
@@ -16,23 +17,6 @@
 namespace {
 constexpr std::uint32_t RunCommand = 0;
 constexpr char Magic[] = {'i', '3', '-', 'i', 'p', 'c'};
-
-class TSocket
-{
-public:
-    explicit TSocket(int fd) : FFd(fd) {}
-    ~TSocket()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TSocket(const TSocket&) = delete;
-    TSocket& operator=(const TSocket&) = delete;
-    int Fd() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 void SendAll(int fd, const char* data, std::size_t size)
 {
@@ -124,9 +108,9 @@ void TSwayApplier::Apply(const TWallpaper& wallpaper)
         throw std::runtime_error(std::string("sway's IPC socket path is too long: ") + socketPath);
     std::strcpy(address.sun_path, socketPath);
 
-    TSocket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (socket.Fd() < 0 ||
-        ::connect(socket.Fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    TFileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.Get() < 0 ||
+        ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         throw std::runtime_error(std::string("Cannot connect to sway at ") + socketPath + ": " +
                                  std::strerror(errno));
 
@@ -136,15 +120,15 @@ void TSwayApplier::Apply(const TWallpaper& wallpaper)
     message.append(reinterpret_cast<const char*>(&length), sizeof length);
     message.append(reinterpret_cast<const char*>(&RunCommand), sizeof RunCommand);
     message += command;
-    SendAll(socket.Fd(), message.data(), message.size());
+    SendAll(socket.Get(), message.data(), message.size());
 
     char header[sizeof Magic + 8];
-    ReceiveAll(socket.Fd(), header, sizeof header);
+    ReceiveAll(socket.Get(), header, sizeof header);
     std::uint32_t replyLength = 0;
     std::memcpy(&replyLength, header + sizeof Magic, sizeof replyLength);
     if (std::memcmp(header, Magic, sizeof Magic) != 0 || replyLength > (1u << 20))
         throw std::runtime_error("sway gave an answer that is not an IPC reply.");
     std::string reply(replyLength, '\0');
-    ReceiveAll(socket.Fd(), reply.data(), reply.size());
+    ReceiveAll(socket.Get(), reply.data(), reply.size());
     CheckReply(reply);
 }
