@@ -8,8 +8,10 @@
 # With ORVANE_LAYER_SHELL=1 sway stands for any wlroots compositor whose wallpaper setting is not
 # known: the tool and the program see no SWAYSOCK and an unknown desktop name, so they draw the
 # background themselves through the layer shell. The tool then serves every change from one
-# process, as the program does; a change is watched screenshot by screenshot, and each one must
-# show the old picture or the new one, never an empty output.
+# process, as the program does; changes are watched screenshot by screenshot, each of which must
+# show the old pictures or the new ones, and the background's requests to sway (its protocol log)
+# must show each change attached to the surfaces that show the last one: none is taken down, so
+# no frame between can lack the picture.
 #
 #   sway-desktop.sh APPLY-TOOL [PROGRAM]
 set -euo pipefail
@@ -110,7 +112,8 @@ no_background() { [ -z "$(backgrounds)" ]; }
 if [ -n "$layer_shell" ]; then
   # One tool for every change, its background kept between them.
   mkfifo "$work/tool-in" "$work/tool-out"
-  QT_QPA_PLATFORM=wayland _session_daemon "$tool" serve <"$work/tool-in" >"$work/tool-out" 2>"$work/tool.log" &
+  QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client _session_daemon "$tool" serve <"$work/tool-in" >"$work/tool-out" \
+    2>"$work/tool.log" &
   tool_pid=$!
   SESSION_PIDS+=("$tool_pid")
   exec {tool_in}>"$work/tool-in" {tool_out}<"$work/tool-out"
@@ -146,6 +149,16 @@ if [ -n "$layer_shell" ]; then
     tool_answer || { echo "FAIL: change $change failed"; exit 1; }
   done
   echo "ok: $shots screenshots during four changes, each the old pictures or the new"
+  # The tool shows no window of its own: every surface in the log is the background's.
+  made=$(grep -c -- '-> zwlr_layer_shell_v1@[0-9]*\.get_layer_surface' "$work/tool.log" || true)
+  dropped=$(grep -c -E -- '-> (wl_surface|zwlr_layer_surface_v1)@[0-9]+\.destroy|-> wl_surface@[0-9]+\.attach\(nil' "$work/tool.log" || true)
+  attached=$(grep -c -- '-> wl_surface@[0-9]*\.attach(wl_buffer' "$work/tool.log" || true)
+  if [ "$made" != 2 ] || [ "$dropped" != 0 ] || [ "$attached" != 10 ]; then
+    echo "FAIL: over five changes on two outputs the background made $made surfaces, took $dropped down" \
+      "and attached $attached pictures (2, 0 and 10 expected)"
+    exit 1
+  fi
+  echo "ok: five changes went onto the two surfaces of the first"
   [ "$(backgrounds | wc -l)" = 1 ] || { echo "FAIL: background processes: $(backgrounds)"; exit 1; }
 else
   QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
