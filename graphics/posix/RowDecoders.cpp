@@ -1,26 +1,19 @@
 #include "graphics/RowDecoders.h"
 
 #include "graphics/BmpRows.h"
+#include "graphics/DecoderTable.h"
 #include "graphics/GifRows.h"
 #include "graphics/PngRows.h"
 
 namespace {
-constexpr TRowDecoder Png{PngRowsSize, PngRowsCost, DecodePngRows};
-constexpr TRowDecoder Gif{GifRowsSize, GifRowsCost, DecodeGifRows};
-constexpr TRowDecoder Bmp{BmpRowsSize, BmpRowsCost, DecodeBmpRows};
+constexpr std::array<TDecoderOfFormat<TRowDecoder>, 3> Decoders{{
+    {TPictureKind::Png, {PngRowsSize, PngRowsCost, DecodePngRows}},
+    {TPictureKind::Gif, {GifRowsSize, GifRowsCost, DecodeGifRows}},
+    {TPictureKind::Bitmap, {BmpRowsSize, BmpRowsCost, DecodeBmpRows}},
+}};
 } // namespace
 
 const TRowDecoder* RowDecoderFor(TPictureKind kind)
 {
-    switch (kind)
-    {
-    case TPictureKind::Png:
-        return &Png;
-    case TPictureKind::Gif:
-        return &Gif;
-    case TPictureKind::Bitmap:
-        return &Bmp;
-    default:
-        return nullptr;
-    }
+    return DecoderFor(Decoders, kind);
 }

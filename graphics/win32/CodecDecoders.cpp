@@ -1,7 +1,13 @@
 #include "graphics/CodecDecoders.h"
 
+#include "graphics/DecoderTable.h"
+
+namespace {
 // The cross build has none of the codecs' libraries: the loader refuses their formats by name.
-const TCodecDecoder* CodecDecoderFor(TPictureKind)
+constexpr std::array<TDecoderOfFormat<TCodecDecoder>, 0> Decoders{};
+} // namespace
+
+const TCodecDecoder* CodecDecoderFor(TPictureKind kind)
 {
-    return nullptr;
+    return DecoderFor(Decoders, kind);
 }

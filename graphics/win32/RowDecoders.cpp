@@ -1,13 +1,16 @@
 #include "graphics/RowDecoders.h"
 
 #include "graphics/BmpRows.h"
+#include "graphics/DecoderTable.h"
 
 namespace {
-constexpr TRowDecoder Bmp{BmpRowsSize, BmpRowsCost, DecodeBmpRows};
+// The Windows toolkit keeps its libpng inside and there is no giflib: its readers read those.
+constexpr std::array<TDecoderOfFormat<TRowDecoder>, 1> Decoders{{
+    {TPictureKind::Bitmap, {BmpRowsSize, BmpRowsCost, DecodeBmpRows}},
+}};
 } // namespace
 
-// The Windows toolkit keeps its libpng inside and there is no giflib: its readers read those.
 const TRowDecoder* RowDecoderFor(TPictureKind kind)
 {
-    return kind == TPictureKind::Bitmap ? &Bmp : nullptr;
+    return DecoderFor(Decoders, kind);
 }
