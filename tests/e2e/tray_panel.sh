@@ -32,7 +32,7 @@ wait_until 20 panel_icon_centre || fail "the panel shows no icon of the program"
 # What every StatusNotifierItem host reads: the item names its menu, whose entries are the program's.
 item=$(gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /StatusNotifierWatcher \
   --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems |
-  grep -o "':[0-9.]*/[^']*'" | head -n1 | tr -d "'")
+  grep -o "'[^']*/[^']*'" | head -n1 | tr -d "'")
 [ -n "$item" ] || fail "no StatusNotifierItem is registered"
 menu_path=$(gdbus call --session --dest "${item%%/*}" --object-path "/${item#*/}" \
   --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu | grep -o "'/[^']*'" | tr -d "'")

@@ -1,6 +1,7 @@
 #include "ui/posix/TQtNotifyArea.h"
 
 #include "ui/TrayDispatch.h"
+#include "ui/posix/TXEmbedIcon.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -8,11 +9,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QStyle>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -33,67 +29,53 @@ QIcon ToQIcon(const std::vector<TIconImage>& images)
     return icon;
 }
 
-// An XEmbed tray owns the selection _NET_SYSTEM_TRAY_S<screen> of the X display.
 bool XEmbedTrayRunning()
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
-    if (connection == nullptr)
-        return false;
-    int screen = 0;
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr)
-    {
-        const std::string name(display);
-        const std::size_t dot = name.rfind('.');
-        if (dot != std::string::npos && dot > name.rfind(':'))
-            screen = std::atoi(name.c_str() + dot + 1);
-    }
-    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen);
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(selection.size()), selection.c_str()),
-        nullptr);
-    if (atom == nullptr)
-        return false;
-    xcb_get_selection_owner_reply_t* owner =
-        atom->atom == XCB_ATOM_NONE
-            ? nullptr
-            : xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
-                                            nullptr);
-    const bool owned = owner != nullptr && owner->owner != XCB_WINDOW_NONE;
-    std::free(owner);
-    std::free(atom);
-    return owned;
+    return TXEmbedIcon::TrayWindow() != 0;
 }
 
-// StatusNotifierItem hosts are reached through the watcher's name on the session bus; the bus
-// itself answers, so a busy panel cannot make this wait.
-bool StatusNotifierWatcherRunning()
+// GNOME Shell's indicators (its AppIndicator extension) open an item's menu on a left click by
+// design and activate it only on a double click; the same extension's XEmbed tray hands every
+// click on to the icon. There the tray is the one that behaves as the program's icon should.
+bool WatcherInGnomeShell()
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     const QDBusConnectionInterface* names = bus.isConnected() ? bus.interface() : nullptr;
-    return names != nullptr &&
-           names->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    if (names == nullptr)
+        return false;
+    const QString watcher =
+        names->serviceOwner(QString::fromLatin1(TStatusNotifierItem::WatcherService)).value();
+    return !watcher.isEmpty() && watcher == names->serviceOwner(QStringLiteral("org.gnome.Shell")).value();
 }
 
 } // namespace
 
-TQtNotifyArea::TQtNotifyArea() = default;
+TQtNotifyArea::TQtNotifyArea()
+{
+    QObject::connect(&FItem, &TStatusNotifierItem::Activated, &FItem,
+                     [this] { Report(TrayMouse::LButtonDown); });
+    QObject::connect(&FItem, &TStatusNotifierItem::SecondaryActivated, &FItem,
+                     [this] { Report(TrayMouse::MButtonDown); });
+    QObject::connect(&FItem, &TStatusNotifierItem::ContextMenuRequested, &FItem,
+                     [this] { Report(TrayMouse::RButtonDown); });
+}
 
 TQtNotifyArea::~TQtNotifyArea() = default;
 
 bool TQtNotifyArea::IsAvailable() const
 {
-    // Once the icon is made it stays with the kind of host the toolkit chose; this is asked
-    // every second while the window is in the tray, of the X server and the bus alone.
-    if (FIcon)
-        return FOverDBus ? StatusNotifierWatcherRunning() : XEmbedTrayRunning();
-    // The toolkit is asked only once a host runs: its first answer decides for good whether its
-    // icons go over D-Bus, and a panel that starts after the program must still get the icon.
-    if (!XEmbedTrayRunning() && !StatusNotifierWatcherRunning())
-        return false;
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    // Asked every second while the window is in the tray, of the X server and the bus alone.
+    switch (FHost)
+    {
+    case THost::StatusNotifier:
+        return FItem.WatcherRunning();
+    case THost::XEmbed:
+    case THost::ShellTray:
+        return XEmbedTrayRunning();
+    case THost::None:
+        break;
+    }
+    return FItem.WatcherRunning() || (XEmbedTrayRunning() && QSystemTrayIcon::isSystemTrayAvailable());
 }
 
 bool TQtNotifyArea::Notify(TNotifyMessage message, const TNotifyIconData& data)
@@ -101,49 +83,113 @@ bool TQtNotifyArea::Notify(TNotifyMessage message, const TNotifyIconData& data)
     switch (message)
     {
     case TNotifyMessage::Add:
-        if (!FIcon)
-        {
-            if (!IsAvailable())
-                return false;
-            // The toolkit prefers a StatusNotifierItem host where one runs.
-            FOverDBus = StatusNotifierWatcherRunning();
-            FIcon = std::make_unique<QSystemTrayIcon>();
-            QObject::connect(FIcon.get(), &QSystemTrayIcon::activated, FIcon.get(),
-                             [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
-            FIcon->setContextMenu(FMenu);
-        }
-        Apply(data);
-        FIcon->show();
-        return IsAvailable();
+        return Add(data);
     case TNotifyMessage::Modify:
-        if (!FIcon || !FIcon->isVisible())
+        if (FHost == THost::None)
             return false;
         Apply(data);
         return true;
     case TNotifyMessage::Delete: {
-        const bool present = FIcon && FIcon->isVisible();
-        if (FIcon)
-            FIcon->hide();
+        const bool present = FHost != THost::None;
+        HideAll();
         return present;
     }
     }
     return false;
 }
 
+void TQtNotifyArea::HideAll()
+{
+    FItem.Hide();
+    if (FTray)
+        FTray->hide();
+    // Taken out of the tray by going away; not at once, as the icon's own click may be what
+    // hides it.
+    if (FShellIcon)
+        FShellIcon.release()->deleteLater();
+    FHost = THost::None;
+}
+
+TQtNotifyArea::THost TQtNotifyArea::HostNow() const
+{
+    if (FItem.WatcherRunning())
+        return XEmbedTrayRunning() && WatcherInGnomeShell() ? THost::ShellTray : THost::StatusNotifier;
+    // The toolkit is asked only with no watcher on the bus: its first answer decides for good
+    // whether its icons go over D-Bus.
+    return XEmbedTrayRunning() && QSystemTrayIcon::isSystemTrayAvailable() ? THost::XEmbed : THost::None;
+}
+
+bool TQtNotifyArea::Add(const TNotifyIconData& data)
+{
+    const THost host = HostNow();
+    if (host != FHost)
+        HideAll();
+    FHost = host;
+    switch (host)
+    {
+    case THost::StatusNotifier:
+        Apply(data);
+        if (FItem.Show())
+            return true;
+        break;
+    case THost::ShellTray:
+        if (!FShellIcon)
+            FShellIcon =
+                std::make_unique<TXEmbedIcon>([this](std::intptr_t mouseMessage) { Report(mouseMessage); });
+        Apply(data);
+        if (FShellIcon->isVisible() || FShellIcon->Dock())
+            return true;
+        break;
+    case THost::XEmbed:
+        if (!FTray)
+        {
+            FTray = std::make_unique<QSystemTrayIcon>();
+            QObject::connect(
+                FTray.get(), &QSystemTrayIcon::activated, FTray.get(),
+                [this](QSystemTrayIcon::ActivationReason reason) { Report(MouseMessageOf(reason)); });
+            FTray->setContextMenu(FMenu);
+        }
+        Apply(data);
+        FTray->show();
+        if (XEmbedTrayRunning())
+            return true;
+        break;
+    case THost::None:
+        break;
+    }
+    HideAll();
+    return false;
+}
+
 void TQtNotifyArea::SetMenu(QMenu* menu)
 {
-    // Handed to the toolkit, which exports it to a StatusNotifierItem host (whose right click
-    // then opens it) and opens it itself on a right press in an XEmbed tray.
+    // An XEmbed tray's icon opens it on a right press through the toolkit; a StatusNotifierItem
+    // host reads it over the bus and draws it itself.
     FMenu = menu;
-    if (FIcon)
-        FIcon->setContextMenu(menu);
+    FItem.SetMenu(menu);
+    if (FTray)
+        FTray->setContextMenu(menu);
 }
 
 void TQtNotifyArea::Apply(const TNotifyIconData& data)
 {
     FData = data;
-    FIcon->setIcon(ToQIcon(data.Icon));
-    FIcon->setToolTip((data.Flags & NotifyFlag::Tip) != 0 ? QString::fromStdString(data.Tip) : QString());
+    const QString tip = (data.Flags & NotifyFlag::Tip) != 0 ? QString::fromStdString(data.Tip) : QString();
+    if (FHost == THost::StatusNotifier)
+    {
+        FItem.SetIcon(TStatusNotifierItem::PixmapsOf(data.Icon));
+        FItem.SetToolTip(tip);
+    }
+    else if (FHost == THost::ShellTray)
+    {
+        FShellIcon->SetIcon(ToQIcon(data.Icon));
+        FShellIcon->setToolTip(tip);
+    }
+    else if (FTray)
+    {
+        FTray->setIcon(ToQIcon(data.Icon));
+        FTray->setToolTip(tip);
+    }
 }
 
 std::intptr_t TQtNotifyArea::MouseMessageOf(QSystemTrayIcon::ActivationReason reason)
@@ -165,9 +211,8 @@ std::intptr_t TQtNotifyArea::MouseMessageOf(QSystemTrayIcon::ActivationReason re
     return 0;
 }
 
-void TQtNotifyArea::Activated(QSystemTrayIcon::ActivationReason reason)
+void TQtNotifyArea::Report(std::intptr_t mouseMessage)
 {
-    const std::intptr_t mouseMessage = MouseMessageOf(reason);
     if (FCallback && mouseMessage != 0)
         FCallback(FData.CallbackMessage, FData.Id, mouseMessage);
 }
