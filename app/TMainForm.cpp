@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/DecoderProgram.h"
 #include "app/TSessionKeeper.h"
 #include "graphics/LoadWallpaperPicture.h"
 #include "graphics/TPictureLoader.h"
@@ -31,6 +32,7 @@
 #include "wallpaper/TMonitorWatch.h"
 #include "wallpaper/TPlayback.h"
 #include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/TWallpaperComposer.h"
 #include "wallpaper/WallpaperWorker.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 
@@ -119,10 +121,10 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
 
     // A change decodes its picture in a worker process of its own (in this one where the platform
     // has none), off the UI thread; the worker ends with the change.
-    TWallpaperChanger::TDirectComposer composer = TWallpaperChanger::ComposeByRows;
+    TWallpaperChanger::TDirectComposer composer = TWallpaperComposer::ComposeByRows;
     if (TWorkerPool::Supported())
     {
-        FChangeDecoder = std::make_shared<TWorkerPool>();
+        FChangeDecoder = std::make_shared<TWorkerPool>(DecoderProgram());
         composer = [pool = FChangeDecoder, compose = WorkerComposer(*FChangeDecoder)](
                        const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit) {
             const auto endWorker = qScopeGuard([&pool] { pool->EndIdle(); });
@@ -471,7 +473,7 @@ void TMainForm::FormCreate()
     // Untrusted pictures are decoded in worker processes, so that a decoder's fault ends one file.
     if (TWorkerPool::Supported())
     {
-        FDecoders = std::make_shared<TWorkerPool>();
+        FDecoders = std::make_shared<TWorkerPool>(DecoderProgram());
         FPlaylist = std::make_unique<TPlaylist>(FDocument, WorkerReader(*FDecoders));
     }
     else

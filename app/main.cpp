@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DecodeWorker.h"
+#include "app/DecoderProgram.h"
 #include "app/RemoteControl.h"
 #include "app/TApplication.h"
 #include "app/TMainForm.h"
@@ -50,7 +51,8 @@ int SendCommand(int argc, char* argv[], const std::string& command)
 
 int main(int argc, char* argv[])
 {
-    // A decoder worker of a running program, before anything of a program of its own.
+    // A decoder worker of a running program (where the small decoder is missing), before anything
+    // of a program of its own.
     if (IsDecodeWorker(argc, argv))
         return RunDecodeWorker();
     // So is the process that draws the wallpaper where the program shows it itself.
@@ -112,7 +114,7 @@ int main(int argc, char* argv[])
     }
 
     // The add dialog's preview decodes in a worker process too; the pool outlives the dialogs.
-    TWorkerPool previewDecoders;
+    TWorkerPool previewDecoders(DecoderProgram());
     TQtDialogs dialogs(QString::fromLatin1(TMainForm::Title));
     if (TWorkerPool::Supported())
         dialogs.SetPreviewDecode(WorkerPreview(previewDecoders));

@@ -17,6 +17,7 @@
 #include "utils/ProcessMemory.h"
 #include "wallpaper/TPlayback.h"
 #include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/TWallpaperComposer.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ int RunChange(const char* picture, int width, int height)
         [width, height] {
             return TMonitorLayout(TPoint{width, height});
         },
-        TWallpaperChanger::ComposeByRows);
+        TWallpaperComposer::ComposeByRows);
     changer.ChangeWallpaper(picture);
     return 0;
 }
@@ -191,7 +192,7 @@ int RunStop(int argc, char** argv, const char* list, int after)
 
 int main(int argc, char** argv)
 {
-    // The main window's decoder workers are this executable started again.
+    // Without the decoder beside it, the main window's workers are this executable started again.
     if (IsDecodeWorker(argc, argv))
         return RunDecodeWorker();
     ConfigureProcessMemory();

@@ -10,6 +10,7 @@
 #include "utils/AtomicFile.h"
 #include "wallpaper/BitmapFile.h"
 #include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/TWallpaperComposer.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 #include "wallpaper/desktop/posix/TRootPixmapApplier.h"
 
@@ -69,7 +70,7 @@ void BM_WallpaperChange(benchmark::State& state)
     const TPoint screen = Screen(state);
     TWallpaperChanger changer(
         settings, LoadWallpaperPicture, CreateWallpaperApplier, [screen] { return TMonitorLayout(screen); },
-        TWallpaperChanger::ComposeByRows);
+        TWallpaperComposer::ComposeByRows);
     const std::string path = Picture().toStdString();
     for (auto _ : state)
         changer.ChangeWallpaper(path);
@@ -109,7 +110,7 @@ void BM_Compose(benchmark::State& state)
     const QImage picture = TPictureLoader::Load(Picture(), 96).Image;
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            TWallpaperChanger::Compose(picture, TMonitorLayout(Screen(state)), Qt::black, TFit::Stretch)
+            TWallpaperComposer::Compose(picture, TMonitorLayout(Screen(state)), Qt::black, TFit::Stretch)
                 .constBits());
 }
 
@@ -118,8 +119,8 @@ void BM_WriteBitmap(benchmark::State& state)
     if (!Ready(state))
         return;
     QTemporaryDir folder;
-    const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image,
-                                                     TMonitorLayout(Screen(state)), Qt::black, TFit::Stretch);
+    const QImage screen = TWallpaperComposer::Compose(
+        TPictureLoader::Load(Picture(), 96).Image, TMonitorLayout(Screen(state)), Qt::black, TFit::Stretch);
     const std::string file = folder.filePath(u"wall.bmp"_s).toStdString();
     // As a change writes it: from the bitmap's rows, not waiting for the disk.
     const std::string header = BitmapFileHeader(View(screen));
@@ -131,8 +132,8 @@ void BM_ApplyRoot(benchmark::State& state)
 {
     if (!Ready(state))
         return;
-    const QImage screen = TWallpaperChanger::Compose(TPictureLoader::Load(Picture(), 96).Image,
-                                                     TMonitorLayout(Screen(state)), Qt::black, TFit::Stretch);
+    const QImage screen = TWallpaperComposer::Compose(
+        TPictureLoader::Load(Picture(), 96).Image, TMonitorLayout(Screen(state)), Qt::black, TFit::Stretch);
     TRootPixmapApplier applier;
     for (auto _ : state)
         applier.Apply(TWallpaper::SingleFile({}, View(screen)));

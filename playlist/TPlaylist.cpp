@@ -36,18 +36,6 @@ TPlaylist::TPlaylist(TDocumentState& document, TReader reader, QObject* parent)
     });
 }
 
-TIntakeResult TPlaylist::ReadInProcess(const std::string& path, double dpi, double ratio)
-{
-    try
-    {
-        return {TThumbnailer::Load(path, dpi, ratio), false, {}};
-    }
-    catch (const std::exception& error)
-    {
-        return {std::nullopt, false, error.what()};
-    }
-}
-
 TImageIntake::TLoad TPlaylist::Load() const
 {
     // The screen is asked here, on the UI thread; the jobs take the answers along.

@@ -2,6 +2,7 @@
 
 #include "playlist/TImageIntake.h"
 #include "playlist/TPlaylistModel.h"
+#include "playlist/TThumbnailer.h"
 
 #include <QObject>
 #include <QStringList>
@@ -27,7 +28,7 @@ public:
     // How pictures are read: in this process unless the program gives its decoder processes.
     struct TReader
     {
-        TRead Read = ReadInProcess;
+        TRead Read = TThumbnailer::Read;
         TImageIntake::TAbandon Abandon;
     };
 
@@ -63,8 +64,6 @@ public:
 
     // The refusal of a picture: the path, then the reason on a line of its own where there is one.
     static QString RefusalText(const std::string& path, const std::string& reason);
-    // Reads a picture in this process.
-    static TIntakeResult ReadInProcess(const std::string& path, double dpi, double ratio);
 
 signals:
     // MarkModified has changed the document's flag.

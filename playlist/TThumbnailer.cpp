@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -111,6 +112,18 @@ QImage TThumbnailer::Square(const TItemInfo& info)
                     static_cast<std::size_t>(part.width() * bytes));
     whole.setDevicePixelRatio(part.devicePixelRatio());
     return whole;
+}
+
+TIntakeResult TThumbnailer::Read(const std::string& path, double dpi, double ratio)
+{
+    try
+    {
+        return {Load(path, dpi, ratio), false, {}};
+    }
+    catch (const std::exception& error)
+    {
+        return {std::nullopt, false, error.what()};
+    }
 }
 
 TItemInfo TThumbnailer::Load(const std::string& path, double dpi, double ratio)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playlist/TIntakeResult.h"
 #include "playlist/TItemInfo.h"
 
 #include <QString>
@@ -15,6 +16,8 @@ public:
     // ratio: device pixels per logical pixel, from ScreenRatio().
     // path: the file system's bytes.
     static TItemInfo Load(const std::string& path, double dpi, double ratio);
+    // Load, with what went wrong as the result's error instead of an exception.
+    static TIntakeResult Read(const std::string& path, double dpi, double ratio);
     // The thumbnail of a decoded picture: ThumbSize logical pixels square, made at `ratio` device
     // pixels each; white, with the picture stretched over the rectangle that
     // FitRect(..., AlwaysResize, Proportional, Center) gives; transparent parts show white.

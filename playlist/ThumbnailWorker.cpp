@@ -2,6 +2,7 @@
 
 #include "graphics/DecoderCall.h"
 #include "graphics/ImageMessage.h"
+#include "playlist/TThumbnailer.h"
 #include "utils/TMessageWriter.h"
 
 #include <stdexcept>
@@ -15,7 +16,7 @@ TWorkerService::TPayload Serve(const std::string& path, TMessageReader& details)
 {
     const auto dpi = details.Get<double>();
     const auto ratio = details.Get<double>();
-    const TIntakeResult result = TPlaylist::ReadInProcess(path, dpi, ratio);
+    const TIntakeResult result = TThumbnailer::Read(path, dpi, ratio);
     TMessageWriter answer;
     answer.Put<std::uint8_t>(result.Info ? 1 : 0).PutString(result.Error);
     if (result.Info)

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 // Builds the bytes of a message between the program and its workers: plain values in this
-// machine's byte order (both ends are the same executable) and strings with their length.
+// machine's byte order (both ends are built from the same sources) and strings with their length.
 class TMessageWriter
 {
 public:

@@ -9,11 +9,11 @@
 #include <vector>
 
 // Runs requests in worker processes of our own, so that a fault while decoding an untrusted
-// file ends one worker, not the program. A worker is this program started again with
-// WorkerOption; it answers one request at a time over a socket and holds nothing between
-// requests worth keeping. Workers are started when a request finds none idle and ended when the
-// work is done (EndIdle) or abandoned. A worker that crashes, aborts, is killed or outruns its
-// CPU time makes its request fail with TStopped; the next request gets a fresh one.
+// file ends one worker, not the program. A worker is the pool's program (the running one by
+// default) started with WorkerOption; it answers one request at a time over a socket and holds nothing
+// between requests worth keeping. Workers are started when a request finds none idle and ended when the work
+// is done (EndIdle) or abandoned. A worker that crashes, aborts, is killed or outruns its CPU time makes its
+// request fail with TStopped; the next request gets a fresh one.
 //
 // Messages are a type byte and bytes, and may carry one shared-memory file (the bitmaps that
 // come back without a copy). Between a request and its answer the worker may ask the program

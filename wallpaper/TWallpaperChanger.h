@@ -27,16 +27,9 @@ public:
     using TApplierFactory = std::function<std::unique_ptr<TWallpaperApplier>(bool changeOldFashioned)>;
     using TMonitors = std::function<TMonitorLayout()>;
     // The whole bitmap straight from the picture file where that is quicker, else a null image
-    // (and the loader and Compose make it).
+    // (and the loader and TWallpaperComposer::Compose make it).
     using TDirectComposer = std::function<QImage(const std::string& path, const TMonitorLayout& layout,
                                                  QColor background, TFit fit)>;
-
-    // Where a picture goes on one monitor, in the whole bitmap's coordinates.
-    struct TPlacement
-    {
-        TRect Monitor; // the monitor's area
-        TRect Picture; // the fitted rectangle: inside Monitor, or around it when zoomed
-    };
 
     // One file a change writes: its path and the part of the whole bitmap it holds.
     struct TFile
@@ -77,23 +70,6 @@ public:
     // is the whole desktop keeps the temporary file's own name either way.
     static std::vector<TFile> PlanFiles(const TMonitorLayout& layout, TWallpaperApplier::TForm form,
                                         const std::string& tempFile);
-
-    // Each monitor's placement of a picture of `picture` pixels, the primary last (it wins
-    // where monitors overlap).
-    static std::vector<TPlacement> Placements(TPoint picture, const TMonitorLayout& layout, TFit fit);
-
-    // The bitmap of the whole virtual desktop for a picture, in 32-bit pixels. Pictures without
-    // transparency are stretched straight from their pixels: filling first would be drawn over
-    // entirely.
-    static QImage Compose(const QImage& picture, const TMonitorLayout& layout, QColor background, TFit fit);
-
-    // Compose for a picture whose decoder hands it over row by row (a plain colour JPEG, PNG, GIF,
-    // BMP), drawn as it decodes: each row (a JPEG's at a DCT scale that still covers every fitted
-    // rectangle) goes straight to the target rows that take it, so each target pixel still takes
-    // one decoded pixel and no copy of the whole picture is made. A null image for other files,
-    // for files the decode fails on (the loader then says why) and for overlapping monitors.
-    static QImage ComposeByRows(const std::string& path, const TMonitorLayout& layout, QColor background,
-                                TFit fit);
 
 private:
     // The bitmap of the whole virtual desktop for one path, or for one path per monitor.

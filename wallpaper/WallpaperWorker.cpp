@@ -5,6 +5,7 @@
 #include "utils/TMessageReader.h"
 #include "utils/TMessageWriter.h"
 #include "utils/TSharedMemory.h"
+#include "wallpaper/TWallpaperComposer.h"
 
 #include <cstring>
 #include <memory>
@@ -98,9 +99,9 @@ QImage ReadWallpaperAnswer(TWorkerService::TPayload& answer)
 
 QImage ComposeInProcess(const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit)
 {
-    QImage bitmap = TWallpaperChanger::ComposeByRows(path, layout, background, fit);
+    QImage bitmap = TWallpaperComposer::ComposeByRows(path, layout, background, fit);
     if (bitmap.isNull())
-        bitmap = TWallpaperChanger::Compose(LoadWallpaperPicture(path), layout, background, fit);
+        bitmap = TWallpaperComposer::Compose(LoadWallpaperPicture(path), layout, background, fit);
     return bitmap;
 }
 

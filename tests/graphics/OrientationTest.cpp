@@ -3,6 +3,7 @@
 #include "tests/support/ExifSegment.h"
 #include "tests/support/WriteJpeg.h"
 #include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/TWallpaperComposer.h"
 
 #include <QColor>
 #include <QFile>
@@ -127,9 +128,9 @@ TEST_P(OrientationTest, EveryPathShowsThePictureUpright)
     // A landscape screen: the portrait picture is fitted into its middle, bars beside it.
     const TMonitorLayout layout(TPoint{600, 300});
     const QRect fitted(300 - 100, 0, 200, 300);
-    ExpectUpright(TWallpaperChanger::ComposeByRows(path, layout, Qt::black, TFit::Proportional), fitted,
+    ExpectUpright(TWallpaperComposer::ComposeByRows(path, layout, Qt::black, TFit::Proportional), fitted,
                   "wallpaper by rows");
-    ExpectUpright(TWallpaperChanger::Compose(picture, layout, Qt::black, TFit::Proportional), fitted,
+    ExpectUpright(TWallpaperComposer::Compose(picture, layout, Qt::black, TFit::Proportional), fitted,
                   "wallpaper");
 }
 

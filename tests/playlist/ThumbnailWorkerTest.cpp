@@ -2,6 +2,7 @@
 #include "graphics/TDecodeBudget.h"
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
+#include "playlist/TThumbnailer.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 #include "tests/support/WaitForIntake.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
@@ -71,6 +73,34 @@ struct ThumbnailWorkerTest : TMainFormFixture
 };
 
 } // namespace
+
+// The program's own decoder executable, which links the decoding libraries alone, reads a picture
+// of every kind as the program itself would: the same record, thumbnail and all.
+TEST(ProgramsDecoder, ReadsEveryKindAsTheProgramWould)
+{
+    QStringList paths;
+    for (const char* kind : {"jpeg", "png", "gif", "bmp", "ico", "wmf", "emf"})
+    {
+        QDirIterator files(QStringLiteral(ORVANE_CORPUS_DIR "/") + QLatin1String(kind) + u"/good"_s,
+                           QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(files.hasNext()) << kind;
+        paths << files.next();
+    }
+    for (const char* name : {"good.avif", "good.heic", "good.jxl", "good.svg", "good.tiff", "good.webp"})
+        paths << QStringLiteral(ORVANE_FORMATS_DIR "/") + QLatin1String(name);
+    TWorkerPool pool(ORVANE_DECODER);
+    const TPlaylist::TReader reader = WorkerReader(pool);
+    for (const QString& path : paths)
+    {
+        const TIntakeResult own = reader.Read(path.toStdString(), 96, 1);
+        const TIntakeResult here = TThumbnailer::Read(path.toStdString(), 96, 1);
+        ASSERT_TRUE(own.Info) << path.toStdString() << ": " << own.Error;
+        ASSERT_TRUE(here.Info) << path.toStdString() << ": " << here.Error;
+        EXPECT_EQ(own.Info->ImageSize, here.Info->ImageSize) << path.toStdString();
+        EXPECT_EQ(own.Info->FileSize, here.Info->FileSize) << path.toStdString();
+        EXPECT_EQ(own.Info->Thumbnail, here.Info->Thumbnail) << path.toStdString();
+    }
+}
 
 // A decoder that aborts, and one that refuses a damaged file, end only their own files: the
 // others come in, in order, and each refusal says why.

@@ -13,6 +13,7 @@
 #include "tests/support/TMainFormFixture.h"
 #include "wallpaper/TPlayback.h"
 #include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/TWallpaperComposer.h"
 
 #include <QAction>
 #include <QListView>
@@ -101,7 +102,7 @@ struct EachMonitorRoot : TMainFormFixture
     {
         for (const auto& [rect, index] : {std::pair{Wide, wide}, std::pair{Tall, tall}})
         {
-            const QImage fitted = TWallpaperChanger::Compose(
+            const QImage fitted = TWallpaperComposer::Compose(
                 Pictures[index].second,
                 TMonitorLayout(TPoint{rect.Right - rect.Left, rect.Bottom - rect.Top}), QColor(NavyRgb),
                 TFit::Proportional);

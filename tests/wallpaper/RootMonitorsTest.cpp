@@ -9,6 +9,7 @@
 #include "settings/TSettings.h"
 #include "wallpaper/CurrentMonitorLayout.h"
 #include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/TWallpaperComposer.h"
 #include "wallpaper/desktop/CreateWallpaperApplier.h"
 
 #include <QColor>
@@ -81,7 +82,7 @@ protected:
             for (const auto& monitor : monitors)
             {
                 const TRect& r = monitor.Rect;
-                const QImage fitted = TWallpaperChanger::Compose(
+                const QImage fitted = TWallpaperComposer::Compose(
                     picture, TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}), QColor(NavyRgb),
                     FitOf(FSettings));
                 ASSERT_TRUE(Shown(r) == fitted) << "monitor " << monitor.Name;

@@ -1,4 +1,5 @@
 #include "wallpaper/TWallpaperChanger.h"
+#include "wallpaper/TWallpaperComposer.h"
 
 #include "graphics/RowDecoders.h"
 #include "graphics/TPictureLoader.h"
@@ -259,7 +260,7 @@ TEST(TWallpaperChanger, ZoomCoversEachMonitorWithoutDistortion)
     const std::vector<TMonitor> monitors{Monitor("A", {0, 0, 160, 90}, true),
                                          Monitor("B", {160, 0, 260, 120})};
     const QImage desktop =
-        TWallpaperChanger::Compose(checker, TMonitorLayout(monitors), QColor(NavyRgb), TFit::Zoom);
+        TWallpaperComposer::Compose(checker, TMonitorLayout(monitors), QColor(NavyRgb), TFit::Zoom);
     // The lengths of the runs of one colour along a line of the monitor.
     const auto runs = [&](const TRect& r, bool across) {
         std::vector<int> lengths{1};
@@ -311,7 +312,7 @@ TEST(TWallpaperChanger, EachMonitorShowsThePictureFittedToIt)
         {
             SCOPED_TRACE(testing::Message() << layout.Name << " fit " << static_cast<int>(fit));
             const TMonitorLayout monitors(layout.Monitors);
-            const QImage desktop = TWallpaperChanger::Compose(picture, monitors, QColor(NavyRgb), fit);
+            const QImage desktop = TWallpaperComposer::Compose(picture, monitors, QColor(NavyRgb), fit);
             const TRect bounds = monitors.Bounds();
             ASSERT_EQ(desktop.size(), QSize(bounds.Right, bounds.Bottom));
             QImage expected(desktop.size(), QImage::Format_RGB32);
@@ -321,7 +322,7 @@ TEST(TWallpaperChanger, EachMonitorShowsThePictureFittedToIt)
             {
                 const TRect& r = monitor.Rect;
                 painter.drawImage(r.Left, r.Top,
-                                  TWallpaperChanger::Compose(
+                                  TWallpaperComposer::Compose(
                                       picture, TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}),
                                       QColor(NavyRgb), fit));
             }
@@ -398,7 +399,7 @@ TEST(TWallpaperChanger, OneFilePerMonitorAndNoneLeftBehind)
     const TWallpaper& applied = f.Applied.front();
     EXPECT_TRUE(applied.Path.empty());
     ASSERT_EQ(applied.Monitors.size(), 2u);
-    const QImage desktop = TWallpaperChanger::Compose(Pattern(64, 48), f.Layout, Qt::black, TFit::Stretch);
+    const QImage desktop = TWallpaperComposer::Compose(Pattern(64, 48), f.Layout, Qt::black, TFit::Stretch);
     for (const auto& monitor : applied.Monitors)
     {
         const TRect& r = monitor.Monitor.Rect;
@@ -460,8 +461,8 @@ TEST(TWallpaperChanger, ByRowsIsComposeOfTheDecodedPicture)
                                                 << " fit " << static_cast<int>(fit));
                 const TMonitorLayout layout(monitors);
                 const QImage rows =
-                    TWallpaperChanger::ComposeByRows(path.toStdString(), layout, QColor(NavyRgb), fit);
-                EXPECT_EQ(rows, TWallpaperChanger::Compose(decoded, layout, QColor(NavyRgb), fit));
+                    TWallpaperComposer::ComposeByRows(path.toStdString(), layout, QColor(NavyRgb), fit);
+                EXPECT_EQ(rows, TWallpaperComposer::Compose(decoded, layout, QColor(NavyRgb), fit));
             }
     }
 }
@@ -479,9 +480,9 @@ TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
     const std::string jpeg = folder.filePath(u"q.jpg"_s).toStdString();
     ASSERT_TRUE(quadrants.save(QString::fromStdString(jpeg), "jpeg", 95));
     const TMonitorLayout screen(TPoint{320, 180});
-    const QImage expected = TWallpaperChanger::Compose(TPictureLoader::Load(jpeg).Image, screen,
-                                                       QColor(NavyRgb), TFit::Proportional);
-    const QImage rows = TWallpaperChanger::ComposeByRows(jpeg, screen, QColor(NavyRgb), TFit::Proportional);
+    const QImage expected = TWallpaperComposer::Compose(TPictureLoader::Load(jpeg).Image, screen,
+                                                        QColor(NavyRgb), TFit::Proportional);
+    const QImage rows = TWallpaperComposer::ComposeByRows(jpeg, screen, QColor(NavyRgb), TFit::Proportional);
     ASSERT_EQ(rows.size(), expected.size());
     for (int y = 0; y < rows.height(); ++y)
         for (int x = 0; x < rows.width(); ++x)
@@ -503,15 +504,16 @@ TEST(TWallpaperChanger, JpegByRowsDecodesSmallerAndLeavesTheRest)
 
     const std::string icon = folder.filePath(u"q.ico"_s).toStdString();
     ASSERT_TRUE(quadrants.scaled(64, 48).save(QString::fromStdString(icon)));
-    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(icon, screen, QColor(NavyRgb), TFit::Proportional).isNull());
+    EXPECT_TRUE(
+        TWallpaperComposer::ComposeByRows(icon, screen, QColor(NavyRgb), TFit::Proportional).isNull());
     const std::string cut = folder.filePath(u"cut.png"_s).toStdString();
     ASSERT_TRUE(quadrants.save(QString::fromStdString(cut)));
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
-    EXPECT_TRUE(TWallpaperChanger::ComposeByRows(cut, screen, QColor(NavyRgb), TFit::Proportional).isNull());
+    EXPECT_TRUE(TWallpaperComposer::ComposeByRows(cut, screen, QColor(NavyRgb), TFit::Proportional).isNull());
     const TMonitorLayout overlapping(
         std::vector<TMonitor>{Monitor("A", {0, 0, 320, 180}, true), Monitor("B", {100, 0, 420, 180})});
     EXPECT_TRUE(
-        TWallpaperChanger::ComposeByRows(jpeg, overlapping, QColor(NavyRgb), TFit::Proportional).isNull());
+        TWallpaperComposer::ComposeByRows(jpeg, overlapping, QColor(NavyRgb), TFit::Proportional).isNull());
 }
 
 // A picture of its own on each monitor: each monitor's part is exactly the bitmap its picture
@@ -531,9 +533,9 @@ TEST(TWallpaperChanger, EachMonitorItsOwnPictureAndTheFilesShownAgain)
     changer.ChangeWallpaper(std::vector<std::string>{"/tall.png", "/wide.png"});
     ASSERT_EQ(f.Applied.size(), 1u);
     const auto fitted = [&](const char* path, const TRect& r) {
-        return TWallpaperChanger::Compose(pictures.at(path),
-                                          TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}),
-                                          Qt::black, TFit::Proportional);
+        return TWallpaperComposer::Compose(pictures.at(path),
+                                           TMonitorLayout(TPoint{r.Right - r.Left, r.Bottom - r.Top}),
+                                           Qt::black, TFit::Proportional);
     };
     for (const auto& monitor : f.Applied.front().Monitors)
     {
