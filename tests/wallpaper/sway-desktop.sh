@@ -159,6 +159,18 @@ if [ -n "$layer_shell" ]; then
     exit 1
   fi
   echo "ok: five changes went onto the two surfaces of the first"
+  # The second monitor at twice the scale: its surface is half the size in sway's units, and the
+  # monitor's pixels still fill it, at once and after the next change.
+  scaled_shows() { # LEFT RIGHT BG
+    grim -o HEADLESS-2 -t ppm "$work/scaled.ppm" &&
+      [ "$(convert "$work/scaled.ppm" -format '%[hex:p{320,512}] %[hex:p{960,512}] %[hex:p{640,16}]' info:)" = "$*" ]
+  }
+  swaymsg output HEADLESS-2 scale 2 >/dev/null
+  wait_until 10 scaled_shows 3366CC C04020 102030 || { echo "FAIL: at scale 2 HEADLESS-2 does not show its picture"; exit 1; }
+  served_tool "$work/wall.bmp" C04020 3366CC 102030
+  wait_until 10 scaled_shows C04020 3366CC 102030 || { echo "FAIL: at scale 2 a change does not fill HEADLESS-2"; exit 1; }
+  swaymsg output HEADLESS-2 scale 1 >/dev/null
+  echo "ok: a monitor at scale 2 shows its pixels"
   [ "$(backgrounds | wc -l)" = 1 ] || { echo "FAIL: background processes: $(backgrounds)"; exit 1; }
 else
   QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030
