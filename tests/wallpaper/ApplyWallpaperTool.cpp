@@ -9,7 +9,8 @@
 //
 // "serve" makes one change for each line read, its arguments separated by tabs, and answers "ok"
 // or the error on a line of its own, until its input ends: like the program, it outlives its
-// changes (a background it draws itself lasts as long as it runs).
+// changes (a background it draws itself lasts as long as it runs). A line "screens" is answered
+// with the number of monitors the toolkit reports now.
 
 #include "settings/TSettings.h"
 #include "wallpaper/CurrentMonitorLayout.h"
@@ -106,6 +107,11 @@ int main(int argc, char** argv)
             try
             {
                 QGuiApplication::processEvents(); // today's screens
+                if (line == "screens")
+                {
+                    std::cout << CurrentMonitorLayout().Monitors().size() << std::endl;
+                    continue;
+                }
                 Change(arguments);
                 std::cout << "ok" << std::endl;
             }

@@ -161,14 +161,16 @@ if [ -n "$layer_shell" ]; then
   echo "ok: five changes went onto the two surfaces of the first"
   # The second monitor at twice the scale: its surface is half the size in sway's units, and the
   # monitor's pixels still fill it, at once and after the next change.
-  scaled_shows() { # LEFT RIGHT BG
-    grim -o HEADLESS-2 -t ppm "$work/scaled.ppm" &&
-      [ "$(convert "$work/scaled.ppm" -format '%[hex:p{320,512}] %[hex:p{960,512}] %[hex:p{640,16}]' info:)" = "$*" ]
+  output_shows() { # NAME LEFT RIGHT BG, on an output of 1280 x 1024 pixels
+    grim -o "$1" -t ppm "$work/output.ppm" &&
+      [ "$(convert "$work/output.ppm" -format '%[hex:p{320,512}] %[hex:p{960,512}] %[hex:p{640,16}]' info:)" = "${*:2}" ]
   }
   swaymsg output HEADLESS-2 scale 2 >/dev/null
-  wait_until 10 scaled_shows 3366CC C04020 102030 || { echo "FAIL: at scale 2 HEADLESS-2 does not show its picture"; exit 1; }
+  wait_until 10 output_shows HEADLESS-2 3366CC C04020 102030 ||
+    { echo "FAIL: at scale 2 HEADLESS-2 does not show its picture"; exit 1; }
   served_tool "$work/wall.bmp" C04020 3366CC 102030
-  wait_until 10 scaled_shows C04020 3366CC 102030 || { echo "FAIL: at scale 2 a change does not fill HEADLESS-2"; exit 1; }
+  wait_until 10 output_shows HEADLESS-2 C04020 3366CC 102030 ||
+    { echo "FAIL: at scale 2 a change does not fill HEADLESS-2"; exit 1; }
   swaymsg output HEADLESS-2 scale 1 >/dev/null
   echo "ok: a monitor at scale 2 shows its pixels"
   [ "$(backgrounds | wc -l)" = 1 ] || { echo "FAIL: background processes: $(backgrounds)"; exit 1; }
@@ -179,6 +181,17 @@ QT_QPA_PLATFORM=wayland expect_wallpaper_each "$work/wall.bmp" 3366CC C04020 102
 mkdir -p "$work/odd \$HOME; name"
 QT_QPA_PLATFORM=wayland expect_wallpaper "$work/odd \$HOME; name/wall.bmp" 20A060 C04020 102030
 if [ -n "$layer_shell" ]; then
+  # A monitor that comes gets its surface at the next change; one that goes is no error.
+  tool_screens() { local answer; tool_ask screens && read -r answer <&"$tool_out" && [ "$answer" = "$1" ]; }
+  swaymsg create_output >/dev/null
+  swaymsg output HEADLESS-3 mode 1280x1024 position 3200 0 >/dev/null
+  wait_until 10 tool_screens 3 || { echo "FAIL: the toolkit does not see HEADLESS-3"; exit 1; }
+  served_tool "$work/wall.bmp" 3366CC C04020 102030
+  wait_until 10 output_shows HEADLESS-3 3366CC C04020 102030 || { echo "FAIL: HEADLESS-3 does not show its picture"; exit 1; }
+  swaymsg output HEADLESS-3 disable >/dev/null
+  served_tool "$work/wall.bmp" C04020 3366CC 102030 || { echo "FAIL: a change after HEADLESS-3 went failed"; exit 1; }
+  wait_until 10 output_shows HEADLESS-2 C04020 3366CC 102030 || { echo "FAIL: HEADLESS-2 does not show its picture"; exit 1; }
+  echo "ok: a monitor that came showed its picture, and one that went was no error"
   # The background ends with the tool that drew it.
   exec {tool_in}>&-
   wait_until 10 no_background || { echo "FAIL: the background outlived its tool: $(backgrounds)"; exit 1; }
