@@ -18,8 +18,8 @@ struct TCodecDecoder
     QSize (*Size)(const QByteArray& data);
     // What the decode holds besides the bytes and the picture it hands over.
     std::int64_t (*Cost)(const QByteArray& data, QSize own);
-    // The first picture (of an animation, its first frame), at `wanted` or larger where the
-    // library can make a smaller picture than its own, else at its own size.
+    // The first picture (of an animation, its first frame) reduced to `wanted` as it is read, at
+    // its own size where `wanted` is invalid or larger.
     QImage (*Decode)(const QByteArray& data, QSize wanted);
 };
 

@@ -277,8 +277,8 @@ TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const
     return picture;
 }
 
-// A picture of today's formats through its library, decoded whole (at a smaller size where the
-// library can make one) and reduced to the chosen size.
+// A picture of today's formats through its library, decoded whole (from a smaller picture the file
+// holds where there is one) and reduced to the chosen size from the library's own rows.
 TPicture LoadCodec(const std::string& path, const TPictureFormat& format,
                    const TPictureLoader::TSizeChooser& decodeSize)
 {
@@ -289,6 +289,7 @@ TPicture LoadCodec(const std::string& path, const TPictureFormat& format,
     picture.Kind = format.Kind;
     QSize chosen;
     TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
+        std::int64_t cost = 0;
         try
         {
             picture.Size = decoder->Size(data);
@@ -298,11 +299,17 @@ TPicture LoadCodec(const std::string& path, const TPictureFormat& format,
             throw NotOfFormat(format);
         }
         CheckOwnSize(picture.Size);
+        try
+        {
+            cost = decoder->Cost(data, picture.Size);
+        }
+        catch (const std::runtime_error&)
+        {
+            throw NotOfFormat(format);
+        }
         chosen = ChosenSize(decodeSize, picture.Size);
-        // The whole picture and the reduced copy.
-        const std::int64_t pixels = std::int64_t{picture.Size.width()} * picture.Size.height() * 4 +
-                                    std::int64_t{chosen.width()} * chosen.height() * 4;
-        return TPictureFile::TCost{decoder->Cost(data, picture.Size) + pixels, picture.Size};
+        // The reduced picture besides what the library holds.
+        return TPictureFile::TCost{cost + std::int64_t{chosen.width()} * chosen.height() * 4, picture.Size};
     });
     try
     {

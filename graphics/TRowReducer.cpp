@@ -28,6 +28,21 @@ TRowReducer::TRowReducer(QSize source, QSize target)
     FNext.assign(tw * 4, 0);
 }
 
+void TRowReducer::AddRgb(int y, const std::uint8_t* rgb, int channels)
+{
+    const auto width = static_cast<std::size_t>(FSource.width());
+    FBgra.resize(width * 4);
+    std::uint8_t* out = FBgra.data();
+    for (std::size_t x = 0; x < width; ++x, rgb += channels, out += 4)
+    {
+        out[0] = rgb[2];
+        out[1] = rgb[1];
+        out[2] = rgb[0];
+        out[3] = channels == 4 ? rgb[3] : 0xFF;
+    }
+    Add(y, FBgra.data());
+}
+
 void TRowReducer::Add(int y, const std::uint8_t* bgra)
 {
     const int width = FSource.width();

@@ -18,6 +18,9 @@ public:
 
     // One row of source.width() pixels of blue, green, red and alpha (not premultiplied).
     void Add(int y, const std::uint8_t* bgra);
+    // The same row in the byte order the codecs' libraries hand over: red, green, blue, and alpha
+    // where `channels` is 4 (3: opaque).
+    void AddRgb(int y, const std::uint8_t* rgb, int channels);
     // The target: RGB32 where every pixel was opaque, else ARGB32 at the source's own size and
     // ARGB32_Premultiplied when reduced.
     QImage Take();
@@ -32,6 +35,7 @@ private:
     std::vector<std::uint32_t> FColumn, FShare;
     std::vector<std::uint64_t> FRowSums;     // one source row across the target columns
     std::vector<std::uint64_t> FSums, FNext; // the target row being summed and the one below
+    std::vector<std::uint8_t> FBgra;         // AddRgb's row in Add's order
     int FRow = 0;
     bool FOpaque = true;
 };

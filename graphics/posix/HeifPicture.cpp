@@ -1,5 +1,7 @@
 #include "graphics/posix/HeifPicture.h"
 
+#include "graphics/TRowReducer.h"
+
 #include <libheif/heif.h>
 
 #include <memory>
@@ -76,10 +78,13 @@ QSize HeifSize(const QByteArray& data)
     return SizeOf(Primary(data).Handle.get());
 }
 
-std::int64_t HeifCost(const QByteArray&, QSize own)
+std::int64_t HeifCost(const QByteArray& data, QSize own)
 {
-    // The decoded planes (up to 16 bits a sample), the interleaved copy and the toolkit's.
-    return std::int64_t{own.width()} * own.height() * 14;
+    // Measured on a 12-megapixel photo of 8 bits a sample: the library holds about 10 bytes a
+    // pixel while it decodes its tiles and makes the RGB picture the reduction reads; samples of
+    // more bits hold their planes at twice the size.
+    const int bits = heif_image_handle_get_luma_bits_per_pixel(Primary(data).Handle.get());
+    return std::int64_t{own.width()} * own.height() * (bits > 8 ? 18 : 11);
 }
 
 QImage DecodeHeif(const QByteArray& data, QSize wanted)
@@ -102,7 +107,9 @@ QImage DecodeHeif(const QByteArray& data, QSize wanted)
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0)
         throw std::runtime_error("The HEIF picture is damaged");
-    // A deep copy: the library's planes go with its image.
-    return QImage(pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
-        .convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // Reduced straight from the library's rows: no copy of the whole picture.
+    TRowReducer reducer(QSize(width, height), wanted.isValid() ? wanted : QSize(width, height));
+    for (int y = 0; y < height; ++y)
+        reducer.AddRgb(y, pixels + std::ptrdiff_t{y} * stride, alpha ? 4 : 3);
+    return reducer.Take();
 }

@@ -1,9 +1,12 @@
 #include "graphics/posix/JxlPicture.h"
 
+#include "graphics/TRowReducer.h"
+
 #include <jxl/decode.h>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -48,16 +51,19 @@ QSize JxlSize(const QByteArray& data)
 
 std::int64_t JxlCost(const QByteArray&, QSize own)
 {
-    // The decoder works on planes of floats, a picture of them and a few more of its own.
-    return std::int64_t{own.width()} * own.height() * 24;
+    // The RGBA picture the decoder writes into and its own planes besides (measured: 37 MB for a
+    // 12-megapixel lossy photo, 8 MB for a lossless one).
+    return std::int64_t{own.width()} * own.height() * 7;
 }
 
-QImage DecodeJxl(const QByteArray& data, QSize)
+QImage DecodeJxl(const QByteArray& data, QSize wanted)
 {
     const TDecoder decoder = Opened(data, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE);
     const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    QImage image;
-    bool alpha = false;
+    // The decoder's whole-picture output: a buffer of its own, reduced once it is full. (Handed
+    // over in pieces instead, the library keeps a picture of floats, twice the memory.)
+    std::vector<std::uint8_t> pixels;
+    QSize size;
     for (;;)
     {
         switch (JxlDecoderProcessInput(decoder.get()))
@@ -66,24 +72,31 @@ QImage DecodeJxl(const QByteArray& data, QSize)
             JxlBasicInfo info{};
             if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
                 throw std::runtime_error("The JPEG XL picture is damaged");
-            alpha = info.alpha_bits > 0;
-            image = QImage(UprightSize(info), QImage::Format_RGBA8888);
-            if (image.isNull())
-                throw std::runtime_error("No memory for the picture");
+            size = UprightSize(info);
             break;
         }
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
             std::size_t bytes = 0;
-            if (image.isNull() ||
+            if (size.isEmpty() ||
                 JxlDecoderImageOutBufferSize(decoder.get(), &format, &bytes) != JXL_DEC_SUCCESS ||
-                bytes != static_cast<std::size_t>(image.sizeInBytes()) ||
-                JxlDecoderSetImageOutBuffer(decoder.get(), &format, image.bits(), bytes) != JXL_DEC_SUCCESS)
+                bytes != std::size_t{4} * static_cast<std::size_t>(size.width()) *
+                             static_cast<std::size_t>(size.height()))
+                throw std::runtime_error("The JPEG XL picture is damaged");
+            pixels.resize(bytes);
+            if (JxlDecoderSetImageOutBuffer(decoder.get(), &format, pixels.data(), bytes) != JXL_DEC_SUCCESS)
                 throw std::runtime_error("The JPEG XL picture is damaged");
             break;
         }
-        case JXL_DEC_FULL_IMAGE:
+        case JXL_DEC_FULL_IMAGE: {
+            if (pixels.empty())
+                throw std::runtime_error("The JPEG XL picture is damaged");
             // The first frame of an animation is enough.
-            return image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+            TRowReducer reducer(size, wanted.isValid() ? wanted : size);
+            const std::size_t rowBytes = std::size_t{4} * static_cast<std::size_t>(size.width());
+            for (int y = 0; y < size.height(); ++y)
+                reducer.AddRgb(y, pixels.data() + rowBytes * static_cast<std::size_t>(y), 4);
+            return reducer.Take();
+        }
         default:
             throw std::runtime_error("The JPEG XL picture is damaged");
         }

@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -73,6 +75,49 @@ TEST(TodaysFormats, TurnedPicturesComeOutAsMeant)
     EXPECT_EQ(webp.ImageSize, (TPoint{48, 64}));
     EXPECT_GT(at(webp.Thumbnail, 0.5, 0.25).red(), 180);
     EXPECT_GT(at(webp.Thumbnail, 0.5, 0.75).blue(), 180);
+}
+
+// A phone's or camera's 12-megapixel photo in each codec's format makes its thumbnail within the
+// decode budget: the codecs' costs once exceeded it, and such photos were refused as too large.
+TEST(TodaysFormats, CameraSizedPhotosMakeTheirThumbnails)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("photo.png"));
+    QImage photo(4032, 3024, QImage::Format_RGB32);
+    photo.fill(QColor(0x1e, 0x1e, 0xdc));
+    for (int y = 0; y < photo.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(photo.scanLine(y)), photo.width() / 2, qRgb(0xdc, 0x1e, 0x1e));
+    ASSERT_TRUE(photo.save(source));
+    const struct
+    {
+        const char* Extension;
+        const char* Command; // the encoder and its arguments
+    } cases[] = {
+        {"avif", "avifenc --speed 10 SOURCE TARGET"},
+        {"heic", "heif-enc -q 60 -o TARGET SOURCE"},
+        {"jxl", "cjxl -e 1 SOURCE TARGET"},
+    };
+    for (const auto& c : cases)
+    {
+        const QString target = folder.filePath(QStringLiteral("photo.") + QLatin1String(c.Extension));
+        QStringList arguments = QString::fromLatin1(c.Command).split(u' ');
+        arguments.replaceInStrings(QStringLiteral("SOURCE"), source)
+            .replaceInStrings(QStringLiteral("TARGET"), target);
+        const QString program = arguments.takeFirst();
+        QProcess encoder;
+        encoder.start(program, arguments);
+        ASSERT_TRUE(encoder.waitForFinished(-1) && encoder.exitCode() == 0) << c.Extension;
+        try
+        {
+            const TItemInfo info = TThumbnailer::Load(target.toStdString(), 96, 1);
+            EXPECT_EQ(info.ImageSize, (TPoint{4032, 3024})) << c.Extension;
+            ExpectHalves(info.Thumbnail, std::string(c.Extension) + " thumbnail");
+        }
+        catch (const std::runtime_error& error)
+        {
+            ADD_FAILURE() << c.Extension << ": " << error.what();
+        }
+    }
 }
 
 TEST(TodaysFormats, DamagedFilesAreRefusedAsDamaged)
