@@ -166,7 +166,8 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     // Sizes as stored in the file; the picture's own size and the chooser's are upright.
     QSize stored, chosen;
     int orientation = 1;
-    bool dcOnly = false;
+    // A JPEG's frame header, read once for both the choice of a thumbnail's decoder and its decode.
+    std::optional<TJpegDcDecoder::TOpenedFile> dcOnly;
     TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
         if (format.Kind == TPictureKind::Png)
             CheckPngChunks(reinterpret_cast<const unsigned char*>(data.constData()),
@@ -183,7 +184,10 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
         // A GIF costs its logical screen, which is what a refusal names.
         const QSize shown =
             format.Kind == TPictureKind::Gif ? picture.Size.expandedTo(GifScreenSize(data)) : picture.Size;
-        dcOnly = chosen != stored && format.Kind == TPictureKind::Jpeg && TJpegDcDecoder::Takes(data, chosen);
+        dcOnly.reset(); // read again after waiting for room: these bytes are new
+        if (chosen != stored && format.Kind == TPictureKind::Jpeg)
+            if (TJpegDcDecoder::TOpenedFile opened(data); opened.Takes(chosen))
+                dcOnly = std::move(opened);
         // A turned picture is turned in a copy.
         const std::int64_t turning =
             orientation != 1 ? std::int64_t{chosen.width()} * chosen.height() * 4 : 0;
@@ -194,7 +198,7 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     const QByteArray& data = file.Data();
     if (dcOnly)
     {
-        if (std::optional<QImage> image = TJpegDcDecoder::Decode(data, chosen))
+        if (std::optional<QImage> image = dcOnly->Decode(chosen))
         {
             picture.Image = UprightImage(*image, orientation);
             return picture;

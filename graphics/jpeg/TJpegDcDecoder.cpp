@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -468,11 +469,10 @@ std::uint8_t Clamp(int v)
 // Each component's DC planes read from the whole file, refinements included; false for any file
 // that is not an 8-bit Huffman-coded JPEG of one or three components, that libjpeg would refuse,
 // or that is damaged.
-bool ReadDc(const QByteArray& bytes, THeader& header, bool headerOnly)
+bool ReadDc(TReader& reader, const QByteArray& bytes, THeader& header, bool headerOnly)
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     const auto size = static_cast<std::size_t>(bytes.size());
-    TReader reader({data, size});
     bool sawScan = false, wholeFirstScan = false;
     for (;;)
     {
@@ -545,17 +545,47 @@ bool ReadDc(const QByteArray& bytes, THeader& header, bool headerOnly)
 
 } // namespace
 
+// The file and how far it has been read.
+struct TJpegDcDecoder::TOpenedFile::TState
+{
+    explicit TState(const QByteArray& data)
+        : Data(data), Reader({reinterpret_cast<const std::uint8_t*>(Data.constData()),
+                              static_cast<std::size_t>(Data.size())})
+    {}
+
+    const QByteArray Data; // the caller's bytes, which outlive this (they may be raw data)
+    TReader Reader;
+    THeader Header;
+    bool HasFrame = false;
+    bool Decoded = false;
+};
+
+TJpegDcDecoder::TOpenedFile::TOpenedFile(const QByteArray& data) : F(std::make_unique<TState>(data))
+{
+    F->HasFrame = ReadDc(F->Reader, F->Data, F->Header, true);
+}
+
+TJpegDcDecoder::TOpenedFile::~TOpenedFile() = default;
+TJpegDcDecoder::TOpenedFile::TOpenedFile(TOpenedFile&&) noexcept = default;
+TJpegDcDecoder::TOpenedFile& TJpegDcDecoder::TOpenedFile::operator=(TOpenedFile&&) noexcept = default;
+
+bool TJpegDcDecoder::TOpenedFile::Takes(QSize size) const
+{
+    return F->HasFrame && (F->Header.Frame.Width + 7) / 8 >= size.width() &&
+           (F->Header.Frame.Height + 7) / 8 >= size.height();
+}
+
 bool TJpegDcDecoder::Takes(const QByteArray& data, QSize size)
 {
-    THeader header;
-    return ReadDc(data, header, true) && (header.Frame.Width + 7) / 8 >= size.width() &&
-           (header.Frame.Height + 7) / 8 >= size.height();
+    return TOpenedFile(data).Takes(size);
 }
 
 std::optional<std::vector<TJpegDcDecoder::TDcPlane>> TJpegDcDecoder::ReadDcPlanes(const QByteArray& data)
 {
     THeader header;
-    if (!ReadDc(data, header, false))
+    TReader reader(
+        {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+    if (!ReadDc(reader, data, header, false))
         return std::nullopt;
     std::vector<TDcPlane> planes;
     for (std::size_t k = 0; k < header.Planes.size(); ++k)
@@ -577,10 +607,15 @@ std::optional<std::vector<TJpegDcDecoder::TDcPlane>> TJpegDcDecoder::ReadDcPlane
 
 std::optional<QImage> TJpegDcDecoder::Decode(const QByteArray& data, QSize size)
 {
-    THeader header;
-    if (!ReadDc(data, header, false) || (header.Frame.Width + 7) / 8 < size.width() ||
-        (header.Frame.Height + 7) / 8 < size.height())
+    return TOpenedFile(data).Decode(size);
+}
+
+std::optional<QImage> TJpegDcDecoder::TOpenedFile::Decode(QSize size)
+{
+    // The scans follow on from the frame header the reader stopped at.
+    if (!Takes(size) || std::exchange(F->Decoded, true) || !ReadDc(F->Reader, F->Data, F->Header, false))
         return std::nullopt;
+    const THeader& header = F->Header;
     const TReader::TFrame& frame = header.Frame;
     const int width = (frame.Width + 7) / 8, height = (frame.Height + 7) / 8;
     const bool colour = header.Colour;

@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,24 @@ public:
     static std::optional<std::vector<TDcPlane>> ReadDcPlanes(const QByteArray& data);
     // Whether the header is one Decode takes for `size` (the data may still prove damaged).
     static bool Takes(const QByteArray& data, QSize size);
+
+    // A file whose frame header is read once: whether Decode takes it, then the decode, which
+    // reads on from the header. Decodes once; the bytes must outlive it.
+    class TOpenedFile
+    {
+    public:
+        explicit TOpenedFile(const QByteArray& data);
+        ~TOpenedFile();
+        TOpenedFile(TOpenedFile&&) noexcept;
+        TOpenedFile& operator=(TOpenedFile&&) noexcept;
+
+        bool Takes(QSize size) const;
+        std::optional<QImage> Decode(QSize size);
+
+    private:
+        struct TState;
+        std::unique_ptr<TState> F;
+    };
     // What Decode holds besides the file: the DC values, the eighth-size picture and the reader.
     static std::int64_t Cost(QSize own)
     {
