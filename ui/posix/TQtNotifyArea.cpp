@@ -70,8 +70,9 @@ bool TQtNotifyArea::IsAvailable() const
     case THost::StatusNotifier:
         return FItem.WatcherRunning();
     case THost::XEmbed:
-    case THost::ShellTray:
         return XEmbedTrayRunning();
+    case THost::ShellTray:
+        return XEmbedTrayRunning() && FShellIcon && !FShellIcon->Dropped();
     case THost::None:
         break;
     }
@@ -122,7 +123,8 @@ TQtNotifyArea::THost TQtNotifyArea::HostNow() const
 bool TQtNotifyArea::Add(const TNotifyIconData& data)
 {
     const THost host = HostNow();
-    if (host != FHost)
+    // A new kind of host, or a tray that dropped the icon: it starts afresh.
+    if (host != FHost || (FShellIcon && FShellIcon->Dropped()))
         HideAll();
     FHost = host;
     switch (host)
@@ -137,7 +139,7 @@ bool TQtNotifyArea::Add(const TNotifyIconData& data)
             FShellIcon =
                 std::make_unique<TXEmbedIcon>([this](std::intptr_t mouseMessage) { Report(mouseMessage); });
         Apply(data);
-        if (FShellIcon->isVisible() || FShellIcon->Dock())
+        if (FShellIcon->Docked() || FShellIcon->Dock())
             return true;
         break;
     case THost::XEmbed:

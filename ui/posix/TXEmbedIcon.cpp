@@ -61,6 +61,17 @@ std::intptr_t PressMessageOf(Qt::MouseButton button)
     }
 }
 
+xcb_window_t RootWindow()
+{
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return XCB_WINDOW_NONE;
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int n = ScreenNumber(); n > 0 && screens.rem > 0; --n)
+        xcb_screen_next(&screens);
+    return screens.rem > 0 ? screens.data->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
 } // namespace
 
 TXEmbedIcon::TXEmbedIcon(TMouseHandler onMouse)
@@ -120,6 +131,7 @@ bool TXEmbedIcon::Dock()
     request.data.data32[2] = window;
     xcb_send_event(connection, 0, tray, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
     xcb_flush(connection);
+    FDocked = true;
     return true;
 }
 
@@ -134,14 +146,24 @@ bool TXEmbedIcon::nativeEventFilter(const QByteArray& eventType, void* message, 
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    // Shown once the tray has taken the window in: shown before, it would flash at the corner
-    // of the screen.
-    if ((event->response_type & 0x7F) == XCB_REPARENT_NOTIFY)
+    if ((event->response_type & 0x7F) != XCB_REPARENT_NOTIFY)
+        return false;
+    const auto* reparent = static_cast<const xcb_reparent_notify_event_t*>(message);
+    if (reparent->window != static_cast<xcb_window_t>(winId()))
+        return false;
+    if (reparent->parent != RootWindow())
     {
-        const auto* reparent = static_cast<const xcb_reparent_notify_event_t*>(message);
-        if (reparent->window == static_cast<xcb_window_t>(winId()) && reparent->parent != reparent->event &&
-            !isVisible())
+        // Shown once the tray has taken the window in: shown before, it would flash at the
+        // corner of the screen.
+        FEmbedded = true;
+        if (!isVisible())
             show();
+    }
+    else if (FEmbedded)
+    {
+        // Handed back to the root: the tray ended. The icon must not stay on the screen by itself.
+        FDropped = true;
+        hide();
     }
     return false;
 }

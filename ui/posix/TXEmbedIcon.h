@@ -23,7 +23,10 @@ public:
     static std::uint32_t TrayWindow();
     // Asks the running tray to take the icon in; false without one.
     bool Dock();
+    bool Docked() const { return FDocked; }
 
+    // The tray that had taken the icon in has gone: the icon is no longer shown anywhere.
+    bool Dropped() const { return FDropped; }
     void SetIcon(const QIcon& icon);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -37,4 +40,7 @@ protected:
 private:
     TMouseHandler FOnMouse;
     QIcon FIcon;
+    bool FDocked = false;
+    bool FEmbedded = false;
+    bool FDropped = false;
 };
