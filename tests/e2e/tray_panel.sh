@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program with xfce4-panel's notification area, a StatusNotifierItem host that starts
 # after the program: closing before it runs minimises the window, closing once it runs hides the
-# window to the panel; a click on the icon brings the window back, a right click opens the
-# program's own menu, whose Exit ends the program.
+# window to the panel; a click on the icon brings the window back, the item's ContextMenu call
+# opens the program's menu at the pointer, a right click opens the program's own menu as the
+# panel draws it, whose Exit ends the program.
 # Usage: tray_panel.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
 source "$(dirname "$0")/lib/start.sh"
@@ -52,6 +53,20 @@ wait_until 20 without_panel_icon || fail "the icon stayed in the panel after sho
 close_window "$wid" || fail "the window did not take the focus"
 wait_until 20 panel_icon_centre || fail "no icon in the panel after the second close"
 read -r x y < <(panel_icon_centre)
+# A host that draws no menu of its own asks the item for its context menu: the program opens its
+# own, at the pointer.
+move_pointer "$x" "$y"
+gdbus call --session --dest "${item%%/*}" --object-path "/${item#*/}" \
+  --method org.kde.StatusNotifierItem.ContextMenu "$x" "$y" >/dev/null || fail "the item refused ContextMenu"
+own_menu_ready() { menu=$(popup_of_pid "$pid") && menu_drawn "$menu"; }
+wait_until 20 own_menu_ready || fail "ContextMenu opened no menu of the program"
+read -r mx my mw mh < <(window_geometry "$menu")
+(( x >= mx - 2 && x <= mx + mw + 2 && y >= my - 2 && y <= my + mh + 2 )) ||
+  fail "ContextMenu's menu opened at ${mw}x$mh+$mx+$my, away from the pointer at $x,$y"
+xdotool key Escape
+own_menu_closed() { ! popup_of_pid "$pid"; }
+wait_until 20 own_menu_closed || fail "Escape did not close the program's menu"
+window_hidden "$wid" || fail "ContextMenu showed the window"
 move_pointer "$x" "$y" && xdotool click 3
 wait_until 20 menu_ready || fail "a right click on the panel's icon opened no menu"
 screenshot "$2/panel-tray-menu.png"
