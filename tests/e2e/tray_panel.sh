@@ -61,7 +61,8 @@ gdbus call --session --dest "${item%%/*}" --object-path "/${item#*/}" \
 own_menu_ready() { menu=$(popup_of_pid "$pid") && menu_drawn "$menu"; }
 wait_until 20 own_menu_ready || fail "ContextMenu opened no menu of the program"
 read -r mx my mw mh < <(window_geometry "$menu")
-(( x >= mx - 2 && x <= mx + mw + 2 && y >= my - 2 && y <= my + mh + 2 )) ||
+# At the pointer: beside it, or as close as the work area lets it come (not over the panel).
+(( x >= mx - 32 && x <= mx + mw + 32 && y >= my - 32 && y <= my + mh + 32 )) ||
   fail "ContextMenu's menu opened at ${mw}x$mh+$mx+$my, away from the pointer at $x,$y"
 xdotool key Escape
 own_menu_closed() { ! popup_of_pid "$pid"; }
