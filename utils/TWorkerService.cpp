@@ -20,7 +20,11 @@ TWorkerService::TPayload TWorkerService::Call(TWorkerPool& pool, const std::stri
 {
     TMessageWriter request;
     request.PutString(path).Put<std::int32_t>(cpuSeconds).PutBytes(details.data(), details.size());
-    TWorkerPool::TMessage answer = pool.Run({FRequest, request.Bytes(), -1}, FAnswer, asker);
+    return ReadAnswer(pool.Run({FRequest, request.Bytes(), -1}, FAnswer, asker));
+}
+
+TWorkerService::TPayload TWorkerService::ReadAnswer(TWorkerPool::TMessage answer)
+{
     try
     {
         TMessageReader reader(answer.Bytes);

@@ -35,6 +35,11 @@ public:
     TPayload Call(TWorkerPool& pool, const std::string& path, int cpuSeconds, const std::string& details,
                   const TWorkerPool::TAsker& asker) const;
 
+    // The program's reading of a worker's answer: the service's own bytes (the shared memory
+    // taken over), or the worker's error raised as std::runtime_error, as a frame that is not
+    // whole is. What comes along is closed when it raises.
+    static TPayload ReadAnswer(TWorkerPool::TMessage answer);
+
     // The worker's side, from main(): serves the requests of every service in `table` until the
     // program closes the socket, and returns the exit code.
     static int ServeAll(std::span<const TWorkerService> table, const TBeforeServe& before);
