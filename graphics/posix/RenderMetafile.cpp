@@ -1,5 +1,6 @@
 #include "graphics/RenderMetafile.h"
 
+#include "graphics/DecodeCost.h"
 #include "graphics/TMetafileDrawing.h"
 #include "graphics/posix/TEmfDecoder.h"
 #include "graphics/posix/TWmfDecoder.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -41,6 +43,11 @@ TPicture RenderMetafile(const QByteArray& data, TPictureKind kind, double dpi,
     TPicture picture;
     picture.Kind = kind;
     picture.Size = svg.Size;
-    picture.Image = TMetafileDrawing::Draw(svg.Svg, targetOf(svg.Size), std::move(held));
+    // The room was held for the largest drawing; once the size is known (a thumbnail's, most
+    // often), what it does not need goes back, so that other decodes need not wait for it.
+    const QSize target = targetOf(svg.Size);
+    held.Release(std::max<std::int64_t>(
+        0, held.Bytes() - MetafileCost(data.size(), std::int64_t{target.width()} * target.height())));
+    picture.Image = TMetafileDrawing::Draw(svg.Svg, target, std::move(held));
     return picture;
 }
