@@ -27,6 +27,11 @@ bool NeedsFonts(const std::string& path)
     case TPictureKind::Gif:
     case TPictureKind::Bitmap:
     case TPictureKind::Icon:
+    case TPictureKind::Webp:
+    case TPictureKind::Tiff:
+    case TPictureKind::Avif:
+    case TPictureKind::Heif:
+    case TPictureKind::Jxl:
         return false;
     default:
         return true;

@@ -370,6 +370,7 @@ TPicture LoadAs(const std::string& path, const TPictureLoader::TSizeChooser& dec
     case TPictureKind::Avif:
     case TPictureKind::Heif:
     case TPictureKind::Jxl:
+    case TPictureKind::Webp:
         return LoadCodec(path, *format, decodeSize);
     default:
         break;
