@@ -10,6 +10,7 @@
 #include "app/DecodeWorker.h"
 #include "app/TMainForm.h"
 #include "graphics/LoadWallpaperPicture.h"
+#include "graphics/TPictureLoader.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TPlaylistModel.h"
 #include "tests/support/FindChild.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -55,8 +58,15 @@ int Usage()
     return 2;
 }
 
-int RunChange(const char* picture, int width, int height)
+int RunChange(int& argc, char** argv, const char* picture, int width, int height)
 {
+    // Drawings need the toolkit's fonts, which need its application object; a decoder worker
+    // makes one for them alone too.
+    std::optional<QGuiApplication> app;
+    const TPictureFormat* format = TPictureLoader::FormatOf(std::string(picture));
+    if (format != nullptr && (format->Kind == TPictureKind::Svg || format->Kind == TPictureKind::Wmf ||
+                              format->Kind == TPictureKind::Emf))
+        app.emplace(argc, argv);
     QTemporaryDir folder;
     TSettings settings;
     settings.TempSaveDir = folder.path().toStdString();
@@ -205,7 +215,7 @@ int main(int argc, char** argv)
         if (argc == 4 && std::strcmp(argv[1], "stop") == 0)
             return RunStop(argc, argv, argv[2], std::atoi(argv[3]));
         if (argc == 5 && std::strcmp(argv[1], "change") == 0)
-            return RunChange(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+            return RunChange(argc, argv, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     }
     catch (const std::exception& e)
     {

@@ -1,5 +1,6 @@
 #include "wallpaper/TWallpaperComposer.h"
 
+#include "graphics/CodecDecoders.h"
 #include "graphics/FileOrientation.h"
 #include "graphics/PngChunkCheck.h"
 #include "graphics/RowDecoders.h"
@@ -155,10 +156,33 @@ QImage TWallpaperComposer::Compose(const QImage& picture, const TMonitorLayout& 
     return desktopBitmap;
 }
 
+namespace {
+
+// The least picture size that covers each placement's fitted rectangle.
+QSize CoverOf(const std::vector<TWallpaperComposer::TPlacement>& placements)
+{
+    QSize cover(1, 1);
+    for (const auto& p : placements)
+        cover = cover.expandedTo(QSize(p.Picture.Right - p.Picture.Left, p.Picture.Bottom - p.Picture.Top));
+    return cover;
+}
+
+} // namespace
+
 QImage TWallpaperComposer::ComposeByRows(const std::string& path, const TMonitorLayout& layout,
                                          QColor background, TFit fit)
 {
     const TPictureFormat* format = TPictureLoader::FormatOf(path);
+    // The codecs' libraries reduce the picture from their own rows: decoded at the size that
+    // covers the monitors, never held whole.
+    if (format != nullptr && CodecDecoderFor(format->Kind) != nullptr)
+        return Compose(TPictureLoader::LoadScaled(
+                           path,
+                           [&](QSize own) {
+                               return CoverOf(Placements({own.width(), own.height()}, layout, fit));
+                           })
+                           .Image,
+                       layout, background, fit);
     const TRect bounds = layout.Bounds();
     const TRowDecoder* decoder = format != nullptr ? RowDecoderFor(format->Kind) : nullptr;
     const bool jpeg = format != nullptr && format->Kind == TPictureKind::Jpeg;
@@ -194,11 +218,7 @@ QImage TWallpaperComposer::ComposeByRows(const std::string& path, const TMonitor
     handler.Cover = [&](QSize own) {
         const QSize upright = UprightSize(own, orientation);
         placements = Placements({upright.width(), upright.height()}, layout, fit);
-        QSize cover(1, 1);
-        for (const auto& p : placements)
-            cover =
-                cover.expandedTo(QSize(p.Picture.Right - p.Picture.Left, p.Picture.Bottom - p.Picture.Top));
-        return UprightSize(cover, orientation);
+        return UprightSize(CoverOf(placements), orientation);
     };
     handler.Begin = [&](QSize decoded) {
         if (orientation != 1)

@@ -34,8 +34,10 @@ public:
     // Compose for a picture whose decoder hands it over row by row (a plain colour JPEG, PNG, GIF,
     // BMP), drawn as it decodes: each row (a JPEG's at a DCT scale that still covers every fitted
     // rectangle) goes straight to the target rows that take it, so each target pixel still takes
-    // one decoded pixel and no copy of the whole picture is made. A null image for other files,
-    // for files the decode fails on (the loader then says why) and for overlapping monitors.
+    // one decoded pixel and no copy of the whole picture is made. The codecs' formats (WebP,
+    // AVIF, HEIF, JPEG XL) are decoded at the size that covers the monitors and composed; their
+    // errors are the loader's. A null image for other files, for files the decode fails on (the
+    // loader then says why) and for overlapping monitors.
     static QImage ComposeByRows(const std::string& path, const TMonitorLayout& layout, QColor background,
                                 TFit fit);
 };

@@ -1,5 +1,6 @@
 #include "graphics/TPictureLoader.h"
 #include "playlist/TThumbnailer.h"
+#include "wallpaper/TWallpaperComposer.h"
 
 #include <QColor>
 #include <QImage>
@@ -77,9 +78,10 @@ TEST(TodaysFormats, TurnedPicturesComeOutAsMeant)
     EXPECT_GT(at(webp.Thumbnail, 0.5, 0.75).blue(), 180);
 }
 
-// A phone's or camera's 12-megapixel photo in each codec's format makes its thumbnail within the
-// decode budget: the codecs' costs once exceeded it, and such photos were refused as too large.
-TEST(TodaysFormats, CameraSizedPhotosMakeTheirThumbnails)
+// A phone's or camera's 12-megapixel photo in each codec's format makes its thumbnail and a
+// wallpaper within the decode budget: the codecs' costs once exceeded it, and such photos were
+// refused as too large (a HEIC's wallpaper still, decoded whole).
+TEST(TodaysFormats, CameraSizedPhotosMakeTheirThumbnailsAndWallpapers)
 {
     QTemporaryDir folder;
     const QString source = folder.filePath(QStringLiteral("photo.png"));
@@ -93,6 +95,7 @@ TEST(TodaysFormats, CameraSizedPhotosMakeTheirThumbnails)
         const char* Extension;
         const char* Command; // the encoder and its arguments
     } cases[] = {
+        {"webp", "cwebp -quiet SOURCE -o TARGET"},
         {"avif", "avifenc --speed 10 SOURCE TARGET"},
         {"heic", "heif-enc -q 60 -o TARGET SOURCE"},
         {"jxl", "cjxl -e 1 SOURCE TARGET"},
@@ -112,6 +115,10 @@ TEST(TodaysFormats, CameraSizedPhotosMakeTheirThumbnails)
             const TItemInfo info = TThumbnailer::Load(target.toStdString(), 96, 1);
             EXPECT_EQ(info.ImageSize, (TPoint{4032, 3024})) << c.Extension;
             ExpectHalves(info.Thumbnail, std::string(c.Extension) + " thumbnail");
+            const QImage wallpaper = TWallpaperComposer::ComposeByRows(
+                target.toStdString(), TMonitorLayout(TPoint{1920, 1080}), Qt::black, TFit::Proportional);
+            EXPECT_EQ(wallpaper.size(), QSize(1920, 1080)) << c.Extension;
+            ExpectHalves(wallpaper, std::string(c.Extension) + " wallpaper");
         }
         catch (const std::runtime_error& error)
         {
