@@ -15,6 +15,8 @@
 #include "wallpaper/desktop/BackgroundProcess.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <string>
@@ -115,6 +117,12 @@ int main(int argc, char* argv[])
 
     // The add dialog's preview decodes in a worker process too; the pool outlives the dialogs.
     TWorkerPool previewDecoders(DecoderProgram());
+    // At the end a preview still decoding fails at once, and its job on the shared pool ends
+    // before the pool it holds goes.
+    const auto endPreviews = qScopeGuard([&previewDecoders] {
+        previewDecoders.EndAll();
+        QThreadPool::globalInstance()->waitForDone();
+    });
     TQtDialogs dialogs(QString::fromLatin1(TMainForm::Title));
     if (TWorkerPool::Supported())
         dialogs.SetPreviewDecode(WorkerPreview(previewDecoders));
