@@ -1,24 +1,14 @@
 #include "graphics/TMetafileDrawing.h"
 #include "graphics/PreviewWorker.h"
+#include "tests/support/ChildrenCpuSeconds.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <stdexcept>
 
 namespace {
-
-// The CPU time of this process's ended and reaped workers.
-double ChildrenCpuSeconds()
-{
-    rusage used{};
-    ::getrusage(RUSAGE_CHILDREN, &used);
-    return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
-           static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
-}
 
 QString SaveSvg(const QTemporaryDir& folder, const char* name, int circles)
 {

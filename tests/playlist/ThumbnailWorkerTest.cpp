@@ -3,6 +3,7 @@
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TThumbnailer.h"
+#include "tests/support/ChildrenCpuSeconds.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 #include "tests/support/WaitForIntake.h"
@@ -22,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/types.h>
 
 using namespace Qt::StringLiterals;
@@ -50,15 +50,6 @@ int Children()
                 static_cast<int>(QString::fromLatin1(file.readAll()).split(u' ', Qt::SkipEmptyParts).size());
     }
     return count;
-}
-
-// The CPU time of this process's ended and reaped workers.
-double ChildrenCpuSeconds()
-{
-    rusage used{};
-    ::getrusage(RUSAGE_CHILDREN, &used);
-    return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
-           static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
 }
 
 struct ThumbnailWorkerTest : TMainFormFixture
