@@ -34,6 +34,9 @@ if [ -z "${ORVANE_PACKAGE_ROOT:-}" ]; then
   file "$program" | grep -q ', stripped' || fail "the program is not stripped: $(file "$program")"
   decoder=$root/usr/libexec/$package/orvane-decoder
   file "$decoder" | grep -q ', stripped' || fail "the decoder is not there, stripped: $(file "$decoder")"
+  background=$root/usr/libexec/$package/orvane-background
+  file "$background" | grep -q ', stripped' ||
+    fail "the background process is not there, stripped: $(file "$background")"
   for path in "usr/share/doc/$package/copyright" "usr/share/doc/$package/changelog.gz" \
     "usr/share/man/man1/$package.1.gz" "usr/share/bash-completion/completions/$package" \
     "usr/share/zsh/vendor-completions/_$package" "usr/share/icons/hicolor/scalable/apps"; do

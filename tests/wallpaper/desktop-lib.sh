@@ -292,6 +292,8 @@ expect_program_wallpaper() { # PROGRAM RRGGBB
   local folder=$work/program colour=$2
   local x=$((DESKTOP_WIDTH * 7 / 8)) y=$((DESKTOP_HEIGHT * 13 / 16))
   rm -rf "$folder" && mkdir -p "$folder" && cp "$1" "$folder/OrvaneWallpaperChanger" || return 1
+  # The background process's executable, where it was built beside the program.
+  [ ! -x "$(dirname "$1")/orvane-background" ] || cp "$(dirname "$1")/orvane-background" "$folder/" || return 1
   convert -size 64x48 "xc:#$colour" "$folder/$colour.png" || return 1
   printf '%s\r\n' "$folder/$colour.png" >"$folder/Walk.lst"
   desktop_program_start "$folder" || return 1

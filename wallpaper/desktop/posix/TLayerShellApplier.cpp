@@ -1,5 +1,6 @@
 #include "wallpaper/desktop/posix/TLayerShellApplier.h"
 
+#include "utils/HelperProgram.h"
 #include "wallpaper/desktop/posix/BackgroundRequest.h"
 
 #include <fcntl.h>
@@ -49,8 +50,11 @@ void StartBackgroundProcess()
         Fail("Cannot start the background process");
     TFileDescriptor readEnd(ends[0]), writeEnd(ends[1]);
     const std::string program = std::to_string(::getpid());
-    char executable[] = "/proc/self/exe";
-    char* argv[] = {executable, const_cast<char*>(TLayerShellApplier::ProcessOption),
+    // The small executable of its own where it is there, else the running one.
+    std::string executable = HelperProgram("orvane-background");
+    if (executable.empty())
+        executable = "/proc/self/exe";
+    char* argv[] = {executable.data(), const_cast<char*>(TLayerShellApplier::ProcessOption),
                     const_cast<char*>(program.c_str()), nullptr};
     // Only async-signal-safe calls between fork and exec: the program has threads.
     const pid_t child = ::fork();
@@ -65,7 +69,7 @@ void StartBackgroundProcess()
             const int nothing = ::open("/dev/null", O_RDWR);
             if (nothing >= 0 && ::dup2(nothing, 0) == 0 && ::dup2(nothing, 1) == 1 &&
                 ::dup2(writeEnd.Get(), 3) == 3 && (writeEnd.Get() != 3 || ::fcntl(3, F_SETFD, 0) == 0))
-                ::execv(executable, argv);
+                ::execv(executable.c_str(), argv);
             ::_exit(127);
         }
         ::_exit(0);
