@@ -8,6 +8,7 @@ int main(int argc, char* argv[])
 {
     if (IsBackgroundProcess(argc, argv))
         return RunBackgroundProcess(argc, argv);
-    std::fputs("orvane-background: draws the wallpaper for Orvane Wallpaper Changer, which starts it\n", stderr);
+    std::fputs("orvane-background: draws the wallpaper for Orvane Wallpaper Changer, which starts it\n",
+               stderr);
     return 2;
 }
