@@ -2,7 +2,8 @@
 // (user + system, its children included, from wait4) and peak resident memory. A program that
 // decodes in worker processes is measured as its whole tree: the marks' CPU time counts its
 // workers too, tree_peak_kb is the highest sum of the tree's resident memory, sampled, and
-// tree_pss_peak_kb the highest sum of the processes' proportional shares of it.
+// tree_pss_peak_kb the highest sum of the processes' proportional shares of it, and tree_hwm_kb
+// the sum of every process's own peak (VmHWM), each as last seen, ended workers included.
 // --marks: the program prints "mark NAME" on its standard output when it wants to be sampled
 // (/proc/PID/status VmRSS and VmHWM, /proc/PID/stat CPU so far) and waits for a line on its
 // standard input, which comes once the sample is taken.
@@ -10,7 +11,7 @@
 // Usage: orvane_measure [--marks | --window-shown] COMMAND [ARGS...]
 // Prints one line per mark and a last line for the whole run:
 //   mark NAME rss_kb=... hwm_kb=... cpu_ms=... wall_ms=... tree_rss_kb=... tree_peak_kb=...
-//                                     tree_pss_peak_kb=...
+//                                     tree_pss_peak_kb=... tree_hwm_kb=...
 //   exit status=... wall_ms=... cpu_ms=... maxrss_kb=...
 // --window-shown: also prints "shown wall_ms=..." when the process first maps a top-level
 // window on $DISPLAY, then, once the process has used no CPU for half a second (its start-up
@@ -29,6 +30,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -105,6 +108,17 @@ long TreeRssKb(pid_t pid, bool proportional = false)
     return total;
 }
 
+// Each process of the tree by its id, with its VmHWM now.
+void TreeHwm(pid_t pid, std::map<pid_t, long>& peaks)
+{
+    const long hwm = StatusKb(pid, "VmHWM:");
+    if (hwm < 0)
+        return;
+    peaks[pid] = std::max(peaks[pid], hwm);
+    for (const pid_t child : Children(pid))
+        TreeHwm(child, peaks);
+}
+
 // The CPU time of the process and of its descendants, ended ones included, in milliseconds.
 double TreeCpuMs(pid_t pid)
 {
@@ -124,6 +138,8 @@ public:
               {
                   FPeak = std::max(FPeak.load(), TreeRssKb(pid));
                   FPssPeak = std::max(FPssPeak.load(), TreeRssKb(pid, true));
+                  const std::lock_guard lock(FLock);
+                  TreeHwm(pid, FHwm);
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
               }
           })
@@ -135,11 +151,21 @@ public:
     }
     long Kb() const { return FPeak; }
     long PssKb() const { return FPssPeak; }
+    long HwmSumKb() const
+    {
+        const std::lock_guard lock(FLock);
+        long total = 0;
+        for (const auto& [pid, kb] : FHwm)
+            total += kb;
+        return total;
+    }
 
 private:
     std::atomic<bool> FDone{false};
     std::atomic<long> FPeak{0};
     std::atomic<long> FPssPeak{0};
+    mutable std::mutex FLock;
+    std::map<pid_t, long> FHwm;
     std::thread FThread;
 };
 
@@ -240,10 +266,10 @@ int main(int argc, char** argv)
             }
             line[std::strcspn(line, "\n")] = '\0';
             std::printf("%s rss_kb=%ld hwm_kb=%ld cpu_ms=%.0f wall_ms=%.1f tree_rss_kb=%ld tree_peak_kb=%ld "
-                        "tree_pss_peak_kb=%ld\n",
+                        "tree_pss_peak_kb=%ld tree_hwm_kb=%ld\n",
                         line, StatusKb(pid, "VmRSS:"), StatusKb(pid, "VmHWM:"), TreeCpuMs(pid),
                         MsSince(start), TreeRssKb(pid), std::max(peak.Kb(), StatusKb(pid, "VmHWM:")),
-                        peak.PssKb());
+                        peak.PssKb(), peak.HwmSumKb());
             std::fflush(stdout);
             if (write(toChild[1], "\n", 1) != 1)
                 break;

@@ -54,7 +54,8 @@ make_list() {
   echo "$tmp/$1-$2.lst"
 }
 
-# ours SET COUNT: "wall_ms cpu_ms kept_kb peak_kb workers started_kb" of the program's intake.
+# ours SET COUNT: "wall_ms cpu_ms kept_kb peak_kb workers started_kb pss_peak_kb hwm_sum_kb" of
+# the program's intake.
 ours() {
   local out loaded started
   out=$("$measure" --marks "$run" intake "$(make_list "$1" "$2")" 2>/dev/null)
@@ -63,7 +64,8 @@ ours() {
   [ -n "$loaded" ] || { echo "the intake of $1-$2 failed" >&2; exit 1; }
   # The peak of the whole tree, decoder workers included.
   echo "$(field wall_ms "$loaded") $(field cpu_ms "$loaded") $(field rss_kb "$loaded") \
-$(field tree_peak_kb "$loaded") $(grep -o 'workers=[0-9]*' <<<"$out" | cut -d= -f2) $(field rss_kb "$started")"
+$(field tree_peak_kb "$loaded") $(grep -o 'workers=[0-9]*' <<<"$out" | cut -d= -f2) $(field rss_kb "$started") \
+$(field tree_pss_peak_kb "$loaded") $(field tree_hwm_kb "$loaded")"
 }
 
 # The peers, each making the thumbnails of its arguments in $out.
@@ -136,17 +138,19 @@ done
 echo
 [ -z "${workers:-}" ] || echo "Workers and peer processes at a time: $workers."
 echo
-echo "### Memory of the program adding a list (VmRSS once the list is in; peak: the highest sum of its processes' VmRSS while adding)"
+echo "### Memory of the program adding a list (kept: VmRSS once the list is in; peak of the program and its decoder workers while adding: the highest sum of their PSS, of their VmRSS, and the sum of each one's VmHWM)"
 echo
-echo "| list | entries | at start | kept | allowed (48 MB + 25 KB an entry) | peak |"
-echo "|---|---|---|---|---|---|"
-for list in ${LISTS:-jpeg:50 jpeg:2000 jpeg:10000 progressive:2000 mixed:50 mixed:800 mixed:2000}; do
+echo "| list | entries | at start | kept | allowed (48 MB + 25 KB an entry) | peak PSS | peak VmRSS | VmHWM summed |"
+echo "|---|---|---|---|---|---|---|---|"
+default_lists="jpeg:50 jpeg:2000 jpeg:10000 baseline:10000 progressive:2000 png8:50 png8:2000 png16:2000 mixed:50 mixed:2000 mixed:10000"
+for list in ${LISTS:-$default_lists}; do
   set=${list%:*} count=${list#*:}
   [ -s "$tmp/$set.txt" ] || continue
-  read -r _ _ kept peak _ started <<<"$(ours "$set" "$count")"
-  printf '| %s | %d | %.1f MB | %.1f MB | %.1f MB | %.1f MB |\n' "$set" "$count" "$(ratio "$started" 1024 1)" \
-    "$(ratio "$kept" 1024 1)" "$(awk -v n="$count" 'BEGIN {printf "%.1f", 48 + n * 25 / 1024}')" \
-    "$(ratio "$peak" 1024 1)"
+  read -r _ _ kept peak _ started pss hwm <<<"$(ours "$set" "$count")"
+  printf '| %s | %d | %.1f MB | %.1f MB | %.1f MB | %.1f MB | %.1f MB | %.1f MB |\n' "$set" "$count" \
+    "$(ratio "$started" 1024 1)" "$(ratio "$kept" 1024 1)" \
+    "$(awk -v n="$count" 'BEGIN {printf "%.1f", 48 + n * 25 / 1024}')" "$(ratio "$pss" 1024 1)" \
+    "$(ratio "$peak" 1024 1)" "$(ratio "$hwm" 1024 1)"
 done
 echo
 echo "Load (1, 5, 15 min): $load_before before, $(load_avg) after; $(nproc) CPUs."

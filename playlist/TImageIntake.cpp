@@ -7,6 +7,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <numeric>
 #include <utility>
 
@@ -35,7 +37,8 @@ std::vector<std::size_t> QueueOrder(const std::vector<std::size_t>& jobs,
 
 } // namespace
 
-TImageIntake::TImageIntake(TAbandon abandon, QObject* parent) : QObject(parent), FAbandon(std::move(abandon))
+TImageIntake::TImageIntake(TAbandon abandon, TDrained drained, QObject* parent)
+    : QObject(parent), FAbandon(std::move(abandon)), FDrained(std::move(drained))
 {
     FPool.setMaxThreadCount(WorkerCount());
 }
@@ -75,9 +78,13 @@ void TImageIntake::Start(TLoad load, std::vector<std::string> paths,
     // Every job is queued at once: the workers never wait for the UI thread, which on a busy
     // machine is not always running when a thumbnail is done. The pool takes the jobs in order,
     // so few finished ones wait to be handed over.
+    const auto waiting = std::make_shared<std::atomic<std::size_t>>(jobs.size());
     for (const std::size_t k : QueueOrder(jobs, FPaths, FPool.maxThreadCount()))
-        FPool.start([this, generation, k, path = FPaths[k], load] {
+        FPool.start([this, generation, k, path = FPaths[k], load, waiting] {
+            --*waiting;
             TIntakeResult result = load(path);
+            if (*waiting == 0 && FDrained)
+                FDrained();
             QMetaObject::invokeMethod(
                 this,
                 [this, generation, k, result = std::move(result)]() mutable {

@@ -26,8 +26,12 @@ public:
     using TLoad = std::function<TIntakeResult(const std::string& path)>;
     // Ends the loads under way as soon as it can (they may then return any result).
     using TAbandon = std::function<void()>;
+    // Told from a job once no job waits to start: the loader may end what it keeps for later
+    // loads (its idle decoder workers), so that they end as the last jobs finish instead of
+    // holding their memory while the list's last entries come in. Runs on the pool's threads.
+    using TDrained = std::function<void()>;
 
-    explicit TImageIntake(TAbandon abandon = {}, QObject* parent = nullptr);
+    explicit TImageIntake(TAbandon abandon = {}, TDrained drained = {}, QObject* parent = nullptr);
     // Stops, and waits only for the jobs already abandoned.
     ~TImageIntake() override;
 
@@ -59,6 +63,7 @@ private:
     void Finish(bool completed);
 
     TAbandon FAbandon;
+    TDrained FDrained;
     std::vector<std::string> FPaths;
     std::vector<std::optional<TIntakeResult>> FReady;
     std::size_t FNext = 0;

@@ -21,7 +21,8 @@ bool HoldsLineBreak(const std::string& path)
 TPlaylist::TPlaylist(TDocumentState& document, QObject* parent) : TPlaylist(document, TReader{}, parent) {}
 
 TPlaylist::TPlaylist(TDocumentState& document, TReader reader, QObject* parent)
-    : QObject(parent), FDocument(document), FReader(std::move(reader)), FModel(this), FIntake(FReader.Abandon)
+    : QObject(parent), FDocument(document), FReader(std::move(reader)), FModel(this),
+      FIntake(FReader.Abandon, FReader.Drained)
 {
     connect(&FIntake, &TImageIntake::EntryReady, this,
             [this](int index, const std::string& path, const TIntakeResult& result) {

@@ -30,6 +30,7 @@ public:
     {
         TRead Read = TThumbnailer::Read;
         TImageIntake::TAbandon Abandon;
+        TImageIntake::TDrained Drained;
     };
 
     explicit TPlaylist(TDocumentState& document, QObject* parent = nullptr);

@@ -51,6 +51,7 @@ TPlaylist::TReader WorkerReader(TWorkerPool& pool, int cpuSeconds)
         }
     };
     reader.Abandon = [&pool] { pool.AbandonRunning(); };
+    reader.Drained = [&pool] { pool.EndIdle(); };
     return reader;
 }
 

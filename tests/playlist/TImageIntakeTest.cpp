@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,4 +100,30 @@ TEST(ImageIntake, EntriesComeInListOrderAlsoAcrossAModalBox)
     EXPECT_EQ(widths, expected);
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(jobs, 34);
+}
+
+// The loader hears that the intake is draining only from jobs that finish once every job has
+// started: with two jobs at a time, from the last two of five, never from the first three.
+TEST(ImageIntake, DrainedIsToldByTheJobsThatFinishAfterTheLastStarted)
+{
+    std::atomic<int> finished{0};
+    std::vector<int> finishedWhenTold;
+    std::mutex told;
+    TImageIntake intake({}, [&] {
+        const std::lock_guard lock(told);
+        finishedWhenTold.push_back(finished);
+    });
+    intake.SetWorkers(2);
+    intake.Start(
+        [&](const std::string&) {
+            ++finished;
+            return Record(1);
+        },
+        {"a", "b", "c", "d", "e"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !intake.Running(); }));
+    const std::lock_guard lock(told);
+    ASSERT_FALSE(finishedWhenTold.empty());
+    EXPECT_LE(finishedWhenTold.size(), 2u);
+    for (const int count : finishedWhenTold)
+        EXPECT_GE(count, 4);
 }
