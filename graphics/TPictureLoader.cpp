@@ -166,16 +166,27 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
     // Sizes as stored in the file; the picture's own size and the chooser's are upright.
     QSize stored, chosen;
     int orientation = 1;
-    // A JPEG's frame header, read once for both the choice of a thumbnail's decoder and its decode.
+    // A JPEG thumbnail's decoder, which reads on from the frame header the size came from.
     std::optional<TJpegDcDecoder::TOpenedFile> dcOnly;
     TPictureFile file(path, TDecodeBudget::Shared(), [&](const QByteArray& data) {
         if (format.Kind == TPictureKind::Png)
             CheckPngChunks(reinterpret_cast<const unsigned char*>(data.constData()),
                            static_cast<std::size_t>(data.size()));
-        QBuffer buffer;
-        QImageReader reader;
-        OpenReader(buffer, reader, data, format);
-        const QSize own = OwnSize(reader, format);
+        // A JPEG's frame header is read once, by our own reader, for its size and the choice of
+        // the thumbnail's decoder; the toolkit's reader tells the size of the files it refuses.
+        std::optional<TJpegDcDecoder::TOpenedFile> jpeg;
+        if (format.Kind == TPictureKind::Jpeg)
+            jpeg.emplace(data);
+        QSize own = jpeg ? jpeg->Size() : QSize();
+        if (own.isEmpty())
+        {
+            QBuffer buffer;
+            QImageReader reader;
+            OpenReader(buffer, reader, data, format);
+            own = OwnSize(reader, format);
+        }
+        else
+            CheckOwnSize(own);
         orientation = ExifOrientation(
             {reinterpret_cast<const std::uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
         picture.Size = UprightSize(own, orientation);
@@ -185,9 +196,8 @@ TPicture LoadRaster(const std::string& path, const TPictureFormat& format,
         const QSize shown =
             format.Kind == TPictureKind::Gif ? picture.Size.expandedTo(GifScreenSize(data)) : picture.Size;
         dcOnly.reset(); // read again after waiting for room: these bytes are new
-        if (chosen != stored && format.Kind == TPictureKind::Jpeg)
-            if (TJpegDcDecoder::TOpenedFile opened(data); opened.Takes(chosen))
-                dcOnly = std::move(opened);
+        if (jpeg && chosen != stored && jpeg->Takes(chosen))
+            dcOnly = std::move(jpeg);
         // A turned picture is turned in a copy.
         const std::int64_t turning =
             orientation != 1 ? std::int64_t{chosen.width()} * chosen.height() * 4 : 0;

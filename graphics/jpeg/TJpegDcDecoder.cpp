@@ -569,6 +569,11 @@ TJpegDcDecoder::TOpenedFile::~TOpenedFile() = default;
 TJpegDcDecoder::TOpenedFile::TOpenedFile(TOpenedFile&&) noexcept = default;
 TJpegDcDecoder::TOpenedFile& TJpegDcDecoder::TOpenedFile::operator=(TOpenedFile&&) noexcept = default;
 
+QSize TJpegDcDecoder::TOpenedFile::Size() const
+{
+    return F->HasFrame ? QSize(F->Header.Frame.Width, F->Header.Frame.Height) : QSize();
+}
+
 bool TJpegDcDecoder::TOpenedFile::Takes(QSize size) const
 {
     return F->HasFrame && (F->Header.Frame.Width + 7) / 8 >= size.width() &&

@@ -46,6 +46,9 @@ public:
         TOpenedFile(TOpenedFile&&) noexcept;
         TOpenedFile& operator=(TOpenedFile&&) noexcept;
 
+        // The picture's size as stored, from its frame header; empty where our reader refuses the
+        // file (libjpeg may still read it).
+        QSize Size() const;
         bool Takes(QSize size) const;
         std::optional<QImage> Decode(QSize size);
 
