@@ -2,7 +2,10 @@
 
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -34,6 +37,9 @@ struct DBusMenuTest : ::testing::Test
 
     DBusMenuTest()
     {
+        QPixmap picture(16, 16);
+        picture.fill(Qt::darkGreen);
+        Show->setIcon(QIcon(picture));
         Shuffle->setCheckable(true);
         Shuffle->setChecked(true);
         Exit->setEnabled(false);

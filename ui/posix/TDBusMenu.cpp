@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionEvent>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -172,6 +173,14 @@ QVariantMap TDBusMenu::PropertiesOf(int id, const QStringList& names) const
         }
         if (action->menu() != nullptr)
             properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+        // The entry's picture as the menu in the window shows it, as PNG bytes.
+        if (!action->icon().isNull() && action->isIconVisibleInMenu())
+        {
+            QByteArray png;
+            QBuffer buffer(&png);
+            if (buffer.open(QIODevice::WriteOnly) && action->icon().pixmap(16, 16).save(&buffer, "PNG"))
+                properties.insert(QStringLiteral("icon-data"), png);
+        }
     }
     if (names.isEmpty())
         return properties;
