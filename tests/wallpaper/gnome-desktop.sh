@@ -7,7 +7,8 @@
 # it in the overview brings it back.
 # With --wayland, gnome-shell is a headless Wayland compositor without XWayland: the applier's
 # setting must reach the screen, and the real program, a native Wayland client, plays a picture
-# with its default settings. Keys and screenshots go through the remote tool (GNOME Shell has no
+# with its default settings; seen without its name, the shell is a compositor without the layer
+# shell, which a change names. Keys and screenshots go through the remote tool (GNOME Shell has no
 # virtual keyboard protocol). Skips where gnome-shell is absent.
 #
 #   gnome-desktop.sh APPLY-TOOL [PROGRAM]
@@ -107,6 +108,16 @@ gnome_wayland() {
   # The tool reads the monitors as the program does: from the toolkit, as a Wayland client.
   QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" 3366CC C04020 102030 30
   QT_QPA_PLATFORM=wayland expect_wallpaper "$work/wall.bmp" C04020 3366CC 102030 30
+  # Seen without its name, GNOME Shell is a compositor without the layer shell: the change fails
+  # naming what the compositor offers and what would work, and the wallpaper stays.
+  if said=$(env -u XDG_CURRENT_DESKTOP QT_QPA_PLATFORM=wayland "$tool" "$work/none.bmp" 20A060 20A060 20A060 2>&1); then
+    echo "FAIL: a change went through on a compositor without the layer shell"; exit 1
+  fi
+  for named in "XDG_CURRENT_DESKTOP is not set" zwlr_layer_shell_v1 "It offers: wl_compositor" "GNOME, KDE Plasma, sway"; do
+    [[ $said == *"$named"* ]] || { echo "FAIL: the error does not name \"$named\": $said"; exit 1; }
+  done
+  _monitors_show C04020 3366CC 102030 || { echo "FAIL: the failed change changed the wallpaper"; exit 1; }
+  echo "ok: without its name the compositor is named by what it offers: $said"
   if [ -n "$program" ]; then
     export DESKTOP_WAYLAND=gnome
     expect_program_wallpaper "$program" 8040C0
