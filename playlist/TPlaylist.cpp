@@ -37,6 +37,14 @@ TPlaylist::TPlaylist(TDocumentState& document, TReader reader, QObject* parent)
     });
 }
 
+TIntakeResult TPlaylist::ReadPacked(const std::string& path, double dpi, double ratio)
+{
+    TIntakeResult result = TThumbnailer::Read(path, dpi, ratio);
+    if (result.Info)
+        result.Info->Thumbnail = result.Info->Thumbnail.copy();
+    return result;
+}
+
 TImageIntake::TLoad TPlaylist::Load() const
 {
     // The screen is asked here, on the UI thread; the jobs take the answers along.
@@ -69,11 +77,7 @@ void TPlaylist::Apply(const std::string& path, const TIntakeResult& result)
     {
         try
         {
-            // The thumbnail was made among short-lived decode buffers; a copy made here packs
-            // the kept thumbnails together instead of pinning pages of freed memory.
-            TItemInfo kept = *result.Info;
-            kept.Thumbnail = result.Info->Thumbnail.copy();
-            FModel.Append(path, kept);
+            FModel.Append(path, *result.Info);
             added = true;
         }
         catch (const std::exception& error)
@@ -158,9 +162,7 @@ void TPlaylist::ApplyRestored(int index, const std::string& path, const TIntakeR
         return; // the list has changed meanwhile
     if (result.Info)
     {
-        TItemInfo kept = *result.Info;
-        kept.Thumbnail = result.Info->Thumbnail.copy();
-        FModel.SetInfo(row, std::move(kept));
+        FModel.SetInfo(row, *result.Info);
         return;
     }
     FModel.DeleteItem(row);

@@ -28,7 +28,7 @@ public:
     // How pictures are read: in this process unless the program gives its decoder processes.
     struct TReader
     {
-        TRead Read = TThumbnailer::Read;
+        TRead Read = ReadPacked;
         TImageIntake::TAbandon Abandon;
         TImageIntake::TDrained Drained;
     };
@@ -65,6 +65,10 @@ public:
 
     // The refusal of a picture: the path, then the reason on a line of its own where there is one.
     static QString RefusalText(const std::string& path, const std::string& reason);
+    // Reads a picture in this process: its thumbnail, made among short-lived decode buffers, is
+    // copied apart so that the kept thumbnails pin no pages of freed memory (a decoder worker's
+    // comes out of its answer packed already).
+    static TIntakeResult ReadPacked(const std::string& path, double dpi, double ratio);
 
 signals:
     // MarkModified has changed the document's flag.
