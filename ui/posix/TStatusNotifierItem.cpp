@@ -71,7 +71,7 @@ bool TStatusNotifierItem::Show()
 
 void TStatusNotifierItem::Hide()
 {
-    if (FBus.interface() != nullptr && FBus.interface()->isServiceRegistered(FServiceName).value())
+    if (FShown)
         FBus.unregisterService(FServiceName);
     FBus.unregisterObject(QString::fromLatin1(MenuPath));
     FBus.unregisterObject(QString::fromLatin1(ItemPath));

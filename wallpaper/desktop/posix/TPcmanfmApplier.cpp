@@ -16,6 +16,10 @@ TPcmanfmApplier::TPcmanfmApplier(std::string desktopName, std::string program, s
 
 // pcmanfm-qt stretches one picture over its desktop, which covers the whole virtual desktop;
 // pcmanfm's "screen" mode spreads it over all monitors, its "stretch" would repeat it on each.
+// pcmanfm (1.3) hands the command to the desktop of the first monitor alone: the command names no
+// monitor, and the other monitors' desktops read their wallpaper only when they are made (at its
+// start, or when a monitor is added) or from its preferences dialog. So under LXDE the first
+// monitor shows its part of the bitmap and the others keep the wallpaper pcmanfm has for them.
 TPcmanfmApplier TPcmanfmApplier::Lxqt()
 {
     return {"LXQt", "pcmanfm-qt", "stretch", "pcmanfm-qt", FindDesktopWindow};
