@@ -192,6 +192,15 @@ if [ -n "$layer_shell" ]; then
   served_tool "$work/wall.bmp" C04020 3366CC 102030 || { echo "FAIL: a change after HEADLESS-3 went failed"; exit 1; }
   wait_until 10 output_shows HEADLESS-2 C04020 3366CC 102030 || { echo "FAIL: HEADLESS-2 does not show its picture"; exit 1; }
   echo "ok: a monitor that came showed its picture, and one that went was no error"
+  # A background process that died (its socket left behind) is started anew by the next change.
+  background_pid=$(pgrep -f -- "--background-surfaces $tool_pid\$")
+  kill -KILL "$background_pid"
+  wait_until 10 _all_ended "$background_pid" || { echo "FAIL: the background process did not end"; exit 1; }
+  [ -n "$(backgrounds)" ] || { echo "FAIL: the killed background process took its socket along"; exit 1; }
+  expect_wallpaper "$work/wall.bmp" 20A060 C04020 102030
+  [ "$(pgrep -f -- "--background-surfaces $tool_pid\$")" != "$background_pid" ] ||
+    { echo "FAIL: no new background process"; exit 1; }
+  echo "ok: after its background process died, the next change started another"
   # The background ends with the tool that drew it.
   exec {tool_in}>&-
   wait_until 10 no_background || { echo "FAIL: the background outlived its tool: $(backgrounds)"; exit 1; }
