@@ -1,5 +1,7 @@
 #include "utils/TCpuTimeLimit.h"
 
+#include "utils/posix/ProcessCpuTime.h"
+
 #include <algorithm>
 
 #include <sys/resource.h>
@@ -9,12 +11,8 @@ TCpuTimeLimit::TCpuTimeLimit(std::chrono::milliseconds more)
     rlimit limit{};
     if (::getrlimit(RLIMIT_CPU, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return;
-    rusage used{};
-    ::getrusage(RUSAGE_SELF, &used);
     // The kernel counts whole seconds: the bound is rounded up, never down.
-    const auto spent = std::chrono::seconds(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
-                       std::chrono::microseconds(used.ru_utime.tv_usec + used.ru_stime.tv_usec);
-    const auto bound = std::chrono::ceil<std::chrono::seconds>(spent + more);
+    const auto bound = std::chrono::ceil<std::chrono::seconds>(ProcessCpuTime() + more);
     FBefore = limit.rlim_cur;
     limit.rlim_cur = std::min(limit.rlim_cur, static_cast<rlim_t>(bound.count()));
     FTightened = ::setrlimit(RLIMIT_CPU, &limit) == 0;

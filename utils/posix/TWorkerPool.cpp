@@ -1,5 +1,7 @@
 #include "utils/TWorkerPool.h"
 
+#include "utils/posix/ProcessCpuTime.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -337,9 +339,7 @@ TWorkerPool::TMessage TWorkerPool::Ask(const TMessage& message)
 
 void TWorkerPool::LimitCpuTime(int seconds)
 {
-    rusage used{};
-    ::getrusage(RUSAGE_SELF, &used);
-    const auto spent = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1);
+    const auto spent = static_cast<rlim_t>(std::chrono::ceil<std::chrono::seconds>(ProcessCpuTime()).count());
     rlimit limit{};
     ::getrlimit(RLIMIT_CPU, &limit);
     // Past the soft limit the kernel sends SIGXCPU, which ends the process.
