@@ -70,6 +70,8 @@ bool IsBackgroundProcess(int argc, char* argv[])
 int RunBackgroundProcess(int argc, char* argv[])
 {
     TFileDescriptor answer(AnswerDescriptor);
+    // It may run for the whole session: it keeps no folder of the program's in use.
+    (void)!::chdir("/");
     const auto say = [&answer](const std::string& text) {
         if (answer.Valid())
             (void)!::write(answer.Get(), text.data(), text.size());

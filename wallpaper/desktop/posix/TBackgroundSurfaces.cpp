@@ -329,6 +329,7 @@ void TBackgroundSurfaces::Attach(TOutput& output, const TBackgroundPicture& pict
 
 void TBackgroundSurfaces::Show(std::vector<TBackgroundPicture> pictures)
 {
+    Roundtrip(); // the outputs as the compositor has them now, with the names of new ones
     std::vector<std::pair<TOutput*, const TBackgroundPicture*>> plan;
     for (const auto& output : FOutputs)
     {
