@@ -1,4 +1,4 @@
-#include "utils/TWorkerPool.h"
+#include "utils/TWorkerProcess.h"
 
 #include "utils/posix/ProcessCpuTime.h"
 
@@ -127,178 +127,64 @@ void CloseShared(TWorkerPool::TMessage& message)
 
 } // namespace
 
-// One worker process and the program's end of its socket.
-class TWorkerPool::TWorker
+struct TWorkerPool::TWorker::TProcess
 {
-public:
-    explicit TWorker(const std::string& program)
-    {
-        int ends[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-            throw std::runtime_error(std::string("Cannot make a decoder's socket: ") + std::strerror(errno));
-        FSocket = ends[0];
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // dup2 onto the agreed number clears close-on-exec there only.
-        posix_spawn_file_actions_adddup2(&actions, ends[1], WorkerSocket);
-        const std::string path = program.empty() ? std::string("/proc/self/exe") : program;
-        char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(WorkerOption), nullptr};
-        pid_t pid = -1;
-        const int error = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        if (error != 0)
-        {
-            ::close(FSocket);
-            throw std::runtime_error(std::string("Cannot start a decoder: ") + std::strerror(error));
-        }
-        FPid = pid;
-    }
-    ~TWorker()
-    {
-        // Closing the socket ends an idle worker; a busy one is killed.
-        ::close(FSocket);
-        if (!FClean)
-            ::kill(FPid, SIGKILL);
-        int status = 0;
-        while (::waitpid(FPid, &status, 0) < 0 && errno == EINTR)
-        {}
-    }
-    TWorker(const TWorker&) = delete;
-    TWorker& operator=(const TWorker&) = delete;
-
-    int Pid() const { return FPid; }
-    void Kill() const { ::kill(FPid, SIGKILL); }
-
-    TMessage Run(const TMessage& request, char answer, const TAsker& asker)
-    {
-        FClean = false;
-        if (!Send(FSocket, request))
-            throw TStopped("the decoder stopped");
-        for (;;)
-        {
-            TMessage got;
-            if (!Receive(FSocket, got))
-            {
-                CloseShared(got);
-                throw TStopped("the decoder stopped");
-            }
-            if (got.Type == answer)
-            {
-                FClean = true;
-                return got;
-            }
-            TMessage reply = asker ? asker(got) : TMessage{};
-            CloseShared(got);
-            if (!Send(FSocket, reply))
-                throw TStopped("the decoder stopped");
-        }
-    }
-
-private:
-    int FSocket = -1;
-    pid_t FPid = -1;
-    bool FClean = true; // between requests: it ends when its socket closes
+    int Socket = -1;
+    pid_t Pid = -1;
 };
 
-TWorkerPool::TWorkerPool(std::string program) : FProgram(std::move(program)) {}
-
-TWorkerPool::~TWorkerPool()
+TWorkerPool::TWorker::TWorker(const std::string& program) : F(std::make_unique<TProcess>())
 {
-    AbandonRunning();
-    EndIdle();
-}
-
-bool TWorkerPool::Supported()
-{
-    return true;
-}
-
-std::unique_ptr<TWorkerPool::TWorker> TWorkerPool::Take()
-{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        throw std::runtime_error(std::string("Cannot make a decoder's socket: ") + std::strerror(errno));
+    F->Socket = ends[0];
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // dup2 onto the agreed number clears close-on-exec there only.
+    posix_spawn_file_actions_adddup2(&actions, ends[1], WorkerSocket);
+    const std::string path = program.empty() ? std::string("/proc/self/exe") : program;
+    char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(WorkerOption), nullptr};
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (error != 0)
     {
-        const std::lock_guard lock(FLock);
-        if (FEnded)
-            throw TStopped("the decoders were ended");
-        if (!FIdle.empty())
-        {
-            std::unique_ptr<TWorker> worker = std::move(FIdle.back());
-            FIdle.pop_back();
-            FBusy.push_back(worker.get());
-            return worker;
-        }
+        ::close(F->Socket);
+        throw std::runtime_error(std::string("Cannot start a decoder: ") + std::strerror(error));
     }
-    auto worker = std::make_unique<TWorker>(FProgram);
-    const std::lock_guard lock(FLock);
-    // EndAll may have come while this one started.
-    if (FEnded)
-        throw TStopped("the decoders were ended");
-    FBusy.push_back(worker.get());
-    return worker;
+    F->Pid = pid;
 }
 
-void TWorkerPool::Give(std::unique_ptr<TWorker> worker)
+TWorkerPool::TWorker::~TWorker()
 {
-    const std::lock_guard lock(FLock);
-    FBusy.erase(std::remove(FBusy.begin(), FBusy.end(), worker.get()), FBusy.end());
-    if (worker)
-        FIdle.push_back(std::move(worker));
+    ::close(F->Socket);
+    if (!FClean)
+        ::kill(F->Pid, SIGKILL);
+    int status = 0;
+    while (::waitpid(F->Pid, &status, 0) < 0 && errno == EINTR)
+    {}
 }
 
-TWorkerPool::TMessage TWorkerPool::Run(const TMessage& request, char answer, const TAsker& asker)
+int TWorkerPool::TWorker::Pid() const
 {
-    std::unique_ptr<TWorker> worker = Take();
-    try
-    {
-        TMessage got = worker->Run(request, answer, asker);
-        Give(std::move(worker));
-        return got;
-    }
-    catch (...)
-    {
-        // A worker that stopped, or whose exchange went wrong, is not used again.
-        {
-            const std::lock_guard lock(FLock);
-            FBusy.erase(std::remove(FBusy.begin(), FBusy.end(), worker.get()), FBusy.end());
-        }
-        worker.reset();
-        throw;
-    }
+    return F->Pid;
 }
 
-void TWorkerPool::AbandonRunning()
+void TWorkerPool::TWorker::Kill() const
 {
-    const std::lock_guard lock(FLock);
-    for (const TWorker* worker : FBusy)
-        worker->Kill();
+    ::kill(F->Pid, SIGKILL);
 }
 
-void TWorkerPool::EndIdle()
+bool TWorkerPool::TWorker::Send(const TMessage& message)
 {
-    std::vector<std::unique_ptr<TWorker>> idle;
-    {
-        const std::lock_guard lock(FLock);
-        idle.swap(FIdle);
-    }
+    return ::Send(F->Socket, message);
 }
 
-void TWorkerPool::EndAll()
+bool TWorkerPool::TWorker::Receive(TMessage& message)
 {
-    {
-        const std::lock_guard lock(FLock);
-        FEnded = true;
-    }
-    AbandonRunning();
-    EndIdle();
-}
-
-std::vector<int> TWorkerPool::Running() const
-{
-    const std::lock_guard lock(FLock);
-    std::vector<int> pids;
-    for (const TWorker* worker : FBusy)
-        pids.push_back(worker->Pid());
-    return pids;
+    return ::Receive(F->Socket, message);
 }
 
 // --- The worker's side ------------------------------------------------------------------------
