@@ -4,7 +4,8 @@
 #include <utility>
 
 // A block of memory that a worker process fills and the program maps, so that a bitmap comes
-// back without a copy: an anonymous memory file on Linux. Unmapped and closed when it goes.
+// back without a copy: an anonymous memory file on Linux, a section of the paging file on Windows
+// (its handle's value stands where the file descriptor does). Unmapped and closed when it goes.
 class TSharedMemory
 {
 public:

@@ -10,10 +10,11 @@
 
 // Runs requests in worker processes of our own, so that a fault while decoding an untrusted
 // file ends one worker, not the program. A worker is the pool's program (the running one by
-// default) started with WorkerOption; it answers one request at a time over a socket and holds nothing
-// between requests worth keeping. Workers are started when a request finds none idle and ended when the work
-// is done (EndIdle) or abandoned. A worker that crashes, aborts, is killed or outruns its CPU time makes its
-// request fail with TStopped; the next request gets a fresh one.
+// default) started with WorkerOption; it answers one request at a time over a socket (on Windows
+// a pair of pipes) and holds nothing between requests worth keeping. Workers are started when a
+// request finds none idle and ended when the work is done (EndIdle) or abandoned. A worker that
+// crashes, aborts, is killed or outruns its CPU time makes its request fail with TStopped; the
+// next request gets a fresh one.
 //
 // Messages are a type byte and bytes, and may carry one shared-memory file (the bitmaps that
 // come back without a copy). Between a request and its answer the worker may ask the program
@@ -28,7 +29,7 @@ public:
     {
         char Type = 0;
         std::string Bytes;
-        int SharedMemory = -1; // a file descriptor owned by the receiver, or -1
+        int SharedMemory = -1; // a file descriptor (Windows: a handle's value) owned by the receiver, or -1
     };
     // The worker stopped before it answered.
     class TStopped : public std::runtime_error
@@ -63,14 +64,15 @@ public:
     // Process ids of the workers busy now.
     std::vector<int> Running() const;
 
-    // The worker's side, from main(): serves requests on the socket the program handed over
+    // The worker's side, from main(): serves requests on the connection the program handed over
     // until it closes. `serve` answers a request; `ask` sends a message to the program and waits
     // for its reply, for use inside serve. Returns the process's exit code.
     using TServe = std::function<TMessage(const TMessage& request)>;
     static int Serve(const TServe& serve);
     static TMessage Ask(const TMessage& message);
-    // The worker's side: the CPU time the request in hand may still take; past it the kernel
-    // ends the worker (a decoder caught in a loop).
+    // The worker's side: the CPU time the request in hand may still take; past it the worker is
+    // ended (a decoder caught in a loop): by the kernel on Linux, by a watch of its own CPU time
+    // on Windows.
     static void LimitCpuTime(int seconds);
 
 private:

@@ -3,7 +3,10 @@
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TThumbnailer.h"
-#include "tests/support/ChildrenCpuSeconds.h"
+#include "tests/support/ChildProcesses.h"
+#ifndef _WIN32
+#include "tests/support/ChildrenCpuSeconds.h" // Windows keeps no such account
+#endif
 #include "tests/support/FindChild.h"
 #include "tests/support/TMainFormFixture.h"
 #include "tests/support/WaitForIntake.h"
@@ -17,13 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,20 +36,6 @@ const QString Stopped = u"The picture could not be decoded: the decoder stopped"
 QString Refusal(const QString& path, const QString& reason)
 {
     return u"Invalid Image: \r"_s + path + u'\r' + reason;
-}
-
-// The workers this process has now, ended ones not yet reaped included.
-int Children()
-{
-    int count = 0;
-    for (const QString& task : QDir(u"/proc/self/task"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-    {
-        QFile file(u"/proc/self/task/"_s + task + u"/children"_s);
-        if (file.open(QIODevice::ReadOnly))
-            count +=
-                static_cast<int>(QString::fromLatin1(file.readAll()).split(u' ', Qt::SkipEmptyParts).size());
-    }
-    return count;
 }
 
 struct ThumbnailWorkerTest : TMainFormFixture
@@ -141,9 +127,9 @@ TEST_F(ThumbnailWorkerTest, RunawayDecoderIsEndedByItsCpuTimeLimit)
     EXPECT_EQ(refused, QStringList{Refusal(spins, Stopped)});
 }
 
-// The kill test: a decoder worker ended by a real signal in the middle of an intake of the main
-// window. Its file is refused, the rest of the list comes in, the window goes on answering, and
-// no worker stays once the intake is done.
+// The kill test: a decoder worker ended from outside (a signal, on Windows TerminateProcess) in the middle of
+// an intake of the main window. Its file is refused, the rest of the list comes in, the window goes on
+// answering, and no worker stays once the intake is done.
 TEST_F(ThumbnailWorkerTest, KilledWorkerRefusesItsFileAndTheRestComesIn)
 {
     Form->show();
@@ -153,9 +139,9 @@ TEST_F(ThumbnailWorkerTest, KilledWorkerRefusesItsFileAndTheRestComesIn)
     Child<QAction>(*Form, "aAddFiles")->trigger();
     ASSERT_TRUE(Form->Playlist().Intake().Running());
     const std::string pidFile = (spins + u".pid"_s).toStdString();
-    pid_t pid = 0;
+    int pid = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::ifstream(pidFile) >> pid && pid > 0; }, 60000));
-    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(KillProcess(pid));
     WaitForIntake(Form->Playlist());
     EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), before + after);
     EXPECT_EQ(Dialogs.MessageTexts(), QStringList{Refusal(spins, Stopped)});
@@ -181,23 +167,27 @@ TEST_F(ThumbnailWorkerTest, ExitEndsTheWorkersOfAnIntakeAndAChangeAtOnce)
     WaitForIntake(Form->Playlist());
     ASSERT_EQ(Form->Playlist().Model().Count(), 1);
     std::ofstream(changeSpins.toStdString() + ".spin") << "spin\n";
+#ifndef _WIN32
     const double before = ChildrenCpuSeconds();
+#endif
     Child<QAction>(*Form, "aPlay")->trigger();
     const QString intakeSpins = SavePicture(u"decoder-spins.png"_s, QSize(8, 8), Qt::red);
     Dialogs.OpenFilesAnswers.push_back({intakeSpins});
     Child<QAction>(*Form, "aAddFiles")->trigger();
-    std::vector<pid_t> pids;
+    std::vector<int> pids;
     for (const QString& spins : {changeSpins, intakeSpins})
     {
-        pid_t pid = 0;
+        int pid = 0;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return std::ifstream((spins + u".pid"_s).toStdString()) >> pid && pid > 0; }, 60000));
         pids.push_back(pid);
     }
     Form.reset();
-    for (const pid_t pid : pids)
-        EXPECT_NE(::kill(pid, 0), 0) << pid;
+    for (const int pid : pids)
+        EXPECT_TRUE(ProcessEnded(pid)) << pid;
+#ifndef _WIN32
     EXPECT_LT(ChildrenCpuSeconds() - before, ThumbnailCpuSeconds / 2.0);
+#endif
 }
 
 // Workers decode within the program's one budget: what a worker holds is held in the program on
@@ -210,11 +200,11 @@ TEST_F(ThumbnailWorkerTest, WorkersHoldTheProgramsBudgetAndAKilledOneGivesItBack
     const QString holds = SavePicture(u"decoder-holds-budget.png"_s, QSize(8, 8), Qt::red);
     const std::int64_t before = TDecodeBudget::Shared().InUse();
     playlist.AddImages({holds.toStdString()});
-    pid_t pid = 0;
+    int pid = 0;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::ifstream((holds + u".pid"_s).toStdString()) >> pid && pid > 0; }, 60000));
     EXPECT_EQ(TDecodeBudget::Shared().InUse(), before + (std::int64_t{64} << 20));
-    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(KillProcess(pid));
     WaitForIntake(playlist);
     EXPECT_EQ(playlist.Model().Count(), 0);
     EXPECT_EQ(TDecodeBudget::Shared().InUse(), before);
