@@ -3,6 +3,7 @@
 #include "playlist/TDocumentState.h"
 #include "playlist/TPlaylist.h"
 #include "playlist/TThumbnailer.h"
+#include "tests/graphics/MetafileFixtures.h"
 #include "tests/support/ChildProcesses.h"
 #ifndef _WIN32
 #include "tests/support/ChildrenCpuSeconds.h" // Windows keeps no such account
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,15 +58,31 @@ struct ThumbnailWorkerTest : TMainFormFixture
 TEST(ProgramsDecoder, ReadsEveryKindAsTheProgramWould)
 {
     QStringList paths;
-    for (const char* kind : {"jpeg", "png", "gif", "bmp", "ico", "wmf", "emf"})
+#ifdef _WIN32
+    // GDI plays the metafiles here, and Wine's fails on the corpus's (the hand-made one below
+    // plays); today's formats are Linux's.
+    const auto kinds = {"jpeg", "png", "gif", "bmp", "ico"};
+    const std::initializer_list<const char*> formats = {};
+#else
+    const auto kinds = {"jpeg", "png", "gif", "bmp", "ico", "wmf", "emf"};
+    const auto formats = {"good.avif", "good.heic", "good.jxl", "good.svg", "good.tiff", "good.webp"};
+#endif
+    for (const char* kind : kinds)
     {
         QDirIterator files(QStringLiteral(ORVANE_CORPUS_DIR "/") + QLatin1String(kind) + u"/good"_s,
                            QDir::Files, QDirIterator::Subdirectories);
         ASSERT_TRUE(files.hasNext()) << kind;
         paths << files.next();
     }
-    for (const char* name : {"good.avif", "good.heic", "good.jxl", "good.svg", "good.tiff", "good.webp"})
+    for (const char* name : formats)
         paths << QStringLiteral(ORVANE_FORMATS_DIR "/") + QLatin1String(name);
+    // A metafile's worker makes the toolkit's application, for its fonts, before it draws.
+    QTemporaryDir dir;
+    QFile metafile(dir.filePath(u"two-colours.wmf"_s));
+    ASSERT_TRUE(metafile.open(QIODevice::WriteOnly));
+    metafile.write(TwoColourWmf(0x0000FF, 0xFF0000));
+    metafile.close();
+    paths << metafile.fileName();
     TWorkerPool pool(ORVANE_DECODER);
     const TPlaylist::TReader reader = WorkerReader(pool);
     for (const QString& path : paths)
