@@ -99,6 +99,25 @@ struct TShownProgram
         QCoreApplication::processEvents();
     }
 
+    // Opens the list by File > Open from file and returns once its intake has ended. The list file
+    // is read before the intake starts, so the intake may not be running yet when the command
+    // returns; a list the program refuses before any intake ends the wait with its message.
+    void OpenList(const char* list)
+    {
+        bool started = false, ended = false;
+        const TImageIntake& intake = Form.Playlist().Intake();
+        const QMetaObject::Connection starts =
+            QObject::connect(&intake, &TImageIntake::Started, &Form, [&started] { started = true; });
+        const QMetaObject::Connection ends =
+            QObject::connect(&intake, &TImageIntake::Ended, &Form, [&ended] { ended = true; });
+        Dialogs.OpenFileAnswers.push_back(QString::fromLocal8Bit(list));
+        Child<QAction>(Form, "aOpenFromFile")->trigger();
+        while (!ended && (started || Dialogs.Messages.empty()))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(starts);
+        QObject::disconnect(ends);
+    }
+
     QApplication App;
     QTemporaryDir Folder;
     TScriptedDialogs Dialogs;
@@ -112,10 +131,7 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
     TScriptedDialogs& dialogs = program.Dialogs;
     TMainForm& form = program.Form;
     Mark("started");
-    dialogs.OpenFileAnswers.push_back(QString::fromLocal8Bit(list));
-    Child<QAction>(form, "aOpenFromFile")->trigger();
-    while (form.Playlist().Intake().Running())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    program.OpenList(list);
     const int entries = form.Playlist().Model().Count();
     std::printf("intake workers=%d entries=%d messages=%zu\n", TImageIntake::WorkerCount(), entries,
                 dialogs.Messages.size());
@@ -154,7 +170,6 @@ int RunProgram(int argc, char** argv, const char* list, int changes)
 int RunStop(int argc, char** argv, const char* list, int after)
 {
     TShownProgram program(argc, argv);
-    TScriptedDialogs& dialogs = program.Dialogs;
     TMainForm& form = program.Form;
     // The UI thread's heartbeat: a timer due every millisecond, and the longest wait between two.
     QElapsedTimer clock;
@@ -183,11 +198,8 @@ int RunStop(int argc, char** argv, const char* list, int after)
                          Child<QPushButton>(form, "btnStopIntake")->click();
                          stopMs = static_cast<double>(stop.nsecsElapsed()) / 1e6;
                      });
-    dialogs.OpenFileAnswers.push_back(QString::fromLocal8Bit(list));
     last = clock.elapsed();
-    Child<QAction>(form, "aOpenFromFile")->trigger();
-    while (form.Playlist().Intake().Running())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    program.OpenList(list);
     // A while longer, for the jobs left behind: the UI thread must not wait for them either.
     const qint64 end = clock.elapsed() + 500;
     while (clock.elapsed() < end)
