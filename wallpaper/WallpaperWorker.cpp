@@ -92,9 +92,14 @@ QImage ReadWallpaperAnswer(TWorkerService::TPayload& answer)
         TSharedMemory::Map(std::exchange(answer.SharedMemory, -1),
                            static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)));
     const uchar* bits = memory->Data();
-    return QImage(
+    QImage bitmap(
         bits, width, height, static_cast<qsizetype>(stride), QImage::Format_RGB32,
-        [](void* held) { delete static_cast<TSharedMemory*>(held); }, memory.release());
+        [](void* held) { delete static_cast<TSharedMemory*>(held); }, memory.get());
+    // A bitmap the toolkit refuses never takes the memory over.
+    if (bitmap.isNull())
+        throw std::runtime_error("A decoder's answer holds no bitmap");
+    (void)memory.release();
+    return bitmap;
 }
 
 QImage ComposeInProcess(const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit)

@@ -4,6 +4,7 @@
 #include "utils/TSharedMemory.h"
 #include "wallpaper/WallpaperWorker.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         const QImage bitmap = ReadWallpaperAnswer(answer);
+        if (bitmap.isNull() || static_cast<std::size_t>(bitmap.sizeInBytes()) > memorySize)
+            std::abort();
         (void)bitmap.pixel(bitmap.width() - 1, bitmap.height() - 1);
     }
     catch (const std::runtime_error&)
