@@ -119,18 +119,15 @@ TMainForm::TMainForm(TDialogs& dialogs, TFileLocations files, std::unique_ptr<TN
     CreateToolBar();
     CreateClientArea();
 
-    // A change decodes its picture in a worker process of its own (in this one where the platform
-    // has none), off the UI thread; the worker ends with the change.
-    TWallpaperChanger::TDirectComposer composer = TWallpaperComposer::ComposeByRows;
-    if (TWorkerPool::Supported())
-    {
-        FChangeDecoder = std::make_shared<TWorkerPool>(DecoderProgram());
-        composer = [pool = FChangeDecoder, compose = WorkerComposer(*FChangeDecoder)](
-                       const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit) {
+    // A change decodes its picture in a worker process of its own, off the UI thread; the worker
+    // ends with the change.
+    FChangeDecoder = std::make_shared<TWorkerPool>(DecoderProgram());
+    TWallpaperChanger::TDirectComposer composer =
+        [pool = FChangeDecoder, compose = WorkerComposer(*FChangeDecoder)](
+            const std::string& path, const TMonitorLayout& layout, QColor background, TFit fit) {
             const auto endWorker = qScopeGuard([&pool] { pool->EndIdle(); });
             return compose(path, layout, background, fit);
         };
-    }
     // One changer for the program's life. A change runs off the UI thread on a snapshot of what it
     // reads, taken on the UI thread when the change is asked for; playback starts no change while
     // one runs, so the snapshot is never written while a change reads it. A change still running
@@ -471,13 +468,8 @@ void TMainForm::Guarded(const std::function<void()>& work)
 void TMainForm::FormCreate()
 {
     // Untrusted pictures are decoded in worker processes, so that a decoder's fault ends one file.
-    if (TWorkerPool::Supported())
-    {
-        FDecoders = std::make_shared<TWorkerPool>(DecoderProgram());
-        FPlaylist = std::make_unique<TPlaylist>(FDocument, WorkerReader(*FDecoders));
-    }
-    else
-        FPlaylist = std::make_unique<TPlaylist>(FDocument);
+    FDecoders = std::make_shared<TWorkerPool>(DecoderProgram());
+    FPlaylist = std::make_unique<TPlaylist>(FDocument, WorkerReader(*FDecoders));
     connect(FPlaylist.get(), &TPlaylist::Refused, this, [this](const QString& message) {
         FDialogs.Message(this, QMessageBox::Critical, QString(), message, QMessageBox::Ok, QMessageBox::Ok);
     });

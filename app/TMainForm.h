@@ -255,7 +255,7 @@ private:
     TSettingsStore FSettingsStore;
     TSettings FSettings;
     TDocumentState FDocument;
-    // The processes that decode pictures for the intake (none where the platform has none);
+    // The processes that decode pictures for the intake (from FormCreate on);
     // before the playlist, whose intake may still be ending them when it goes.
     std::shared_ptr<TWorkerPool> FDecoders;
     // The change's worker, shared with the change that may still run on its thread at the end.

@@ -124,8 +124,7 @@ int main(int argc, char* argv[])
         QThreadPool::globalInstance()->waitForDone();
     });
     TQtDialogs dialogs(QString::fromLatin1(TMainForm::Title));
-    if (TWorkerPool::Supported())
-        dialogs.SetPreviewDecode(WorkerPreview(previewDecoders));
+    dialogs.SetPreviewDecode(WorkerPreview(previewDecoders));
     TMainForm MainForm(dialogs, files);
     form = &MainForm;
     app.SetErrorReport(&dialogs, &MainForm);

@@ -47,11 +47,6 @@ TWorkerPool::~TWorkerPool()
     EndIdle();
 }
 
-bool TWorkerPool::Supported()
-{
-    return true;
-}
-
 std::unique_ptr<TWorkerPool::TWorker> TWorkerPool::Take()
 {
     {

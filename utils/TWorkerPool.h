@@ -47,9 +47,6 @@ public:
     TWorkerPool(const TWorkerPool&) = delete;
     TWorkerPool& operator=(const TWorkerPool&) = delete;
 
-    // Whether this platform runs workers; where not, callers decode in the program itself.
-    static bool Supported();
-
     // Sends `request` (its type is the caller's) to an idle worker, or a new one, and waits on
     // the calling thread for the message of type `answer`. Safe from several threads at once.
     // Raises TStopped when the worker stopped, std::runtime_error when none could be started.

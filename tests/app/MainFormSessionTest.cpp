@@ -162,8 +162,6 @@ TEST_F(MainFormSessionTest, StartWithoutTheCacheListsAtOnceAndReadsByTheIntake)
 // the next start, not kept as empty records.
 TEST_F(MainFormSessionTest, StoppedReadingAtStartIsReadAgainAtTheNext)
 {
-    if (!TWorkerPool::Supported())
-        GTEST_SKIP() << "the looping decoder is a worker process's";
     Form->show();
     QStringList paths = AddPictures(1);
     // A decoder that loops on this picture once asked to (this test executable is the workers').

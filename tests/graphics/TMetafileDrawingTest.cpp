@@ -28,8 +28,6 @@ QString SaveSvg(const QTemporaryDir& folder, const char* name, int circles)
 // would, and leaves nothing running; the next drawing gets a fresh worker.
 TEST(MetafileDrawing, SlowDrawingEndsItsWorkerByItsOwnLimit)
 {
-    if (!TWorkerPool::Supported())
-        GTEST_SKIP() << "no decoder workers here";
     QTemporaryDir folder;
     // Tens of CPU seconds of tiny dashes, where the drawing's limit allows two.
     const QString slow = SaveSvg(folder, "slow.svg", 30000);

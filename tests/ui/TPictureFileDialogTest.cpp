@@ -131,16 +131,14 @@ TEST_F(PictureFileDialogTest, BrokenFileShowsNoPictureAndNoMessage)
 {
     const QString good = Picture(QStringLiteral("good.png"), QSize(300, 200), Qt::red);
     TWorkerPool decoders;
-    TPictureFileDialog dialog(
-        nullptr, QStringLiteral("Add image files"), Dir.path(), TPictureLoader::DialogFilter(),
-        TWorkerPool::Supported() ? WorkerPreview(decoders) : TPreviewDecode(DecodePreview));
+    TPictureFileDialog dialog(nullptr, QStringLiteral("Add image files"), Dir.path(),
+                              TPictureLoader::DialogFilter(), WorkerPreview(decoders));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     TPicturePreview& preview = *dialog.Preview();
     QStringList broken{Broken(QStringLiteral("broken.png")), Broken(QStringLiteral("jpeg.jpg")),
-                       Picture(QStringLiteral("really-png.bmp"), QSize(30, 30), Qt::red, "PNG")};
-    if (TWorkerPool::Supported())
-        broken << Picture(QStringLiteral("decoder-aborts.png"), QSize(30, 30), Qt::red);
+                       Picture(QStringLiteral("really-png.bmp"), QSize(30, 30), Qt::red, "PNG"),
+                       Picture(QStringLiteral("decoder-aborts.png"), QSize(30, 30), Qt::red)};
     for (const QString& bad : broken)
     {
         SCOPED_TRACE(bad.toStdString());
