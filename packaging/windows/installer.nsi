@@ -2,7 +2,7 @@
 ; folder, a Start-menu entry and an entry in the installed programs. The uninstaller removes the
 ; program, its Start-menu entry, that entry and the program's start with the session; the
 ; settings, lists and wallpaper stay unless the user asks (or /PURGE is given).
-; makensis -DVERSION=1.1 -DEXE=stripped.exe -DICON=program.ico -DOUTFILE=setup.exe installer.nsi
+; makensis -DVERSION=1.1 -DEXE=stripped.exe -DDECODER=decoder.exe -DICON=program.ico -DOUTFILE=setup.exe installer.nsi
 
 ; A 64-bit installer for a 64-bit program.
 Target amd64-unicode
@@ -58,6 +58,7 @@ Section "Install"
   SetOutPath "$INSTDIR"
   ; A running copy holds its executable open: the user is asked to end it and retry.
   File "/oname=${EXE_NAME}" "${EXE}"
+  File "/oname=orvane-decoder.exe" "${DECODER}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\${EXE_NAME}" "" "$INSTDIR\${EXE_NAME}" 0 \
     SW_SHOWNORMAL "" "Changes the desktop wallpaper from a playlist of pictures"
@@ -101,6 +102,7 @@ Section "Uninstall"
       /SD IDCANCEL IDRETRY retry
     Abort
   ${EndIf}
+  Delete "$INSTDIR\orvane-decoder.exe"
   Delete "$INSTDIR\Uninstall.exe"
   Delete "$SMPROGRAMS\${NAME}.lnk"
   ; The start with the session, where it starts this copy.

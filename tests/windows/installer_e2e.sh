@@ -24,7 +24,7 @@ chmod 755 "$work"
 
 key_exists() { "$wine_run" reg query "$1" "${@:2}" >/dev/null 2>&1; }
 installed() { [ -f "$exe" ] && [ -f "$shortcut" ] && key_exists "$uninstall_key"; }
-removed() { [ ! -e "$exe" ] && [ ! -e "$folder/Uninstall.exe" ] && [ ! -e "$shortcut" ] && ! key_exists "$uninstall_key"; }
+removed() { [ ! -e "$exe" ] && [ ! -e "$folder/orvane-decoder.exe" ] && [ ! -e "$folder/Uninstall.exe" ] && [ ! -e "$shortcut" ] && ! key_exists "$uninstall_key"; }
 
 folder="$(unix_folder LOCALAPPDATA)/Programs/Orvane Wallpaper Changer"
 exe="$folder/OrvaneWallpaperChanger.exe"
@@ -40,6 +40,8 @@ for value in 'DisplayName.*Orvane Wallpaper Changer' 'UninstallString.*Uninstall
 done
 cmp -s "$exe" <(unzip -p "$zip" "Orvane Wallpaper Changer/OrvaneWallpaperChanger.exe") ||
   fail "the installed program is not the portable zip's"
+cmp -s "$folder/orvane-decoder.exe" <(unzip -p "$zip" "Orvane Wallpaper Changer/orvane-decoder.exe") ||
+  fail "the installed decoder is not the portable zip's"
 echo "ok: /S installs the program, its Start-menu entry and its uninstall entry"
 
 # A list to play, and the start with the session as the program's own option writes it.
