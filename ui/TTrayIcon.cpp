@@ -2,7 +2,6 @@
 
 #include "ui/TrayDispatch.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QImage>
 #include <QMenu>
@@ -118,9 +117,14 @@ void TTrayIcon::PopUpMenu()
     QMenu* menu = FPopupMenu;
     if (menu == nullptr || menu->isVisible())
         return;
-    // Opened without a nested loop of its own: the chosen command then runs from the main loop,
-    // which may end the program without unwinding through this callback.
-    QCoreApplication::processEvents();
-    if (FPopupMenu != nullptr)
-        FPopupMenu->popup(QCursor::pos());
+    // Opened from the main loop once this callback has returned, and without a nested loop of its
+    // own: the chosen command then runs from the main loop, which may end the program without
+    // unwinding through this callback.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QMenu* shown = FPopupMenu; shown != nullptr && !shown->isVisible())
+                shown->popup(QCursor::pos());
+        },
+        Qt::QueuedConnection);
 }

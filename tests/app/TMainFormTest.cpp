@@ -178,7 +178,7 @@ TEST_F(MainFormTest, ShowProgramAndMiddlePressBringTheWindowBackAndRightPressOpe
     Show();
     Form->close();
     Area->Press(TrayMouse::RButtonDown);
-    EXPECT_TRUE(Child<QMenu>(*Form, "pmSysTray")->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Child<QMenu>(*Form, "pmSysTray")->isVisible(); }));
     EXPECT_EQ(Child<QMenu>(*Form, "pmSysTray")->defaultAction(), Child<QAction>(*Form, "aShowPgm"));
     EXPECT_FALSE(Form->isVisible());
     Child<QMenu>(*Form, "pmSysTray")->hide();

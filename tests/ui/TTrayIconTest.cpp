@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -66,8 +67,10 @@ TEST_F(TrayIconTest, PressesClickRightPressOpensTheMenuOthersDoNothing)
     EXPECT_EQ(Clicks, 2);
     EXPECT_FALSE(Menu.isVisible());
 
+    // Opened from the main loop once the press has been answered, never inside its callback.
     EXPECT_EQ(Area->Press(TrayMouse::RButtonDown), 0);
-    EXPECT_TRUE(Menu.isVisible());
+    EXPECT_FALSE(Menu.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Menu.isVisible(); }));
     EXPECT_EQ(Clicks, 2);
 }
 
@@ -80,6 +83,7 @@ TEST_F(TrayIconTest, TheMenuGoesToTheHostAndARightPressLeavesAMenuItOpenedAlone)
     Menu.popup(opened);
     const QPoint shown = Menu.pos();
     Area->Press(TrayMouse::RButtonDown);
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(Menu.isVisible());
     EXPECT_EQ(Menu.pos(), shown);
 }
