@@ -5,6 +5,7 @@
 #include "utils/BitmapFileSize.h"
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
+#include "wallpaper/desktop/DesktopTools.h"
 
 #include <QTimer>
 #include <QtConcurrent>
@@ -48,6 +49,8 @@ TPlayback::TPlayback(const TSettings& settings, TPlaylist playlist, TChange chan
 
 TPlayback::~TPlayback()
 {
+    // A change waiting for a hung desktop tool would hold the program's end for as long.
+    EndDesktopTools();
     FChangeThread.waitForDone();
 }
 

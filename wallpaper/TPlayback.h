@@ -56,7 +56,7 @@ public:
 
     TPlayback(const TSettings& settings, TPlaylist playlist, TChange changeWallpaper, TFileSizes fileSizes,
               TFreeSpace freeSpace, QObject* parent = nullptr);
-    // Waits for a running change.
+    // Ends the desktop tools a running change waits for (EndDesktopTools), then waits for it.
     ~TPlayback() override;
 
     QTimer* ttChange;

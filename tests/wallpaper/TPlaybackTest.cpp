@@ -3,16 +3,25 @@
 #include "utils/ExecutablePath.h"
 #include "utils/FileRoutines.h"
 
+#ifndef _WIN32
+#include "wallpaper/desktop/posix/TPcmanfmApplier.h"
+
+#include <signal.h>
+#endif
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -365,3 +374,46 @@ TEST(TPlayback, EachMonitorAndShowingThePicturesAgain)
     EXPECT_EQ(f.Shown.size(), 1u);
     EXPECT_TRUE(f.Playback.MonitorEntries().empty());
 }
+
+#ifndef _WIN32
+// Exit while the desktop's wallpaper command hangs: the command is ended, so the playback's end,
+// which waits for the change, comes at once, and the command is gone by then.
+TEST(TPlayback, EndingEndsTheDesktopToolAChangeWaitsFor)
+{
+    QTemporaryDir folder;
+    const std::string pidFile = folder.filePath(QStringLiteral("tool.pid")).toStdString();
+    const std::string tool = folder.filePath(QStringLiteral("hung-tool")).toStdString();
+    std::ofstream(tool) << "#!/bin/sh\necho $$ > '" << pidFile << ".new' && mv '" << pidFile << ".new' '"
+                        << pidFile << "'\nexec sleep 100000\n";
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+
+    TSettings settings;
+    settings.TempSaveDir = folder.path().toStdString();
+    const std::vector<std::string> entries{folder.filePath(QStringLiteral("a.bmp")).toStdString()};
+    auto playback = std::make_unique<TPlayback>(
+        settings,
+        TPlayback::TPlaylist{[&] { return static_cast<std::int32_t>(entries.size()); },
+                             [&](std::int32_t i) { return entries.at(static_cast<std::size_t>(i)); }},
+        [&tool](const std::string& path) -> std::function<void()> {
+            return [tool, path] {
+                TPcmanfmApplier applier("Test", tool, "stretch", "test",
+                                        [] { return std::optional<std::string>("test"); });
+                applier.Apply(TWallpaper::SingleFile(path, {}));
+            };
+        },
+        [] {
+            return std::vector<TPoint>{{16, 16}};
+        },
+        FolderFreeSpace);
+    playback->aPlayExecute();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(pidFile); }, 60000));
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(playback->Changing());
+
+    playback.reset();
+    EXPECT_EQ(::kill(pid, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
+#endif

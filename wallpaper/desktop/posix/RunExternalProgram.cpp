@@ -1,14 +1,18 @@
 #include "wallpaper/desktop/posix/RunExternalProgram.h"
 
+#include "wallpaper/desktop/DesktopTools.h"
 #include "wallpaper/desktop/posix/TFileDescriptor.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 extern char** environ;
@@ -28,7 +32,41 @@ public:
 private:
     posix_spawn_file_actions_t FActions;
 };
+
+// The programs running now. A child stays listed until it has ended but is not yet reaped, so
+// its id cannot belong to another process when it is killed.
+struct TRunningPrograms
+{
+    std::mutex Lock;
+    std::vector<pid_t> Children;
+    bool Ended = false;
+};
+
+TRunningPrograms& Running()
+{
+    static TRunningPrograms running;
+    return running;
+}
+
+// Waits until the child has ended, leaving it unreaped: 0, or the error of the wait.
+int WaitUntilEnded(pid_t child)
+{
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0)
+        if (errno != EINTR)
+            return errno;
+    return 0;
+}
 } // namespace
+
+void EndDesktopTools()
+{
+    TRunningPrograms& running = Running();
+    const std::lock_guard lock(running.Lock);
+    running.Ended = true;
+    for (const pid_t child : running.Children)
+        ::kill(child, SIGKILL);
+}
 
 TProgramResult RunExternalProgram(const std::vector<std::string>& arguments)
 {
@@ -51,9 +89,24 @@ TProgramResult RunExternalProgram(const std::vector<std::string>& arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (const int error = ::posix_spawnp(&child, argv[0], actions.Get(), nullptr, argv.data(), environ);
-        error != 0)
-        throw std::runtime_error("Cannot start " + arguments[0] + ": " + std::strerror(error));
+    TRunningPrograms& running = Running();
+    {
+        // Started under the lock: EndDesktopTools either finds the child or keeps it from starting.
+        const std::lock_guard lock(running.Lock);
+        if (running.Ended)
+            throw std::runtime_error("Cannot start " + arguments[0] + ": the program is ending.");
+        if (const int error = ::posix_spawnp(&child, argv[0], actions.Get(), nullptr, argv.data(), environ);
+            error != 0)
+            throw std::runtime_error("Cannot start " + arguments[0] + ": " + std::strerror(error));
+        running.Children.push_back(child);
+    }
+    const int waitError = WaitUntilEnded(child);
+    {
+        const std::lock_guard lock(running.Lock);
+        running.Children.erase(std::find(running.Children.begin(), running.Children.end(), child));
+    }
+    if (waitError != 0)
+        throw std::runtime_error("Cannot wait for " + arguments[0] + ": " + std::strerror(waitError));
     int status = 0;
     while (::waitpid(child, &status, 0) < 0)
         if (errno != EINTR)

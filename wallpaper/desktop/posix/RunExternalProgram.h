@@ -12,6 +12,6 @@ struct TProgramResult
 };
 
 // Runs `arguments` (the first one the program, looked up in PATH) without a shell, standard input
-// from /dev/null, and waits for it. Raises std::runtime_error, naming the program, when it cannot
-// be started.
+// from /dev/null, and waits for it; EndDesktopTools ends it. Raises std::runtime_error, naming the
+// program, when it cannot be started or the program is ending.
 TProgramResult RunExternalProgram(const std::vector<std::string>& arguments);

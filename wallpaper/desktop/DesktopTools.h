@@ -1,0 +1,6 @@
+#pragma once
+
+// The desktop's own programs a change runs and waits for (pcmanfm's wallpaper command). At the
+// end the program ends the running ones and starts no more, so a hung tool never holds up Exit:
+// the change waiting for it fails at once. Callable from any thread. Windows' appliers run none.
+void EndDesktopTools();
