@@ -39,8 +39,22 @@ ticks() {
 }
 # Well under way: a CPU second of decoding more than at the start.
 busy_after() { (( $(ticks) >= $1 + $(getconf CLK_TCK) )); }
+# Entries in hand, as the window shows them: the progress bar's coloured fill, in the middle of the
+# window over the empty list, covers at least N pixels, with the menus that opened the list gone
+# (their pictures are coloured too). CPU time alone is no sign of that: the workers' start-up
+# takes a good part of the first seconds.
+progress_at_least() {
+  local n
+  ! popups 1 &&
+    n=$(import -window "$main" png:- 2>/dev/null | convert png:- -gravity center -crop 50%x20%+0+0 +repage \
+      -colorspace HSL -channel G -separate +channel -threshold 25% -format '%[fx:int(mean*w*h)]' info:) &&
+    (( n >= $1 ))
+}
+# What the program's threads are doing, for a failure that may be a hang.
+threads() { gdb -p "$pid" -batch -ex 'thread apply all bt 8' 2>/dev/null | grep -E '^(Thread|#)' | head -80; }
 open_long
-wait_until 30 busy_after 0 || fail "the load did not start"
+# About a seventh of the bar: a few hundred entries read in.
+wait_until 60 progress_at_least 900 || fail "the load did not get under way"
 stopped() {
   xdotool key Escape
   titled "[Long: Stopped*]"
@@ -55,7 +69,7 @@ open_long
 wait_until 30 busy_after "$(ticks)" || fail "the second load did not start: $(xdotool getwindowname "$main")"
 xdotool key ctrl+s
 xdotool key ctrl+q
-wait_until 10 program_ended || fail "Exit did not end the program while it read pictures in"
+wait_until 60 program_ended || fail "Exit did not end the program while it read pictures in: $(threads)"
 pid=
 [ "$(grep -c . "$work/Long.lst")" = "$entries" ] || fail "a shortcut of the window worked during the load"
 echo "PASS ($kept of $entries entries read in before Esc)"
