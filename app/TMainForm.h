@@ -56,7 +56,8 @@ public:
     static constexpr const char* Title = "Orvane Wallpaper Changer";
 
     TMainForm(TDialogs& dialogs, TFileLocations files,
-              std::unique_ptr<TNotifyArea> notifyArea = CreateNotifyArea(), QWidget* parent = nullptr);
+              std::unique_ptr<TNotifyArea> notifyArea = CreateNotifyArea(QString::fromLatin1(Title)),
+              QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TSettings& Settings() { return FSettings; }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QMenu;
+class QString;
 
 // One icon in the desktop's notification area. The layer reports the icon's mouse messages
 // through the callback as a window would: (data.CallbackMessage, id, mouse message) -> result.
@@ -28,5 +29,6 @@ public:
     virtual void SetMenu(QMenu* menu) = 0;
 };
 
-// The layer of this platform, or the null one where there is none.
-std::unique_ptr<TNotifyArea> CreateNotifyArea();
+// The layer of this platform, or the null one where there is none, for the program of this
+// readable name (a host may show it beside the icon).
+std::unique_ptr<TNotifyArea> CreateNotifyArea(const QString& programName);

@@ -3,7 +3,7 @@
 # after the program: closing before it runs minimises the window, closing once it runs hides the
 # window to the panel; a click on the icon brings the window back, the item's ContextMenu call
 # opens the program's menu at the pointer, a right click opens the program's own menu as the
-# panel draws it, whose Exit ends the program.
+# panel draws it, whose Exit ends the program. The item names the program by its readable name.
 # Usage: tray_panel.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
 source "$(dirname "$0")/lib/start.sh"
@@ -38,6 +38,10 @@ item=$(gdbus call --session --dest org.kde.StatusNotifierWatcher --object-path /
 menu_path=$(gdbus call --session --dest "${item%%/*}" --object-path "/${item#*/}" \
   --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Menu | grep -o "'/[^']*'" | tr -d "'")
 [ -n "$menu_path" ] && [ "$menu_path" != /NO_DBUSMENU ] || fail "the item offers no menu (Menu=$menu_path)"
+# The host names the item by its title: the program's name as its window shows it.
+title=$(gdbus call --session --dest "${item%%/*}" --object-path "/${item#*/}" \
+  --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem Title)
+[ "$title" = "(<'Orvane Wallpaper Changer'>,)" ] || fail "the item's title reads $title"
 layout=$(gdbus call --session --dest "${item%%/*}" --object-path "$menu_path" \
   --method com.canonical.dbusmenu.GetLayout 0 -- -1 '@as []')
 # Labels as the menu exports them, "_" before the access key.

@@ -50,7 +50,7 @@ bool WatcherInGnomeShell()
 
 } // namespace
 
-TQtNotifyArea::TQtNotifyArea()
+TQtNotifyArea::TQtNotifyArea(const QString& programName) : FItem(programName)
 {
     QObject::connect(&FItem, &TStatusNotifierItem::Activated, &FItem,
                      [this] { Report(TrayMouse::LButtonDown); });

@@ -19,7 +19,8 @@
 class TQtNotifyArea final : public TNotifyArea
 {
 public:
-    TQtNotifyArea();
+    // `programName` names the icon to a host that shows names.
+    explicit TQtNotifyArea(const QString& programName);
     ~TQtNotifyArea() override;
 
     bool IsAvailable() const override;

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 constexpr const char* ItemPath = "/StatusNotifierItem";
@@ -16,7 +18,7 @@ constexpr const char* MenuPath = "/MenuBar";
 
 } // namespace
 
-TStatusNotifierItem::TStatusNotifierItem(QDBusConnection bus, QObject* parent)
+TStatusNotifierItem::TStatusNotifierItem(QString title, QDBusConnection bus, QObject* parent)
     : QObject(parent), FBus(std::move(bus)),
       FWatcherWatch(new QDBusServiceWatcher(QString::fromLatin1(WatcherService), FBus,
                                             QDBusServiceWatcher::WatchForRegistration, this)),
@@ -25,7 +27,7 @@ TStatusNotifierItem::TStatusNotifierItem(QDBusConnection bus, QObject* parent)
       FServiceName(QStringLiteral("org.kde.StatusNotifierItem-%1-%2")
                        .arg(::getpid())
                        .arg(reinterpret_cast<quintptr>(this), 0, 16)),
-      FTitle(QGuiApplication::applicationDisplayName())
+      FTitle(std::move(title))
 {
     RegisterStatusNotifierTypes();
     // A watcher that starts (again: a panel restarted) knows no items: tell it of this one.

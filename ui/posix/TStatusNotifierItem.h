@@ -43,7 +43,8 @@ class TStatusNotifierItem : public QObject
 public:
     static constexpr const char* WatcherService = "org.kde.StatusNotifierWatcher";
 
-    explicit TStatusNotifierItem(QDBusConnection bus = QDBusConnection::sessionBus(),
+    // `title` names the program to the host (shown beside the icon or in its list of items).
+    explicit TStatusNotifierItem(QString title, QDBusConnection bus = QDBusConnection::sessionBus(),
                                  QObject* parent = nullptr);
     ~TStatusNotifierItem() override;
 
@@ -58,7 +59,6 @@ public:
 
     void SetIcon(const TSniPixmaps& pixmaps);
     void SetToolTip(const QString& text);
-    void SetTitle(const QString& title) { FTitle = title; }
     void SetMenu(QMenu* menu) { FMenu.SetMenu(menu); }
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
