@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/TMetafileSvg.h"
 #include "graphics/TPictureFormat.h"
 
 #include <QByteArray>
@@ -23,5 +24,22 @@ struct TCodecDecoder
     QImage (*Decode)(const QByteArray& data, QSize wanted);
 };
 
-// The decoder of a format, or null where this build has none for it.
+// A metafile's translation to SVG through its library, at the given resolution. Throws
+// std::runtime_error for anything the library cannot read.
+using TMetafileTranslator = TMetafileSvg (*)(const QByteArray& data, double dpi);
+
+// The decoders that need libraries of their own. Only the executables that decode pictures link
+// them (the orvane_codecs objects, which register them as they start): the window's executable
+// hands every picture to its workers and so maps none of those libraries.
+struct TCodecLibraries
+{
+    const TCodecDecoder* (*DecoderFor)(TPictureKind kind);
+    TMetafileTranslator (*TranslatorFor)(TPictureKind kind);
+};
+
+void RegisterCodecLibraries(const TCodecLibraries& libraries);
+
+// The decoder of a format, or null where this executable has none for it.
 const TCodecDecoder* CodecDecoderFor(TPictureKind kind);
+// The translator of a metafile format, or null where this executable has none for it.
+TMetafileTranslator MetafileTranslatorFor(TPictureKind kind);

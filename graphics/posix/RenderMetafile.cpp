@@ -1,9 +1,8 @@
 #include "graphics/RenderMetafile.h"
 
+#include "graphics/CodecDecoders.h"
 #include "graphics/DecodeCost.h"
 #include "graphics/TMetafileDrawing.h"
-#include "graphics/posix/TEmfDecoder.h"
-#include "graphics/posix/TWmfDecoder.h"
 
 #include <QCoreApplication>
 #include <QSvgRenderer>
@@ -26,15 +25,24 @@ TMetafileSvg SvgDrawing(const QByteArray& data)
     return {data, size};
 }
 
+// A metafile through its library's translator, which only the executables that decode link.
+TMetafileSvg Translation(const QByteArray& data, TPictureKind kind, double dpi)
+{
+    const TMetafileTranslator translate = MetafileTranslatorFor(kind);
+    if (translate == nullptr)
+        throw std::runtime_error(QCoreApplication::translate("TPictureLoader", "The %1 format is not available in this build")
+                                     .arg(kind == TPictureKind::Emf ? QStringLiteral("EMF") : QStringLiteral("WMF"))
+                                     .toStdString());
+    return translate(data, dpi);
+}
+
 } // namespace
 
 // All three formats are drawn by the toolkit's SVG renderer, the metafiles translated to SVG first.
 TPicture RenderMetafile(const QByteArray& data, TPictureKind kind, double dpi,
                         const std::function<QSize(QSize)>& targetOf, TDecodeBudget::TReservation held)
 {
-    const TMetafileSvg svg = kind == TPictureKind::Svg   ? SvgDrawing(data)
-                             : kind == TPictureKind::Emf ? TEmfDecoder::ToSvg(data, dpi)
-                                                         : TWmfDecoder::ToSvg(data, dpi);
+    const TMetafileSvg svg = kind == TPictureKind::Svg ? SvgDrawing(data) : Translation(data, kind, dpi);
     // A translation's coordinates far beyond any real drawing come from a hostile file.
     if (kind != TPictureKind::Svg && TMetafileDrawing::HasAbsurdCoordinates(svg.Svg))
         throw std::runtime_error(

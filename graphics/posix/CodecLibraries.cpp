@@ -1,0 +1,37 @@
+// The decoders through the codecs' and metafiles' own libraries, registered as the executable
+// that links them starts.
+#include "graphics/CodecDecoders.h"
+
+#include "graphics/DecoderTable.h"
+#include "graphics/posix/AvifPicture.h"
+#include "graphics/posix/HeifPicture.h"
+#include "graphics/posix/JxlPicture.h"
+#include "graphics/posix/TEmfDecoder.h"
+#include "graphics/posix/TWmfDecoder.h"
+#include "graphics/posix/WebpPicture.h"
+
+namespace {
+constexpr std::array<TDecoderOfFormat<TCodecDecoder>, 4> Decoders{{
+    {TPictureKind::Avif, {AvifSize, AvifCost, DecodeAvif}},
+    {TPictureKind::Heif, {HeifSize, HeifCost, DecodeHeif}},
+    {TPictureKind::Jxl, {JxlSize, JxlCost, DecodeJxl}},
+    {TPictureKind::Webp, {WebpSize, WebpCost, DecodeWebp}},
+}};
+constexpr std::array<TDecoderOfFormat<TMetafileTranslator>, 2> Translators{{
+    {TPictureKind::Wmf, TWmfDecoder::ToSvg},
+    {TPictureKind::Emf, TEmfDecoder::ToSvg},
+}};
+
+const TCodecDecoder* DecoderOf(TPictureKind kind)
+{
+    return DecoderFor(Decoders, kind);
+}
+
+TMetafileTranslator TranslatorOf(TPictureKind kind)
+{
+    const TMetafileTranslator* translator = DecoderFor(Translators, kind);
+    return translator != nullptr ? *translator : nullptr;
+}
+
+[[maybe_unused]] const bool Registered = (RegisterCodecLibraries({DecoderOf, TranslatorOf}), true);
+} // namespace
