@@ -30,9 +30,10 @@ TMetafileSvg Translation(const QByteArray& data, TPictureKind kind, double dpi)
 {
     const TMetafileTranslator translate = MetafileTranslatorFor(kind);
     if (translate == nullptr)
-        throw std::runtime_error(QCoreApplication::translate("TPictureLoader", "The %1 format is not available in this build")
-                                     .arg(kind == TPictureKind::Emf ? QStringLiteral("EMF") : QStringLiteral("WMF"))
-                                     .toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("TPictureLoader", "The %1 format is not available in this build")
+                .arg(kind == TPictureKind::Emf ? QStringLiteral("EMF") : QStringLiteral("WMF"))
+                .toStdString());
     return translate(data, dpi);
 }
 
