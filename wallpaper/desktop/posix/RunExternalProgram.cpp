@@ -1,10 +1,9 @@
 #include "wallpaper/desktop/posix/RunExternalProgram.h"
 
-#include "wallpaper/desktop/DesktopTools.h"
+#include "wallpaper/desktop/posix/TDesktopWaits.h"
 #include "wallpaper/desktop/posix/TFileDescriptor.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,21 +32,6 @@ private:
     posix_spawn_file_actions_t FActions;
 };
 
-// The programs running now. A child stays listed until it has ended but is not yet reaped, so
-// its id cannot belong to another process when it is killed.
-struct TRunningPrograms
-{
-    std::mutex Lock;
-    std::vector<pid_t> Children;
-    bool Ended = false;
-};
-
-TRunningPrograms& Running()
-{
-    static TRunningPrograms running;
-    return running;
-}
-
 // Waits until the child has ended, leaving it unreaped: 0, or the error of the wait.
 int WaitUntilEnded(pid_t child)
 {
@@ -58,15 +42,6 @@ int WaitUntilEnded(pid_t child)
     return 0;
 }
 } // namespace
-
-void EndDesktopTools()
-{
-    TRunningPrograms& running = Running();
-    const std::lock_guard lock(running.Lock);
-    running.Ended = true;
-    for (const pid_t child : running.Children)
-        ::kill(child, SIGKILL);
-}
 
 TProgramResult RunExternalProgram(const std::vector<std::string>& arguments)
 {
@@ -89,7 +64,7 @@ TProgramResult RunExternalProgram(const std::vector<std::string>& arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
-    TRunningPrograms& running = Running();
+    TDesktopWaits& running = TDesktopWaits::Now();
     {
         // Started under the lock: EndDesktopTools either finds the child or keeps it from starting.
         const std::lock_guard lock(running.Lock);

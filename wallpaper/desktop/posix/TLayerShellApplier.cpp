@@ -2,6 +2,7 @@
 
 #include "utils/HelperProgram.h"
 #include "wallpaper/desktop/posix/BackgroundRequest.h"
+#include "wallpaper/desktop/posix/TDesktopConnection.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -45,10 +46,12 @@ TFileDescriptor TryConnect(const std::string& path)
 // and waits until it listens or says why it cannot.
 void StartBackgroundProcess()
 {
+    // A socket pair rather than a pipe, so that the end of the program can shut the wait down.
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         Fail("Cannot start the background process");
     TFileDescriptor readEnd(ends[0]), writeEnd(ends[1]);
+    const TDesktopConnection held(readEnd.Get());
     const std::string program = std::to_string(::getpid());
     // The small executable of its own where it is there, else the running one.
     std::string executable = HelperProgram("orvane-background");
@@ -171,6 +174,7 @@ void TLayerShellApplier::Apply(const TWallpaper& wallpaper)
     for (const TMonitorWallpaper& monitor : wallpaper.Monitors)
         pictures.push_back(PictureOf(monitor));
     const TFileDescriptor socket = ConnectToBackgroundProcess();
+    const TDesktopConnection held(socket.Get());
     SendBackgroundRequest(socket.Get(), pictures);
     pictures.clear(); // the compositor holds the pixels now
     char answer[4096];

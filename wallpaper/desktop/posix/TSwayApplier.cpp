@@ -1,5 +1,6 @@
 #include "wallpaper/desktop/posix/TSwayApplier.h"
 
+#include "wallpaper/desktop/posix/TDesktopConnection.h"
 #include "wallpaper/desktop/posix/TFileDescriptor.h"
 #include "wallpaper/desktop/posix/WallpaperAlias.h"
 
@@ -113,6 +114,7 @@ void TSwayApplier::Apply(const TWallpaper& wallpaper)
         ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         throw std::runtime_error(std::string("Cannot connect to sway at ") + socketPath + ": " +
                                  std::strerror(errno));
+    const TDesktopConnection held(socket.Get());
 
     const std::string command = Command(wallpaper);
     std::string message(Magic, sizeof Magic);
