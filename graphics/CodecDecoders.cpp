@@ -20,3 +20,8 @@ TMetafileTranslator MetafileTranslatorFor(TPictureKind kind)
 {
     return Registered.TranslatorFor != nullptr ? Registered.TranslatorFor(kind) : nullptr;
 }
+
+const TRowDecoder* CodecRowDecoderFor(TPictureKind kind)
+{
+    return Registered.RowsFor != nullptr ? Registered.RowsFor(kind) : nullptr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/RowDecoders.h"
 #include "graphics/TMetafileSvg.h"
 #include "graphics/TPictureFormat.h"
 
@@ -35,6 +36,8 @@ struct TCodecLibraries
 {
     const TCodecDecoder* (*DecoderFor)(TPictureKind kind);
     TMetafileTranslator (*TranslatorFor)(TPictureKind kind);
+    // Row decoders through such a library (TIFF's).
+    const TRowDecoder* (*RowsFor)(TPictureKind kind);
 };
 
 void RegisterCodecLibraries(const TCodecLibraries& libraries);
@@ -43,3 +46,5 @@ void RegisterCodecLibraries(const TCodecLibraries& libraries);
 const TCodecDecoder* CodecDecoderFor(TPictureKind kind);
 // The translator of a metafile format, or null where this executable has none for it.
 TMetafileTranslator MetafileTranslatorFor(TPictureKind kind);
+// The row decoder of a format through such a library, or null where this executable has none.
+const TRowDecoder* CodecRowDecoderFor(TPictureKind kind);

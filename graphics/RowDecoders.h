@@ -19,6 +19,8 @@ struct TRowDecoder
     QSize (*Size)(TByteSource& file);
     // What the decode holds besides the bytes and the rows it hands over.
     std::int64_t (*Cost)(TByteSource& file, QSize own);
+    // The orientation its metadata names (see ExifOrientation), 1 where none.
+    int (*Orientation)(TByteSource& file);
     // Begin(own size), then every row top to bottom.
     void (*Decode)(TByteSource& file, const TRowsHandler& handler);
 };

@@ -3,7 +3,6 @@
 #include "graphics/CodecDecoders.h"
 #include "graphics/DecodeCost.h"
 #include "graphics/ExifOrientation.h"
-#include "graphics/FileOrientation.h"
 #include "graphics/PngChunkCheck.h"
 #include "graphics/RenderMetafile.h"
 #include "graphics/RowDecoders.h"
@@ -258,7 +257,7 @@ TPicture LoadByRows(const std::string& path, const TPictureFormat& format, const
             throw NotOfFormat(format);
         }
         CheckOwnSize(stored);
-        orientation = FileOrientation(file);
+        orientation = decoder.Orientation(file);
         picture.Size = UprightSize(stored, orientation);
         chosen = UprightSize(ChosenSize(decodeSize, picture.Size), orientation);
         const QSize target = chosen.boundedTo(stored);

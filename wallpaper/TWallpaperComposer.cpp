@@ -1,7 +1,6 @@
 #include "wallpaper/TWallpaperComposer.h"
 
 #include "graphics/CodecDecoders.h"
-#include "graphics/FileOrientation.h"
 #include "graphics/PngChunkCheck.h"
 #include "graphics/RowDecoders.h"
 #include "graphics/TPictureLoader.h"
@@ -308,7 +307,7 @@ QImage TWallpaperComposer::ComposeByRows(const std::string& path, const TMonitor
                 if (own.width() > TPictureLoader::MaxSide || own.height() > TPictureLoader::MaxSide ||
                     qint64{own.width()} * own.height() > TPictureLoader::MaxPixels)
                     throw std::runtime_error("too large");
-                orientation = FileOrientation(file);
+                orientation = decoder->Orientation(file);
                 // The bitmap (or the turned picture and its turned copy) and a row drawn over the
                 // background beside what the decoder holds.
                 const std::int64_t target =

@@ -3,6 +3,7 @@
 #include "graphics/CodecDecoders.h"
 
 #include "graphics/DecoderTable.h"
+#include "graphics/TiffRows.h"
 #include "graphics/posix/AvifPicture.h"
 #include "graphics/posix/HeifPicture.h"
 #include "graphics/posix/JxlPicture.h"
@@ -21,6 +22,9 @@ constexpr std::array<TDecoderOfFormat<TMetafileTranslator>, 2> Translators{{
     {TPictureKind::Wmf, TWmfDecoder::ToSvg},
     {TPictureKind::Emf, TEmfDecoder::ToSvg},
 }};
+constexpr std::array<TDecoderOfFormat<TRowDecoder>, 1> RowDecoders{{
+    {TPictureKind::Tiff, {TiffRowsSize, TiffRowsCost, TiffRowsOrientation, DecodeTiffRows}},
+}};
 
 const TCodecDecoder* DecoderOf(TPictureKind kind)
 {
@@ -33,5 +37,11 @@ TMetafileTranslator TranslatorOf(TPictureKind kind)
     return translator != nullptr ? *translator : nullptr;
 }
 
-[[maybe_unused]] const bool Registered = (RegisterCodecLibraries({DecoderOf, TranslatorOf}), true);
+const TRowDecoder* RowDecoderOf(TPictureKind kind)
+{
+    return DecoderFor(RowDecoders, kind);
+}
+
+[[maybe_unused]] const bool Registered =
+    (RegisterCodecLibraries({DecoderOf, TranslatorOf, RowDecoderOf}), true);
 } // namespace

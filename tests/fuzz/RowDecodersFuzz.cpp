@@ -1,5 +1,6 @@
-// A row decoder over any bytes: an error, or the size its header gave and every row of it once,
-// top to bottom, reduced as a thumbnail is. ORVANE_FUZZ_ROW_KIND chooses the format at build time.
+// A row decoder over any bytes: an error, or the size its header gave, an orientation and every
+// row of it once, top to bottom, reduced as a thumbnail is. ORVANE_FUZZ_ROW_KIND chooses the format at build
+// time.
 #include "graphics/RowDecoders.h"
 #include "graphics/TRowReducer.h"
 #include "utils/TMemorySource.h"
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Larger pictures are read as these are, only slower.
         if (own.isEmpty() || std::int64_t{own.width()} * own.height() > (1 << 22))
             return 0;
+        const int orientation = decoder.Orientation(bytes);
+        if (orientation < 1 || orientation > 8)
+            std::abort();
         std::optional<TRowReducer> reducer;
         int next = 0;
         TRowsHandler handler;
