@@ -28,7 +28,7 @@ start() {
 }
 for ((i = 0; i < runs; i++)); do
   rm -rf "$tmp/program" && mkdir "$tmp/program"
-  cp "$build/app/OrvaneWallpaperChanger" "$build/app/orvane-decoder" "$tmp/program/"
+  cp "$build/app/OrvaneWallpaperChanger" "$build/app/orvane-decoder" "$build/app/orvane-codecs.so" "$tmp/program/"
   start program "$tmp/program/OrvaneWallpaperChanger"
   start nitrogen nitrogen "$pictures"
 done >"$tmp/starts"

@@ -16,7 +16,7 @@ fail() { echo "install: $*" >&2; exit 1; }
 
 [[ "${HOME:-}" == /* ]] || fail "HOME is not set to an absolute path"
 exe_name=OrvaneWallpaperChanger
-if [ ! -x "$build/app/$exe_name" ] || [ ! -x "$build/app/orvane-decoder" ] || [ ! -x "$build/app/orvane-background" ]; then
+if [ ! -x "$build/app/$exe_name" ] || [ ! -x "$build/app/orvane-decoder" ] || [ ! -f "$build/app/orvane-codecs.so" ] || [ ! -x "$build/app/orvane-background" ]; then
   [ "$build" = "$root/build/release" ] || fail "no built program in $build/app"
   "$root/scripts/build.sh" release
 fi
@@ -32,6 +32,8 @@ esac
 program=$program_dir/$exe_name
 # The decoder workers' executable, beside the program where it looks for it.
 decoder=$program_dir/orvane-decoder
+# The codecs' module, which the decoder opens from its own folder.
+codecs=$program_dir/orvane-codecs.so
 # The background process's, for Wayland compositors with the layer shell.
 background=$program_dir/orvane-background
 
@@ -80,7 +82,7 @@ desktop_file=$data_home/applications/$app_id.desktop
 metainfo_file=$data_home/metainfo/$app_id.metainfo.xml
 icon_file() { echo "$data_home/icons/hicolor/$1/apps/$app_id.$2"; }
 # Nothing is written before every place is known to be free.
-for path in "$program" "$decoder" "$background" "$launcher" "$desktop_file" "$metainfo_file" "$(icon_file scalable svg)"; do check_free "$path"; done
+for path in "$program" "$decoder" "$codecs" "$background" "$launcher" "$desktop_file" "$metainfo_file" "$(icon_file scalable svg)"; do check_free "$path"; done
 for size in "${sizes[@]}"; do check_free "$(icon_file "${size}x$size" png)"; done
 
 work=$(mktemp -d)
@@ -88,6 +90,7 @@ trap 'rm -rf "$work"' EXIT
 
 put 755 "$build/app/$exe_name" "$program"
 put 755 "$build/app/orvane-decoder" "$decoder"
+put 644 "$build/app/orvane-codecs.so" "$codecs"
 put 755 "$build/app/orvane-background" "$background"
 put_link "$program" "$launcher"
 

@@ -1,6 +1,4 @@
-// The decoders through the codecs' and metafiles' own libraries, registered as the executable
-// that links them starts.
-#include "graphics/CodecDecoders.h"
+#include "graphics/posix/CodecLibraries.h"
 
 #include "graphics/DecoderTable.h"
 #include "graphics/TiffRows.h"
@@ -42,6 +40,9 @@ const TRowDecoder* RowDecoderOf(TPictureKind kind)
     return DecoderFor(RowDecoders, kind);
 }
 
-[[maybe_unused]] const bool Registered =
-    (RegisterCodecLibraries({DecoderOf, TranslatorOf, RowDecoderOf}), true);
 } // namespace
+
+TCodecLibraries LinkedCodecLibraries()
+{
+    return {DecoderOf, TranslatorOf, RowDecoderOf};
+}

@@ -1,0 +1,3 @@
+#include "graphics/CodecModule.h"
+
+void UseCodecModule() {}
