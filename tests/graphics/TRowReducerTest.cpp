@@ -56,6 +56,7 @@ TEST(TRowReducer, ThumbnailsMatchTheToolkitsScaling)
         {"rgb16.png", photo.convertToFormat(QImage::Format_RGBA64)},
         {"palette.png", photo.convertToFormat(QImage::Format_Indexed8)},
         {"rgb24.bmp", photo.convertToFormat(QImage::Format_RGB888)},
+        {"rgb8.tiff", photo},
     };
     for (const auto& file : files)
     {
