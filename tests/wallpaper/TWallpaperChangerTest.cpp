@@ -435,10 +435,9 @@ TEST(TWallpaperChanger, ByRowsIsComposeOfTheDecodedPicture)
         const char* Format;
         bool Progressive;
         QImage Picture;
-    } files[] = {{"b.jpg", "jpeg", false, Pattern(101, 67)},
-                 {"p.jpg", "jpeg", true, Pattern(101, 67)},
-                 {"t.png", "png", false, translucent},
-                 {"o.bmp", "bmp", false, Pattern(101, 67)}};
+    } files[] = {{"b.jpg", "jpeg", false, Pattern(101, 67)},  {"p.jpg", "jpeg", true, Pattern(101, 67)},
+                 {"t.png", "png", false, translucent},        {"o.bmp", "bmp", false, Pattern(101, 67)},
+                 {"o.tiff", "tiff", false, Pattern(101, 67)}, {"t.tiff", "tiff", false, translucent}};
     for (const auto& file : files)
     {
         const QString path = folder.filePath(QString::fromLatin1(file.Name));
