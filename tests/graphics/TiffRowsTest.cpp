@@ -42,7 +42,8 @@ std::uint32_t Sample(int x, int y, int channel, const TLayout& l)
                         : static_cast<std::uint32_t>(level >> (8 - std::min<int>(l.Bits, 8)));
 }
 
-void Put(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value, int bits)
+// Sample `at` of a row of `bits`-bit samples.
+void Put(std::uint8_t* out, std::size_t at, std::uint32_t value, int bits)
 {
     if (bits == 16)
     {
@@ -58,9 +59,10 @@ void Put(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value, in
     }
 }
 
-void Write(const std::string& path, const TLayout& l)
+// `mode` "a" adds a page to the file.
+void Write(const std::string& path, const TLayout& l, const char* mode = "w")
 {
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFF* tiff = TIFFOpen(path.c_str(), mode);
     ASSERT_NE(tiff, nullptr);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, l.Width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, l.Height);
@@ -94,13 +96,9 @@ void Write(const std::string& path, const TLayout& l)
                 for (int c = 0; c < perPixel; ++c)
                 {
                     const int sx = std::min(left + x, l.Width - 1), sy = std::min(top + y, l.Height - 1);
-                    std::vector<std::uint8_t> row(bytes.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y,
-                                                  bytes.begin() +
-                                                      static_cast<std::ptrdiff_t>(rowBytes) * (y + 1));
-                    Put(row, static_cast<std::size_t>(x * perPixel + c),
-                        Sample(sx, sy, l.Planes ? plane : c, l), l.Bits);
-                    std::copy(row.begin(), row.end(),
-                              bytes.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y);
+                    Put(bytes.data() + rowBytes * static_cast<std::size_t>(y),
+                        static_cast<std::size_t>(x * perPixel + c), Sample(sx, sy, l.Planes ? plane : c, l),
+                        l.Bits);
                 }
         return bytes;
     };
@@ -229,6 +227,24 @@ TEST(TiffRows, CostIsTheBandHeld)
         ASSERT_EQ(own, QSize(3000, 2000));
         EXPECT_LT(TiffRowsCost(source, own), std::int64_t{3000} * 2000 * 4 / 4) << "tiles " << tile;
     }
+}
+
+// A file of several pages shows its first, as the toolkit's reader does.
+TEST(TiffRows, FirstPageOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.tiff"));
+    Write(path.toStdString(), {"first", PHOTOMETRIC_RGB, 3, 8});
+    Write(
+        path.toStdString(),
+        {"second", PHOTOMETRIC_MINISBLACK, 1, 8, 0, 0, false, COMPRESSION_LZW, ORIENTATION_TOPLEFT, 300, 30},
+        "a");
+    const QImage want = Toolkit(path);
+    const QImage got =
+        TPictureLoader::Load(path, 96).Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(got.size(), QSize(161, 97));
+    ASSERT_EQ(want.size(), got.size());
+    EXPECT_EQ(WorstDifference(got, want), 0);
 }
 
 // Damaged files are refused with a reason, as the toolkit's reader refuses them: cut short in
