@@ -441,15 +441,15 @@ TEST(TWallpaperChanger, ByRowsIsComposeOfTheDecodedPicture)
     for (const auto& file : files)
     {
         const QString path = folder.filePath(QString::fromLatin1(file.Name));
+        const TPictureKind kind = TPictureLoader::FormatOf(path)->Kind;
+        if (kind != TPictureKind::Jpeg && RowDecoderFor(kind) == nullptr)
+            continue; // read whole on this system (which may have no writer for it either)
         {
             // Closed before the file is read: Windows refuses to share a file open for writing.
             QImageWriter writer(path, file.Format);
             writer.setProgressiveScanWrite(file.Progressive);
             ASSERT_TRUE(writer.write(file.Picture));
         }
-        const TPictureKind kind = TPictureLoader::FormatOf(path)->Kind;
-        if (kind != TPictureKind::Jpeg && RowDecoderFor(kind) == nullptr)
-            continue; // read whole on this system
         const QImage decoded = TPictureLoader::Load(path.toStdString()).Image;
         for (const auto& monitors :
              {std::vector<TMonitor>{Monitor("A", {0, 0, 320, 200}, true)},
