@@ -58,8 +58,9 @@ int OnMap(thandle_t, void**, toff_t*)
 
 void OnUnmap(thandle_t, void*, toff_t) {}
 
-// The first error is the reason; warnings (unknown tags and the like) are dropped.
-int OnError(TIFF*, void* data, const char*, const char* format, va_list args)
+// The first error is the reason; warnings (unknown tags and the like) are dropped. The format is
+// libtiff's own, as for printf.
+[[gnu::format(printf, 4, 0)]] int OnError(TIFF*, void* data, const char*, const char* format, va_list args)
 {
     auto* client = static_cast<TClient*>(data);
     if (client->Error.empty())
