@@ -1,6 +1,7 @@
-// A row decoder over any bytes: an error, or the size its header gave, an orientation and every
-// row of it once, top to bottom, reduced as a thumbnail is. ORVANE_FUZZ_ROW_KIND chooses the format at build
-// time.
+// A row decoder over any bytes, as the program reads them: an error, or the size its header
+// gave, an orientation and every row of it once, top to bottom, reduced as a thumbnail is.
+// ORVANE_FUZZ_ROW_KIND chooses the format at build time.
+#include "graphics/PngChunkCheck.h"
 #include "graphics/RowDecoders.h"
 #include "graphics/TRowReducer.h"
 #include "utils/TMemorySource.h"
@@ -15,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TMemorySource bytes({data, size});
     try
     {
+        // As the program reads a PNG: its chunk walk first, which refuses a chunk longer than the
+        // file before libpng would make room for it.
+        if (ORVANE_FUZZ_ROW_KIND == TPictureKind::Png)
+            CheckPngChunks(bytes);
         const QSize own = decoder.Size(bytes);
         // Larger pictures are read as these are, only slower.
         if (own.isEmpty() || std::int64_t{own.width()} * own.height() > (1 << 22))
