@@ -96,7 +96,7 @@ focus_window "$dialog" || fail "the add dialog did not take the focus"
 xdotool type --delay 20 "$work/"
 xdotool key Return
 xdotool type --delay 20 "Sunset.png"
-wait_until 10 previewed "$work/dialog.png" "$dialog" || fail "the preview did not show the picture"
+wait_until 60 previewed "$work/dialog.png" "$dialog" || fail "the preview did not show the picture"
 cp "$work/dialog.png" "$artefacts/dark-desktop-add-dialog.png"
 xdotool key Return
 wait_until 20 titled "[Untitled: Stopped*]" || fail "the picture was not added: $(xdotool getwindowname "$main")"

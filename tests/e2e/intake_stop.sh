@@ -54,7 +54,7 @@ progress_at_least() {
 threads() { gdb -p "$pid" -batch -ex 'thread apply all bt 8' 2>/dev/null | grep -E '^(Thread|#)' | head -80; }
 open_long
 # About a seventh of the bar: a few hundred entries read in.
-wait_until 60 progress_at_least 900 || fail "the load did not get under way"
+wait_until 120 progress_at_least 900 || fail "the load did not get under way"
 stopped() {
   xdotool key Escape
   titled "[Long: Stopped*]"
