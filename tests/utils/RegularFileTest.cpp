@@ -2,6 +2,8 @@
 #include "playlist/ListFile.h"
 #include "settings/TIniFile.h"
 
+#include "tests/support/ErrorOf.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,19 +37,6 @@ int InChild(const std::function<bool()>& work)
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string ErrorOf(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::runtime_error& e)
-    {
-        return e.what();
-    }
-    return {};
 }
 
 } // namespace

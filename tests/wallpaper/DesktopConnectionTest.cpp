@@ -1,3 +1,4 @@
+#include "tests/support/ErrorOf.h"
 #include "wallpaper/desktop/DesktopTools.h"
 #include "wallpaper/desktop/TWallpaper.h"
 #include "wallpaper/desktop/posix/TFileDescriptor.h"
@@ -14,21 +15,6 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-
-namespace {
-std::string FailureOf(const std::function<void()>& apply)
-{
-    try
-    {
-        apply();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return {};
-}
-} // namespace
 
 // Exit while sway has the command and never answers: the end shuts the socket down, so the change
 // fails at once instead of holding up Exit, and no later change talks to the desktop.
@@ -47,7 +33,7 @@ TEST(DesktopConnection, TheEndEndsAWaitForTheDesktopsAnswer)
 
     const TWallpaper wallpaper = TWallpaper::SingleFile("/tmp/w.bmp", {});
     std::string failure;
-    std::thread change([&] { failure = FailureOf([&] { TSwayApplier().Apply(wallpaper); }); });
+    std::thread change([&] { failure = ErrorOf([&] { TSwayApplier().Apply(wallpaper); }); });
     // A silent compositor: it takes the connection and the command's header, and answers nothing.
     TFileDescriptor compositor(::accept(listener.Get(), nullptr, nullptr));
     ASSERT_TRUE(compositor.Valid());
@@ -58,7 +44,7 @@ TEST(DesktopConnection, TheEndEndsAWaitForTheDesktopsAnswer)
     EndDesktopTools();
     change.join();
     EXPECT_EQ(failure, "sway closed its IPC socket without an answer.");
-    EXPECT_EQ(FailureOf([&] { TSwayApplier().Apply(wallpaper); }),
+    EXPECT_EQ(ErrorOf([&] { TSwayApplier().Apply(wallpaper); }),
               "The desktop is not told: the program is ending.");
     std::filesystem::remove_all(folder);
 }
