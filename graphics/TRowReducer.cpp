@@ -23,6 +23,22 @@ TRowReducer::TRowReducer(QSize source, QSize target)
         FColumn[x] = static_cast<std::uint32_t>(t);
         FShare[x] = static_cast<std::uint32_t>(std::min((x + 1) * tw, (t + 1) * sw) - x * tw);
     }
+    // A target column's whole source columns are contiguous: only its last one may reach into the next.
+    FWholeBegin.assign(tw, 0);
+    FWholeEnd.assign(tw, 0);
+    for (std::uint64_t x = 0; x < sw; ++x)
+    {
+        const std::uint32_t t = FColumn[x];
+        const auto column = static_cast<std::uint32_t>(x);
+        if (FShare[x] != tw)
+        {
+            FSplit.push_back(column);
+            continue;
+        }
+        if (FWholeBegin[t] == FWholeEnd[t])
+            FWholeBegin[t] = column;
+        FWholeEnd[t] = column + 1;
+    }
     FRowSums.assign((tw + 1) * 4, 0);
     FSums.assign(tw * 4, 0);
     FNext.assign(tw * 4, 0);
@@ -66,6 +82,21 @@ void TRowReducer::Add(int y, const std::uint8_t* bgra)
     const std::uint64_t split = (static_cast<std::uint64_t>(row) + 1) * sh;
     const std::uint64_t upper = std::min(top + th, split) - top, lower = th - upper;
 
+    if (!FOpaque || !AddOpaque(bgra))
+        AddWeighted(bgra);
+    const std::size_t count = FSums.size();
+    std::uint64_t* sums = FRowSums.data();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        FSums[i] += sums[i] * upper;
+        FNext[i] += sums[i] * lower;
+        sums[i] = 0;
+    }
+}
+
+void TRowReducer::AddWeighted(const std::uint8_t* bgra)
+{
+    const int width = FSource.width();
     const auto tw = static_cast<std::uint32_t>(FTarget.width());
     std::uint64_t* sums = FRowSums.data();
     std::uint32_t opaque = 0xFF;
@@ -92,13 +123,52 @@ void TRowReducer::Add(int y, const std::uint8_t* bgra)
         }
     }
     FOpaque = FOpaque && opaque == 0xFF;
-    const std::size_t count = std::size_t{tw} * 4;
-    for (std::size_t i = 0; i < count; ++i)
+}
+
+bool TRowReducer::AddOpaque(const std::uint8_t* bgra)
+{
+    // Photos are opaque: every pixel weighs 255, so a target column's whole source columns are
+    // summed plainly and weighed once, with the split ones weighed apart.
+    const auto tw = static_cast<std::uint64_t>(FTarget.width());
+    std::uint64_t* sums = FRowSums.data();
+    std::uint32_t opaque = 0xFF;
+    for (std::size_t t = 0; t < tw; ++t)
     {
-        FSums[i] += sums[i] * upper;
-        FNext[i] += sums[i] * lower;
-        sums[i] = 0;
+        std::uint32_t b = 0, g = 0, r = 0;
+        const std::uint8_t* p = bgra + 4 * std::size_t{FWholeBegin[t]};
+        const std::uint8_t* end = bgra + 4 * std::size_t{FWholeEnd[t]};
+        for (; p != end; p += 4)
+        {
+            b += p[0];
+            g += p[1];
+            r += p[2];
+            opaque &= p[3];
+        }
+        const std::uint64_t weight = 255 * tw;
+        std::uint64_t* s = sums + 4 * t;
+        s[0] += b * weight;
+        s[1] += g * weight;
+        s[2] += r * weight;
+        s[3] += (FWholeEnd[t] - FWholeBegin[t]) * weight;
     }
+    for (const std::uint32_t x : FSplit)
+    {
+        const std::uint8_t* p = bgra + 4 * std::size_t{x};
+        opaque &= p[3];
+        const std::uint64_t first = 255 * std::uint64_t{FShare[x]}, second = 255 * tw - first;
+        std::uint64_t* s = sums + 4 * std::size_t{FColumn[x]};
+        for (int c = 0; c < 3; ++c)
+        {
+            s[c] += p[c] * first;
+            s[c + 4] += p[c] * second;
+        }
+        s[3] += first;
+        s[7] += second;
+    }
+    if (opaque == 0xFF)
+        return true;
+    std::fill(FRowSums.begin(), FRowSums.end(), 0);
+    return false;
 }
 
 void TRowReducer::Flush()

@@ -27,12 +27,20 @@ public:
 
 private:
     void Flush();
+    // Adds an opaque row's pixels to FRowSums at alpha 255; false, with nothing added, where the
+    // row has a pixel that is not opaque.
+    bool AddOpaque(const std::uint8_t* bgra);
+    // Adds any row's pixels to FRowSums, each weighed by its alpha.
+    void AddWeighted(const std::uint8_t* bgra);
 
     QSize FSource, FTarget;
     QImage FImage;
     // Measured in units where a source column is target-width wide and a target column
     // source-width wide: each source column's first target column and its share of it.
     std::vector<std::uint32_t> FColumn, FShare;
+    // Each target column's source columns that lie wholly inside it, [begin, end), and the source
+    // columns split between two target columns.
+    std::vector<std::uint32_t> FWholeBegin, FWholeEnd, FSplit;
     std::vector<std::uint64_t> FRowSums;     // one source row across the target columns
     std::vector<std::uint64_t> FSums, FNext; // the target row being summed and the one below
     std::vector<std::uint8_t> FBgra;         // AddRgb's row in Add's order

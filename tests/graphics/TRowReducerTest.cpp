@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -99,4 +101,77 @@ TEST(TRowReducer, ColourIsWeightedByAlpha)
     reducer.Add(1, bottom);
     const QImage image = reducer.Take().convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(image.pixel(0, 0), qRgba(255, 255, 255, 32));
+}
+
+// Each target pixel against the average of the source area it covers, worked out apart in
+// floating point: opaque rows (summed apart from the weighted ones), a picture that turns
+// transparent part way down, and sizes whose columns split unevenly.
+TEST(TRowReducer, EveryPixelIsTheAverageOfItsArea)
+{
+    const struct
+    {
+        QSize Source, Target;
+        int FirstClearRow; // rows from here on have varying alpha; -1: none
+    } cases[] = {
+        {{4032, 3024}, {98, 73}, -1}, {{997, 13}, {31, 5}, -1}, {{300, 200}, {299, 199}, -1},
+        {{61, 47}, {7, 5}, 20},       {{61, 47}, {7, 5}, 0},    {{5, 5}, {1, 1}, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Source.width() << "x" << c.Source.height() << " to "
+                                        << c.Target.width() << "x" << c.Target.height());
+        const int sw = c.Source.width(), sh = c.Source.height();
+        const auto pixel = [&](int x, int y, int channel) {
+            if (channel == 3)
+                return c.FirstClearRow >= 0 && y >= c.FirstClearRow ? (x * 37 + y * 11) % 256 : 255;
+            return (x * 7 + y * 13 + channel * 50 + (x * y) % 29) % 256;
+        };
+        TRowReducer reducer(c.Source, c.Target);
+        std::vector<std::uint8_t> row;
+        for (int y = 0; y < sh; ++y)
+        {
+            row.clear();
+            for (int x = 0; x < sw; ++x)
+                for (int k = 0; k < 4; ++k)
+                    row.push_back(static_cast<std::uint8_t>(pixel(x, y, k)));
+            reducer.Add(y, row.data());
+        }
+        const QImage got = reducer.Take().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(got.size(), c.Target);
+        // Weights of the source rows and columns in each target pixel.
+        const auto overlap = [](int s, int t, int sn, int tn) {
+            const double a = std::max(double(s) * tn, double(t) * sn),
+                         b = std::min(double(s + 1) * tn, double(t + 1) * sn);
+            return std::max(0.0, b - a);
+        };
+        int worst = 0;
+        for (int ty = 0; ty < c.Target.height(); ++ty)
+            for (int tx = 0; tx < c.Target.width(); ++tx)
+            {
+                double sums[4] = {};
+                const int x0 = tx * sw / c.Target.width(),
+                          x1 = std::min(sw, (tx + 1) * sw / c.Target.width() + 1);
+                const int y0 = ty * sh / c.Target.height(),
+                          y1 = std::min(sh, (ty + 1) * sh / c.Target.height() + 1);
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                    {
+                        const double w =
+                            overlap(x, tx, sw, c.Target.width()) * overlap(y, ty, sh, c.Target.height());
+                        const double a = pixel(x, y, 3);
+                        for (int k = 0; k < 3; ++k)
+                            sums[k] += w * a * pixel(x, y, k);
+                        sums[3] += w * a;
+                    }
+                const double area = double(sw) * sh; // a target pixel in the units of overlap
+                const QRgb p = got.pixel(tx, ty);
+                const int want[] = {int(std::lround(sums[0] / area / 255)),
+                                    int(std::lround(sums[1] / area / 255)),
+                                    int(std::lround(sums[2] / area / 255)), int(std::lround(sums[3] / area))};
+                const int have[] = {qBlue(p), qGreen(p), qRed(p), qAlpha(p)};
+                for (int k = 0; k < 4; ++k)
+                    worst = std::max(worst, std::abs(have[k] - want[k]));
+            }
+        EXPECT_LE(worst, 1);
+    }
 }
