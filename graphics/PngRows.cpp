@@ -49,6 +49,9 @@ public:
         // libpng's own size limit is far above ours, which refuses with the size; metadata
         // chunks stay small.
         png_set_chunk_malloc_max(FPng, 16u << 20);
+        // Every chunk's CRC is checked, the image data's too: zlib's own checksum of the same
+        // bytes would only cost the inflate another pass.
+        png_set_option(FPng, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     }
     ~TPngRead() { png_destroy_read_struct(&FPng, FInfo != nullptr ? &FInfo : nullptr, nullptr); }
     TPngRead(const TPngRead&) = delete;
