@@ -84,8 +84,10 @@ std::vector<pid_t> Children(pid_t pid)
 {
     std::vector<pid_t> children;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+    // A worker may end between finding it and reading its tasks: it has no children then.
+    std::error_code gone;
     for (const auto& task : std::filesystem::directory_iterator(
-             tasks, std::filesystem::directory_options::skip_permission_denied))
+             tasks, std::filesystem::directory_options::skip_permission_denied, gone))
     {
         std::ifstream list(task.path() / "children");
         for (pid_t child = 0; list >> child;)

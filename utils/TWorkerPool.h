@@ -12,7 +12,9 @@
 // file ends one worker, not the program. A worker is the pool's program (the running one by
 // default) started with WorkerOption; it answers one request at a time over a socket (on Windows
 // a pair of pipes) and holds nothing between requests worth keeping. Workers are started when a
-// request finds none idle and ended when the work is done (EndIdle) or abandoned. A worker that
+// request finds none idle and ended when the work is done (EndIdle) or abandoned; on Linux the
+// first is a launcher that forks the others, so that they skip the program's start, and it ends
+// with the last of them. A worker that
 // crashes, aborts, is killed or outruns its CPU time makes its request fail with TStopped; the
 // next request gets a fresh one.
 //

@@ -27,6 +27,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 // The decoder workers are this test executable started again (its main() serves as one), with
@@ -173,6 +177,46 @@ TEST_F(ThumbnailWorkerTest, KilledWorkerRefusesItsFileAndTheRestComesIn)
     EXPECT_EQ(Form->Playlist().Model().Count(), before.size() + after.size() + 2);
     EXPECT_EQ(Dialogs.MessageTexts().size(), 1);
 }
+
+#ifndef _WIN32
+// Workers are forked by a launcher, the one decoder started as a program, which lives only while
+// they do. Killed from outside, it takes its workers along: their files are refused as stopped,
+// and the next intake starts a launcher again.
+TEST_F(ThumbnailWorkerTest, KilledLauncherEndsItsWorkersAndTheNextIntakeStartsAnother)
+{
+    Form->show();
+    const QString spins = SavePicture(u"decoder-spins.png"_s, QSize(8, 8), Qt::red);
+    Dialogs.OpenFilesAnswers.push_back({spins});
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    int pid = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::ifstream((spins + u".pid"_s).toStdString()) >> pid && pid > 0; }, 60000));
+    // The fourth field of the worker's stat: its parent, the program's one child.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string skip;
+    int launcher = 0;
+    ASSERT_TRUE(stat >> skip >> skip >> skip >> launcher);
+    EXPECT_NE(launcher, static_cast<int>(::getpid()));
+    EXPECT_EQ(Children(), 1);
+    ASSERT_TRUE(KillProcess(launcher));
+    WaitForIntake(Form->Playlist());
+    EXPECT_EQ(Dialogs.MessageTexts(), QStringList{Refusal(spins, Stopped)});
+    // Gone, or ended and left to whichever process reaps orphans.
+    const auto ended = [pid] {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+        std::string field, state;
+        return !(status >> field >> field >> state) || state == "Z";
+    };
+    EXPECT_TRUE(QTest::qWaitFor(ended, 60000));
+
+    const QStringList more = Pictures(u"more"_s, 3);
+    Dialogs.OpenFilesAnswers.push_back(more);
+    Child<QAction>(*Form, "aAddFiles")->trigger();
+    WaitForIntake(Form->Playlist());
+    EXPECT_EQ(Form->Playlist().Model().DisplayPaths(), more);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Children() == 0; }, 60000));
+}
+#endif
 
 // Exit while an intake and a change each wait for a decoder caught in a loop: both workers are
 // ended at once, well before their CPU-time limits would end them, and none is left behind.
