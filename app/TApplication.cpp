@@ -1,10 +1,16 @@
 #include "app/TApplication.h"
 
 #include "ui/ErrorReport.h"
+#include "ui/TLazyIconStyle.h"
 
 #include <exception>
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Before the first widget: the style chosen for this session (by the desktop, -style or
+    // QT_STYLE_OVERRIDE) goes on under the proxy.
+    setStyle(new TLazyIconStyle(style()));
+}
 
 void TApplication::SetErrorReport(TDialogs* dialogs, QWidget* parent)
 {

@@ -42,6 +42,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -67,7 +68,13 @@ QIcon ProgramIcon()
 {
     QIcon icon;
     for (const int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/orvane-%1.png").arg(size), QSize(size, size));
+    {
+        // Read as the PNGs they are: a reader left to find the format asks every image plugin,
+        // which loads them all and their codec libraries into the window's process.
+        QImageReader reader(QStringLiteral(":/icons/orvane-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImageReader(&reader));
+    }
     return icon;
 }
 

@@ -15,16 +15,22 @@
 #include <QImage>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -346,4 +352,33 @@ TEST_F(MainFormTest, CommandPicturesAreOursWhateverTheIconTheme)
 
     EXPECT_NE(play.pixelColor(8, 8), QColor(Qt::black));
     EXPECT_EQ(play.pixelColor(0, 0).alpha(), 0); // our triangle, not the theme's square
+}
+
+// The window decodes no picture itself, so showing it loads none of the toolkit's image plugins,
+// each of which brings its codec libraries into the process; the bars' extension buttons still
+// show the style's own arrows once a bar overflows.
+TEST_F(MainFormTest, ShowingTheWindowLoadsNoImagePlugin)
+{
+#ifdef Q_OS_LINUX
+    Show();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+
+    const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    const QStyle* style = proxy->baseStyle();
+    const std::pair<const QWidget*, const char*> bars[] = {
+        {Form->menuBar(), "qt_menubar_ext_button"},
+        {Child<QToolBar>(*Form, "tbToolBar"), "qt_toolbar_ext_button"}};
+    for (const auto& [bar, name] : bars)
+    {
+        const QIcon shown = Child<QToolButton>(*bar, name)->icon();
+        const QIcon arrow = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bar);
+        EXPECT_EQ(shown.availableSizes(), arrow.availableSizes()) << name;
+        EXPECT_EQ(shown.pixmap(16, 16).toImage(), arrow.pixmap(16, 16).toImage()) << name;
+    }
+#else
+    GTEST_SKIP() << "the toolkit is linked statically here, without image plugins";
+#endif
 }
