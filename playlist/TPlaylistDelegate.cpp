@@ -28,9 +28,16 @@ TPlaylistDelegate::TPlaylistDelegate(QObject* parent) : QStyledItemDelegate(pare
 {
     SetTitleFont(FTitleFont);
     SetDetailFont(FDetailFont);
-    FTitleHeight = TextHeight(FTitleFont);
-    FDetailHeight = TextHeight(FDetailFont);
-    FItemTextHeight = FTitleHeight + 4 * M + 3 * FDetailHeight;
+}
+
+const TPlaylistDelegate::TTextHeights& TPlaylistDelegate::Heights() const
+{
+    if (!FHeights)
+    {
+        const int title = TextHeight(FTitleFont), detail = TextHeight(FDetailFont);
+        FHeights = TTextHeights{title, detail, title + 4 * M + 3 * detail};
+    }
+    return *FHeights;
 }
 
 void TPlaylistDelegate::SetTitleFont(QFont& font)
@@ -82,8 +89,9 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->fillRect(QRect(frame.left(), frame.top(), 1, 100), colors.Frame);
     painter->fillRect(QRect(frame.left() + 99, frame.top(), 1, 100), colors.Frame);
 
+    const TTextHeights& heights = Heights();
     const int x = L + 100 + 3 * M;
-    int y = T + row.height() / 2 - FItemTextHeight / 2;
+    int y = T + row.height() / 2 - heights.Block / 2;
     const std::string path = EncodePath(index.data(Qt::DisplayRole).toString());
     int textRight = row.right(); // the file name leaves room for a mark
     const auto write = [&](const QFont& font, const QColor& color, int height, const QString& text) {
@@ -110,21 +118,21 @@ void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         }
         painter->setFont(FDetailFont);
         painter->setPen(current ? accent : colors.Detail);
-        painter->drawText(QRect(x, y, std::max(0, row.right() - x - M), FTitleHeight),
+        painter->drawText(QRect(x, y, std::max(0, row.right() - x - M), heights.Title),
                           Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, mark);
         textRight = row.right() - 3 * M - QFontMetrics(FDetailFont).horizontalAdvance(mark);
     }
-    write(FTitleFont, colors.Title, FTitleHeight, DecodePath(FileNamePart(path)));
+    write(FTitleFont, colors.Title, heights.Title, DecodePath(FileNamePart(path)));
     textRight = row.right();
-    y += FTitleHeight + 2 * M;
-    write(FDetailFont, colors.Detail, FDetailHeight, DecodePath(FolderPart(path)));
-    y += FDetailHeight + M;
+    y += heights.Title + 2 * M;
+    write(FDetailFont, colors.Detail, heights.Detail, DecodePath(FolderPart(path)));
+    y += heights.Detail + M;
     if (info)
     {
-        write(FDetailFont, colors.Detail, FDetailHeight,
+        write(FDetailFont, colors.Detail, heights.Detail,
               QString::asprintf("%dx%d", info->ImageSize.X, info->ImageSize.Y));
-        y += FDetailHeight + M;
-        write(FDetailFont, colors.Detail, FDetailHeight,
+        y += heights.Detail + M;
+        write(FDetailFont, colors.Detail, heights.Detail,
               QString::fromStdString(KilobyteText(info->FileSize, QLocale().groupSeparator().toStdString())));
     }
     painter->restore();

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 // Draws a playlist row, 108 pixels high: the framed thumbnail at the left and four lines beside
 // it (file name, folder, pixel size, kilobytes). Rows are drawn from the stored records only. The
 // picture on the desktop and the next one are marked: a bar in the left margin and a word at the
@@ -24,7 +26,7 @@ public:
 
     static void SetTitleFont(QFont& font);
     static void SetDetailFont(QFont& font);
-    int ItemTextHeight() const { return FItemTextHeight; }
+    int ItemTextHeight() const { return Heights().Block; }
     // The rows of the picture on the desktop now and of the one that comes next (-1: none);
     // they carry a mark.
     void SetMarks(int current, int next)
@@ -47,10 +49,18 @@ public:
     static QString NextMark() { return QStringLiteral("Next"); }
 
 private:
+    struct TTextHeights
+    {
+        int Title, Detail;
+        int Block; // the four lines
+    };
+
+    // Measured at the first row drawn: the fonts are looked up by name, which takes
+    // milliseconds that a window with an empty list need not spend before it shows.
+    const TTextHeights& Heights() const;
+
     QFont FTitleFont, FDetailFont;
-    int FTitleHeight = 0, FDetailHeight = 0;
-    // Measured once: the block of four lines.
-    int FItemTextHeight = 70;
+    mutable std::optional<TTextHeights> FHeights;
     int FCurrent = -1, FNext = -1;
     QHash<int, QString> FMonitors;
 };
