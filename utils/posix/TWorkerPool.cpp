@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -196,25 +198,49 @@ public:
         const std::lock_guard lock(FLock);
         return FSocket >= 0 && !FBroken;
     }
-    // A worker forked on `socket`: its pid and a pidfd of it, or false.
+    // A worker forked on `socket`: its pid and a pidfd of it, or false. Requests from several
+    // threads go out at once and are answered in their order, so that the launcher forks a first
+    // wave of workers one after the other without waiting for the program in between.
     bool Launch(int socket, pid_t& pid, int& pidfd)
     {
-        const std::lock_guard lock(FLock);
+        std::unique_lock lock(FLock);
+        if (FSocket < 0 || FBroken)
+            return false;
+        const std::uint64_t ticket = FSent++;
+        if (!Send(FSocket, {LaunchType, {}, socket}))
+            return Fail(lock);
+        FTurn.wait(lock, [&] { return FBroken || FAnswered == ticket; });
+        if (FBroken)
+            return false;
+        // The one reading now; the others may send meanwhile.
+        lock.unlock();
         TWorkerPool::TMessage reply;
-        if (FSocket < 0 || FBroken || !Send(FSocket, {LaunchType, {}, socket}) || !Receive(FSocket, reply) ||
-            reply.Type != LaunchType || reply.Bytes.size() != sizeof pid || reply.SharedMemory < 0)
+        const bool got = Receive(FSocket, reply) && reply.Type == LaunchType &&
+                         reply.Bytes.size() == sizeof pid && reply.SharedMemory >= 0;
+        lock.lock();
+        ++FAnswered;
+        if (!got)
         {
             CloseShared(reply);
-            FBroken = true;
-            return false;
+            return Fail(lock);
         }
+        FTurn.notify_all();
         std::memcpy(&pid, reply.Bytes.data(), sizeof pid);
         pidfd = reply.SharedMemory;
         return true;
     }
 
 private:
+    bool Fail(std::unique_lock<std::mutex>&)
+    {
+        FBroken = true;
+        FTurn.notify_all();
+        return false;
+    }
+
     mutable std::mutex FLock;
+    std::condition_variable FTurn;
+    std::uint64_t FSent = 0, FAnswered = 0;
     int FSocket = -1;
     pid_t FPid = -1;
     bool FBroken = false;
