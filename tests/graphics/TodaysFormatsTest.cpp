@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -150,4 +152,86 @@ TEST(TodaysFormats, TheFormatTableNamesEveryExtension)
 {
     for (const char* path : {"a.WEBP", "a.tif", "a.tiff", "a.svg", "a.avif", "a.heic", "a.HEIF", "a.jxl"})
         EXPECT_NE(TPictureLoader::FormatOf(std::string(path)), nullptr) << path;
+}
+
+// A HEIC is reduced from the decoder's YCbCr planes, a JPEG XL thumbnail of an eighth or less made
+// from its first pass: the picture, whole and as a thumbnail, is the library's own decode (its
+// command's), for each chroma format and the odd sizes where the chroma planes round up.
+TEST(TodaysFormats, PlanesAndPassesMatchTheLibrarysOwnDecode)
+{
+    QTemporaryDir folder;
+    const auto run = [](QString command, const QString& source, const QString& target) {
+        QStringList arguments = command.split(u' ');
+        arguments.replaceInStrings(QStringLiteral("SOURCE"), source)
+            .replaceInStrings(QStringLiteral("TARGET"), target);
+        QProcess process;
+        process.start(arguments.takeFirst(), arguments);
+        return process.waitForFinished(-1) && process.exitCode() == 0;
+    };
+    const struct
+    {
+        const char* Extension;
+        QSize Size;
+        const char* Encoder;
+        const char* Decoder; // to a PNG
+    } cases[] = {
+        {"heic", QSize(640, 480), "heif-enc -q 90 -p chroma=420 -o TARGET SOURCE",
+         "heif-convert SOURCE TARGET"},
+        {"heic", QSize(333, 201), "heif-enc -q 90 -p chroma=420 -o TARGET SOURCE",
+         "heif-convert SOURCE TARGET"},
+        {"heic", QSize(320, 240), "heif-enc -q 90 -p chroma=422 -o TARGET SOURCE",
+         "heif-convert SOURCE TARGET"},
+        {"heic", QSize(321, 239), "heif-enc -q 90 -p chroma=444 -o TARGET SOURCE",
+         "heif-convert SOURCE TARGET"},
+        {"heic", QSize(320, 240), "heif-enc -q 90 -p chroma=444 --matrix_coefficients=0 -o TARGET SOURCE",
+         "heif-convert SOURCE TARGET"},
+        {"jxl", QSize(1000, 750), "cjxl -d 1 SOURCE TARGET", "djxl SOURCE TARGET"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string what =
+            std::to_string(c.Size.width()) + "x" + std::to_string(c.Size.height()) + " " + c.Encoder;
+        // Colours changing across and down, so that a wrong matrix, range or chroma row shows.
+        QImage source(c.Size, QImage::Format_RGB32);
+        for (int y = 0; y < source.height(); ++y)
+            for (int x = 0; x < source.width(); ++x)
+                source.setPixel(x, y,
+                                qRgb(x * 255 / source.width(), y * 255 / source.height(),
+                                     255 - (x + y) * 255 / (source.width() + source.height())));
+        const QString png = folder.filePath(QStringLiteral("source.png"));
+        const QString encoded = folder.filePath(QStringLiteral("picture.") + QLatin1String(c.Extension));
+        const QString reference = folder.filePath(QStringLiteral("reference.png"));
+        ASSERT_TRUE(source.save(png));
+        ASSERT_TRUE(run(QString::fromLatin1(c.Encoder), png, encoded)) << what;
+        ASSERT_TRUE(run(QString::fromLatin1(c.Decoder), encoded, reference)) << what;
+        const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(expected.size(), c.Size) << what;
+
+        const QImage whole =
+            TPictureLoader::Load(encoded.toStdString(), 96).Image.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(whole.size(), c.Size) << what;
+        int worst = 0;
+        for (int y = 0; y < c.Size.height(); ++y)
+            for (int x = 0; x < c.Size.width(); ++x)
+            {
+                const QRgb a = whole.pixel(x, y), b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 2) << what;
+
+        const TItemInfo info = TThumbnailer::Load(encoded.toStdString(), 96, 1);
+        const QImage thumbnail = info.Thumbnail.convertToFormat(QImage::Format_RGB32);
+        const QImage scaled =
+            expected.scaled(thumbnail.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (const auto& [fx, fy] : {std::pair{0.2, 0.2}, {0.8, 0.3}, {0.5, 0.5}, {0.3, 0.8}})
+        {
+            const QPoint at(static_cast<int>(fx * thumbnail.width()),
+                            static_cast<int>(fy * thumbnail.height()));
+            const QRgb a = thumbnail.pixel(at), b = scaled.pixel(at);
+            EXPECT_NEAR(qRed(a), qRed(b), 6) << what << " thumbnail at " << at.x() << "," << at.y();
+            EXPECT_NEAR(qGreen(a), qGreen(b), 6) << what << " thumbnail at " << at.x() << "," << at.y();
+            EXPECT_NEAR(qBlue(a), qBlue(b), 6) << what << " thumbnail at " << at.x() << "," << at.y();
+        }
+    }
 }
