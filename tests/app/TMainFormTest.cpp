@@ -356,14 +356,16 @@ TEST_F(MainFormTest, CommandPicturesAreOursWhateverTheIconTheme)
 
 // The window decodes no picture itself, so showing it loads none of the toolkit's image plugins,
 // each of which brings its codec libraries into the process; the bars' extension buttons still
-// show the style's own arrows once a bar overflows.
-TEST_F(MainFormTest, ShowingTheWindowLoadsNoImagePlugin)
+// show the style's own arrows once a bar overflows. GIO waits for a desktop that needs it.
+TEST_F(MainFormTest, ShowingTheWindowLoadsNoImagePluginAndNoGio)
 {
 #ifdef Q_OS_LINUX
     Show();
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_FALSE(mapped.contains("/imageformats/"));
+    EXPECT_FALSE(mapped.contains("/libgio-2.0.so"));
 
     const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
     ASSERT_NE(proxy, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gio/gio.h>
+#include "wallpaper/desktop/posix/Gio.h"
 
 #include <memory>
 #include <stdexcept>
@@ -10,7 +10,7 @@
 // also a raised one, releases them.
 struct TGObjectUnref
 {
-    void operator()(gpointer p) const { g_object_unref(p); }
+    void operator()(gpointer p) const { Gio().ObjectUnref(p); }
 };
 struct TGVariantUnref
 {
@@ -26,7 +26,7 @@ struct TGFree
 };
 struct TGSchemaUnref
 {
-    void operator()(GSettingsSchema* s) const { g_settings_schema_unref(s); }
+    void operator()(GSettingsSchema* s) const { Gio().SettingsSchemaUnref(s); }
 };
 
 template <typename T> using TGObject = std::unique_ptr<T, TGObjectUnref>;
@@ -39,7 +39,7 @@ using TGSchema = std::unique_ptr<GSettingsSchema, TGSchemaUnref>;
 inline TGObject<GDBusConnection> SessionBus(const std::string& desktop)
 {
     GError* raw = nullptr;
-    TGObject<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
+    TGObject<GDBusConnection> bus(Gio().BusGetSync(G_BUS_TYPE_SESSION, nullptr, &raw));
     TGError error(raw);
     if (!bus)
         throw std::runtime_error("Cannot reach the session bus to set the " + desktop +
@@ -54,7 +54,7 @@ constexpr int BusCallTimeoutMs = 5000;
 // The reason a call failed, in the user's words where the service did not answer at all.
 inline std::string BusErrorText(const GError* error)
 {
-    if (error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
+    if (error != nullptr && g_error_matches(error, Gio().IoErrorQuark(), G_IO_ERROR_TIMED_OUT))
         return "the desktop did not answer within " + std::to_string(BusCallTimeoutMs / 1000) + " seconds";
     return error != nullptr ? error->message : "unknown error";
 }
@@ -65,8 +65,9 @@ inline TGVariant CallBus(GDBusConnection* bus, const char* service, const char* 
                          const std::string& what)
 {
     GError* raw = nullptr;
-    TGVariant reply(g_dbus_connection_call_sync(bus, service, object, interface, method, arguments, replyType,
-                                                G_DBUS_CALL_FLAGS_NONE, BusCallTimeoutMs, nullptr, &raw));
+    TGVariant reply(Gio().DbusConnectionCallSync(bus, service, object, interface, method, arguments,
+                                                 replyType, G_DBUS_CALL_FLAGS_NONE, BusCallTimeoutMs, nullptr,
+                                                 &raw));
     TGError error(raw);
     if (!reply)
         throw std::runtime_error("Cannot " + what + ": " + BusErrorText(error.get()));

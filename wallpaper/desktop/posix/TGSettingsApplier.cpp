@@ -47,10 +47,11 @@ constexpr char Spanned[] = "spanned";
 void TGSettingsApplier::Apply(const TWallpaper& wallpaper)
 {
     const std::string& bmpPath = wallpaper.Path;
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    TGSchema schema(source ? g_settings_schema_source_lookup(source, FSchemaId.c_str(), TRUE) : nullptr);
+    const TGio& gio = Gio();
+    GSettingsSchemaSource* source = gio.SettingsSchemaSourceGetDefault();
+    TGSchema schema(source ? gio.SettingsSchemaSourceLookup(source, FSchemaId.c_str(), TRUE) : nullptr);
     // A missing schema or key aborts the process inside GSettings: ask first.
-    if (!schema || !g_settings_schema_has_key(schema.get(), FRequiredKey.c_str()))
+    if (!schema || !gio.SettingsSchemaHasKey(schema.get(), FRequiredKey.c_str()))
         throw std::runtime_error("The " + FDesktopName + " wallpaper setting (" + FSchemaId + " " +
                                  FRequiredKey + ") is not installed.");
 
@@ -63,8 +64,8 @@ void TGSettingsApplier::Apply(const TWallpaper& wallpaper)
             // A name the desktop has never shown (it keeps pictures by name): the link after the
             // one shown now, which stays while the desktop may still fade from it; the one
             // before it goes.
-            TGObject<GSettings> current(g_settings_new_full(schema.get(), nullptr, nullptr));
-            TGString shown(g_settings_get_string(current.get(), FRequiredKey.c_str()));
+            TGObject<GSettings> current(gio.SettingsNewFull(schema.get(), nullptr, nullptr));
+            TGString shown(gio.SettingsGetString(current.get(), FRequiredKey.c_str()));
             TGString shownFile(g_filename_from_uri(shown.get(), nullptr, nullptr));
             const std::size_t shownIndex = shownFile ? WallpaperAliasIndex(shownFile.get()) : 0;
             named = WallpaperAlias(bmpPath, FDesktopName, shownIndex + 1);
@@ -87,29 +88,29 @@ void TGSettingsApplier::Apply(const TWallpaper& wallpaper)
 
     std::vector<std::pair<std::string, std::string>> keys{{FRequiredKey, value}};
     for (const auto& key : FOptionalKeys)
-        if (g_settings_schema_has_key(schema.get(), key.c_str()))
+        if (gio.SettingsSchemaHasKey(schema.get(), key.c_str()))
             keys.emplace_back(key, value);
-    if (g_settings_schema_has_key(schema.get(), OptionsKey))
+    if (gio.SettingsSchemaHasKey(schema.get(), OptionsKey))
         keys.emplace_back(OptionsKey, Spanned);
 
     {
-        TGObject<GSettings> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
+        TGObject<GSettings> settings(gio.SettingsNewFull(schema.get(), nullptr, nullptr));
         // One change for the desktop: the new picture never shows with the old option.
-        g_settings_delay(settings.get());
+        gio.SettingsDelay(settings.get());
         for (const auto& [key, text] : keys)
-            if (!g_settings_is_writable(settings.get(), key.c_str()) ||
-                !g_settings_set_string(settings.get(), key.c_str(), text.c_str()))
+            if (!gio.SettingsIsWritable(settings.get(), key.c_str()) ||
+                !gio.SettingsSetString(settings.get(), key.c_str(), text.c_str()))
                 throw std::runtime_error("The " + FDesktopName + " setting " + key + " is not writable.");
-        g_settings_apply(settings.get());
-        g_settings_sync();
+        gio.SettingsApply(settings.get());
+        gio.SettingsSync();
     }
 
     // The backend accepts a write it cannot store (dconf without a session bus keeps the old
     // value): only a fresh read tells whether the desktop got it.
-    TGObject<GSettings> check(g_settings_new_full(schema.get(), nullptr, nullptr));
+    TGObject<GSettings> check(gio.SettingsNewFull(schema.get(), nullptr, nullptr));
     for (const auto& [key, text] : keys)
     {
-        TGString stored(g_settings_get_string(check.get(), key.c_str()));
+        TGString stored(gio.SettingsGetString(check.get(), key.c_str()));
         if (text != stored.get())
             throw std::runtime_error("The " + FDesktopName + " desktop did not take the wallpaper (" +
                                      FSchemaId + " " + key + " still reads \"" + stored.get() + "\").");

@@ -34,13 +34,13 @@ TBackdrops Backdrops(GDBusConnection* bus)
 {
     TBackdrops backdrops;
     GError* raw = nullptr;
-    TGVariant reply(g_dbus_connection_call_sync(
+    TGVariant reply(Gio().DbusConnectionCallSync(
         bus, Service, Object, Interface, "GetAllProperties", g_variant_new("(ss)", Channel, "/backdrop"),
         G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE, BusCallTimeoutMs, nullptr, &raw));
     TGError error(raw);
     if (!reply)
     {
-        TGString name(error ? g_dbus_error_get_remote_error(error.get()) : nullptr);
+        TGString name(error ? Gio().DbusErrorGetRemoteError(error.get()) : nullptr);
         if (name && std::string_view(name.get()) == "org.xfce.Xfconf.Error.PropertyNotFound")
             return backdrops;
         throw std::runtime_error("Cannot read the XFCE desktop's backdrops: " + BusErrorText(error.get()));
