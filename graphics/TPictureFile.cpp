@@ -36,7 +36,7 @@ TPictureFile::TPictureFile(const std::string& path, TDecodeBudget& budget, const
     // No room now: give everything back before waiting, then read again with the whole cost held.
     const std::int64_t need = FData.size() + cost.Bytes;
     FData.clear();
-    std::string().swap(FBytes);
+    FBytes.reset();
     FHeld.Release();
     FHeld = budget.Reserve(need);
     Read(path, static_cast<std::uint64_t>(need));
@@ -48,11 +48,13 @@ TPictureFile::TPictureFile(const std::string& path, TDecodeBudget& budget, const
 
 void TPictureFile::Read(const std::string& path, std::uint64_t limit)
 {
-    FBytes = ReadRegularFile(path, limit);
-    if (FBytes.empty())
+    FData.clear();
+    FBytes.reset();
+    const std::string_view bytes = FBytes.emplace(path, limit).Bytes();
+    if (bytes.empty())
         throw std::runtime_error(
             QCoreApplication::translate("TPictureFile", "The file is empty").toStdString());
-    FData = QByteArray::fromRawData(FBytes.data(), static_cast<qsizetype>(FBytes.size()));
+    FData = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 void TPictureFile::Grow(std::int64_t bytes, TDecodeBudget& budget, QSize size)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "graphics/TDecodeBudget.h"
+#include "utils/TFileBytes.h"
 
 #include <QByteArray>
 #include <QSize>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -45,7 +47,7 @@ public:
 private:
     void Read(const std::string& path, std::uint64_t limit);
 
-    std::string FBytes;
+    std::optional<TFileBytes> FBytes;
     QByteArray FData;
     TDecodeBudget::TReservation FHeld;
 };

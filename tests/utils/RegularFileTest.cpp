@@ -1,6 +1,7 @@
 #include "utils/RegularFile.h"
 #include "playlist/ListFile.h"
 #include "settings/TIniFile.h"
+#include "utils/TFileBytes.h"
 
 #include "tests/support/ErrorOf.h"
 
@@ -80,6 +81,13 @@ TEST(RegularFile, OnlyRegularFilesAreRead)
                   }),
                   0)
             << c.Name;
+        EXPECT_EQ(InChild([&] {
+                      return ErrorOf([&] {
+                                 TFileBytes(path, 1 << 20);
+                             }).find(std::string("not a regular file ") + c.Kind) != std::string::npos;
+                  }),
+                  0)
+            << c.Name;
     }
     ::close(listener);
     fs::remove_all(dir);
@@ -93,6 +101,22 @@ TEST(RegularFile, SizeIsBoundedBeforeReading)
     std::ofstream(file) << "x";
     fs::resize_file(file, std::uintmax_t{1000} << 20);
     EXPECT_NE(ErrorOf([&] { ReadRegularFile(file.string(), 1 << 20); }).find("too large"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { TFileBytes(file.string(), 1 << 20); }).find("too large"), std::string::npos);
+    fs::remove(file);
+}
+
+// A picture's bytes mapped are the file's own, an empty file's none, each to the last byte.
+TEST(RegularFile, MappedBytesAreTheFilesOwn)
+{
+    const fs::path file = fs::temp_directory_path() / ("orvane-mapped-" + std::to_string(::getpid()));
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{70001}})
+    {
+        std::string bytes(size, '\0');
+        for (std::size_t k = 0; k < size; ++k)
+            bytes[k] = static_cast<char>(k * 7 + k / 251);
+        std::ofstream(file, std::ios::binary) << bytes;
+        EXPECT_EQ(TFileBytes(file.string(), 1 << 20).Bytes(), bytes) << size;
+    }
     fs::remove(file);
 }
 #endif

@@ -1,5 +1,7 @@
 #include "utils/RegularFile.h"
 
+#include "utils/posix/OpenRegularFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -37,7 +39,11 @@ void CheckSize(std::uint64_t size, std::uint64_t limit)
 struct TDescriptor
 {
     int Fd;
-    ~TDescriptor() { ::close(Fd); }
+    ~TDescriptor()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
 };
 
 } // namespace
@@ -59,7 +65,7 @@ std::uint64_t RegularFileSize(const std::string& path)
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-std::string ReadRegularFile(const std::string& path, std::uint64_t limit)
+int OpenRegularFile(const std::string& path, std::uint64_t limit, std::uint64_t& size)
 {
     // Asked before opening, as opening a device can already do something; then asked again of
     // what was opened, which cannot block (O_NONBLOCK), in case the name changed meanwhile.
@@ -67,7 +73,7 @@ std::string ReadRegularFile(const std::string& path, std::uint64_t limit)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         CannotOpen(errno);
-    const TDescriptor guard{fd};
+    TDescriptor guard{fd};
     struct stat info
     {};
     if (::fstat(fd, &info) != 0)
@@ -76,8 +82,18 @@ std::string ReadRegularFile(const std::string& path, std::uint64_t limit)
     CheckSize(static_cast<std::uint64_t>(info.st_size), limit);
     // A shared lock: other readers go on, cooperating writers wait until we are done.
     (void)::flock(fd, LOCK_SH | LOCK_NB);
+    size = static_cast<std::uint64_t>(info.st_size);
+    guard.Fd = -1;
+    return fd;
+}
+
+std::string ReadRegularFile(const std::string& path, std::uint64_t limit)
+{
+    std::uint64_t size = 0;
+    const TDescriptor guard{OpenRegularFile(path, limit, size)};
+    const int fd = guard.Fd;
     // One byte more than the size, so that a file that grew since is noticed.
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::string bytes(static_cast<std::size_t>(size) + 1, '\0');
     std::size_t got = 0;
     for (;;)
     {
