@@ -1,5 +1,7 @@
 #include "graphics/PngRows.h"
 
+#include "graphics/PngPlainRows.h"
+
 #include "utils/TSequentialReader.h"
 
 #include <png.h>
@@ -150,6 +152,8 @@ std::int64_t PngRowsCost(TByteSource& file, QSize own)
 
 void DecodePngRows(TByteSource& file, const TRowsHandler& handler)
 {
+    if (DecodePlainPngRows(file, handler))
+        return;
     TPngRead read(file);
     const THeader header = ReadHeader(read);
     const QSize own(static_cast<int>(header.Width), static_cast<int>(header.Height));

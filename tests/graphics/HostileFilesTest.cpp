@@ -78,6 +78,48 @@ QByteArray ZlibBombPng(unsigned width, unsigned height, char colourType, char de
     return png;
 }
 
+// A 64 x 16 RGB picture of 8 bits a sample from rows of samples, each after its filter byte
+// `filter(y)`; only the first `rows` rows are given, then `extra` bytes, all deflated as one stream.
+// `damage` flips a byte of the deflated data: kept in the CRC when `keepCrc`, else the CRC tells.
+struct TPngRows
+{
+    int Rows = 16;
+    int (*Filter)(int y) = [](int y) { return y % 5; };
+    int Extra = 0;
+    bool Damage = false, KeepCrc = true;
+};
+
+QByteArray FilteredPng(const TPngRows& p)
+{
+    constexpr unsigned Width = 64, Height = 16;
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    QByteArray header;
+    PutBig32(header, Width);
+    PutBig32(header, Height);
+    header += QByteArray("\x08\x02\x00\x00\x00", 5);
+    PngChunk(png, "IHDR", header);
+    QByteArray raw;
+    for (int y = 0; y < p.Rows; ++y)
+    {
+        raw += static_cast<char>(p.Filter(y));
+        for (unsigned x = 0; x < Width * 3; ++x)
+            raw += static_cast<char>((x * 5 + static_cast<unsigned>(y) * 11) % 251);
+    }
+    raw += QByteArray(p.Extra, '\x07');
+    QByteArray deflated(static_cast<qsizetype>(compressBound(static_cast<uLong>(raw.size()))), '\0');
+    uLongf size = static_cast<uLongf>(deflated.size());
+    compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
+              reinterpret_cast<const Bytef*>(raw.constData()), static_cast<uLong>(raw.size()), 6);
+    deflated.resize(static_cast<qsizetype>(size));
+    if (p.Damage && p.KeepCrc)
+        deflated[deflated.size() / 2] = static_cast<char>(deflated[deflated.size() / 2] ^ 0x5A);
+    PngChunk(png, "IDAT", deflated);
+    if (p.Damage && !p.KeepCrc)
+        png[png.size() - 10] = static_cast<char>(png[png.size() - 10] ^ 0x5A); // a byte of the data
+    PngChunk(png, "IEND", {});
+    return png;
+}
+
 // A small JPEG whose frame header is made to declare side x side pixels.
 QByteArray DeclaredJpeg(unsigned side, bool progressive)
 {
@@ -262,4 +304,34 @@ TEST(HostileFiles, EachEndsWithinTheBudget)
             std::printf("%-26s %-9s %5ld ms CPU %5ld ms %4ld MB  %s\n", c.Name, mode, outcome.CpuMs,
                         outcome.Ms, outcome.PeakMb, outcome.Result.c_str());
         }
+}
+
+// Damaged image data of a PNG the program decodes itself is refused, never shown as a picture:
+// an unknown filter, rows missing, a flipped byte that the data's CRC tells or that the deflated
+// stream itself tells. Data left over after the last row is let be, as libpng lets it be.
+TEST(HostileFiles, DamagedPngImageDataIsRefused)
+{
+    QTemporaryDir dir;
+    const char* const damaged = "error The file is damaged: its PNG picture could not be decoded";
+    const struct
+    {
+        const char* Name;
+        TPngRows Rows;
+        const char* Outcome;
+    } cases[] = {
+        {"every-filter.png", {}, "ok 64 16"},
+        {"left-over.png", {.Extra = 300}, "ok 64 16"},
+        {"unknown-filter.png", {.Filter = [](int y) { return y == 9 ? 5 : 1; }}, damaged},
+        {"rows-missing.png", {.Rows = 11}, damaged},
+        {"crc-tells.png", {.Damage = true, .KeepCrc = false}, damaged},
+        {"stream-tells.png", {.Damage = true}, damaged},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const std::string path = dir.path().toStdString() + "/" + c.Name;
+        Write(path, FilteredPng(c.Rows));
+        for (const char* mode : {"thumbnail", "wallpaper"})
+            EXPECT_EQ(LoadInItsOwnProcess(mode, path).Result.rfind(c.Outcome, 0), 0u) << mode;
+    }
 }
