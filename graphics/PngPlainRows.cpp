@@ -128,39 +128,72 @@ std::uint8_t Scaled(const std::uint8_t* p)
     return static_cast<std::uint8_t>(high + (((std::int32_t{p[1]} - high + 128) * 65535) >> 24));
 }
 
-// Reverses the row's filter in place; `prior` is the row above (zeros above the first).
-void Unfilter(int filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t size, std::size_t bpp)
+// Reverses a filter that predicts from the pixel to the left (a), above (b) and above left (c),
+// pixel by pixel with the neighbours kept in registers: through memory, each byte would wait for
+// the one stored a pixel before.
+template <std::size_t Bpp, class TPredict>
+void UnfilterBy(std::uint8_t* row, const std::uint8_t* prior, std::size_t size, TPredict predict)
+{
+    std::array<int, Bpp> left{}, aboveLeft{};
+    for (std::size_t i = 0; i < size; i += Bpp)
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < Bpp; ++k)
+        {
+            const int above = prior[i + k];
+            const int value = (row[i + k] + predict(left[k], above, aboveLeft[k])) & 0xFF;
+            row[i + k] = static_cast<std::uint8_t>(value);
+            left[k] = value;
+            aboveLeft[k] = above;
+        }
+}
+
+template <std::size_t Bpp>
+void UnfilterAs(int filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t size)
 {
     switch (filter)
     {
-    case 0:
-        return;
     case 1:
-        for (std::size_t i = bpp; i < size; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
+        UnfilterBy<Bpp>(row, prior, size, [](int a, int, int) { return a; });
         return;
-    case 2:
+    case 3:
+        UnfilterBy<Bpp>(row, prior, size, [](int a, int b, int) { return (a + b) >> 1; });
+        return;
+    default:
+        UnfilterBy<Bpp>(row, prior, size, [](int a, int b, int c) {
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        });
+        return;
+    }
+}
+
+// Reverses the row's filter in place; `prior` is the row above (zeros above the first).
+void Unfilter(int filter, std::uint8_t* row, const std::uint8_t* prior, std::size_t size, std::size_t bpp)
+{
+    if (filter == 0)
+        return;
+    if (filter == 2)
+    {
         for (std::size_t i = 0; i < size; ++i)
             row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
         return;
-    case 3:
-        for (std::size_t i = 0; i < bpp; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + (prior[i] >> 1));
-        for (std::size_t i = bpp; i < size; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - bpp] + prior[i]) >> 1));
-        return;
-    case 4:
-        for (std::size_t i = 0; i < bpp; ++i)
-            row[i] = static_cast<std::uint8_t>(row[i] + prior[i]);
-        for (std::size_t i = bpp; i < size; ++i)
-        {
-            const int a = row[i - bpp], b = prior[i], c = prior[i - bpp];
-            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-            row[i] = static_cast<std::uint8_t>(row[i] + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
-        }
-        return;
-    default:
+    }
+    if (filter > 4)
         throw Damaged("The PNG image has a row of an unknown filter");
+    switch (bpp)
+    {
+    case 1:
+        return UnfilterAs<1>(filter, row, prior, size);
+    case 2:
+        return UnfilterAs<2>(filter, row, prior, size);
+    case 3:
+        return UnfilterAs<3>(filter, row, prior, size);
+    case 4:
+        return UnfilterAs<4>(filter, row, prior, size);
+    case 6:
+        return UnfilterAs<6>(filter, row, prior, size);
+    default:
+        return UnfilterAs<8>(filter, row, prior, size);
     }
 }
 
@@ -175,6 +208,20 @@ struct TLayout
 
 void ToBgra(const TLayout& layout, const std::uint8_t* in, std::uint8_t* out, std::size_t width)
 {
+    // Photos first: 8-bit colour without a key.
+    if (layout.Depth == 8 && !layout.Keyed && (layout.Colour == 2 || layout.Colour == 6))
+    {
+        const bool alpha = layout.Colour == 6;
+        const std::size_t step = alpha ? 4 : 3;
+        for (std::size_t x = 0; x < width; ++x, in += step, out += 4)
+        {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = alpha ? in[3] : 0xFF;
+        }
+        return;
+    }
     const std::size_t step = static_cast<std::size_t>(Channels(layout.Colour) * layout.Depth / 8);
     const bool wide = layout.Depth == 16;
     const auto sample = [wide](const std::uint8_t* p) { return wide ? Scaled(p) : p[0]; };
