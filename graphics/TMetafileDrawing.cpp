@@ -105,6 +105,19 @@ QImage TMetafileDrawing::Draw(const QByteArray& svg, QSize target,
 {
     const TCpuTimeLimit bound(limit);
     QSvgRenderer renderer(svg);
+    return Painted(renderer, target);
+}
+
+QImage TMetafileDrawing::Draw(QSvgRenderer& renderer, QSize target,
+                              [[maybe_unused]] TDecodeBudget::TReservation held,
+                              std::chrono::milliseconds limit)
+{
+    const TCpuTimeLimit bound(limit);
+    return Painted(renderer, target);
+}
+
+QImage TMetafileDrawing::Painted(QSvgRenderer& renderer, QSize target)
+{
     if (!renderer.isValid())
         throw std::runtime_error("The metafile's drawing could not be read");
     QImage image(target, QImage::Format_ARGB32_Premultiplied);

@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+class QSvgRenderer;
+
 // Draws an SVG drawing (a translated metafile's, or an SVG file) onto a transparent picture of the
 // target size, within bounds: the drawing is clipped to the picture, and in a decoder worker a
 // drawing that uses more CPU time than the limit ends the worker (TCpuTimeLimit), so its picture
@@ -25,4 +27,10 @@ public:
     static bool HasAbsurdCoordinates(const QByteArray& svg);
     static QImage Draw(const QByteArray& svg, QSize target, TDecodeBudget::TReservation held,
                        std::chrono::milliseconds limit = DefaultLimit);
+    // The same for a drawing read already (an SVG file, read once for its size and its drawing).
+    static QImage Draw(QSvgRenderer& renderer, QSize target, TDecodeBudget::TReservation held,
+                       std::chrono::milliseconds limit = DefaultLimit);
+
+private:
+    static QImage Painted(QSvgRenderer& renderer, QSize target);
 };

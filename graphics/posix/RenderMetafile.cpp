@@ -12,17 +12,18 @@
 
 namespace {
 
-// An SVG file is its own translation; its size is the one it names, in pixels. Its numbers are
-// not bounded as a translation's are: drawings of the desktops' own name their gradients with
-// long numbers; the drawing's clip and time limit still hold.
-TMetafileSvg SvgDrawing(const QByteArray& data)
+// An SVG file needs no translation; its size is the one it names, in pixels. Its numbers are not
+// bounded as a translation's are: drawings of the desktops' own name their gradients with long
+// numbers; the drawing's clip and time limit still hold. It is read once, for its size and its
+// drawing.
+QSize SvgSize(const QSvgRenderer& renderer)
 {
-    const QSize size = QSvgRenderer(data).defaultSize();
+    const QSize size = renderer.isValid() ? renderer.defaultSize() : QSize();
     if (size.isEmpty())
         throw std::runtime_error(
             QCoreApplication::translate("TPictureLoader", "The file is damaged or is not an SVG drawing")
                 .toStdString());
-    return {data, size};
+    return size;
 }
 
 // A metafile through its library's translator, which only the executables that decode link.
@@ -37,26 +38,42 @@ TMetafileSvg Translation(const QByteArray& data, TPictureKind kind, double dpi)
     return translate(data, dpi);
 }
 
+// The room was held for the largest drawing; once the size is known (a thumbnail's, most often),
+// what the drawing at the chosen size does not need goes back, so that other decodes need not wait
+// for it.
+QSize Target(QSize own, qsizetype fileBytes, const std::function<QSize(QSize)>& targetOf,
+             TDecodeBudget::TReservation& held)
+{
+    const QSize target = targetOf(own);
+    held.Release(std::max<std::int64_t>(
+        0, held.Bytes() - MetafileCost(fileBytes, std::int64_t{target.width()} * target.height())));
+    return target;
+}
+
 } // namespace
 
 // All three formats are drawn by the toolkit's SVG renderer, the metafiles translated to SVG first.
 TPicture RenderMetafile(const QByteArray& data, TPictureKind kind, double dpi,
                         const std::function<QSize(QSize)>& targetOf, TDecodeBudget::TReservation held)
 {
-    const TMetafileSvg svg = kind == TPictureKind::Svg ? SvgDrawing(data) : Translation(data, kind, dpi);
+    TPicture picture;
+    picture.Kind = kind;
+    if (kind == TPictureKind::Svg)
+    {
+        QSvgRenderer renderer(data);
+        picture.Size = SvgSize(renderer);
+        const QSize target = Target(picture.Size, data.size(), targetOf, held);
+        picture.Image = TMetafileDrawing::Draw(renderer, target, std::move(held));
+        return picture;
+    }
+    const TMetafileSvg svg = Translation(data, kind, dpi);
     // A translation's coordinates far beyond any real drawing come from a hostile file.
-    if (kind != TPictureKind::Svg && TMetafileDrawing::HasAbsurdCoordinates(svg.Svg))
+    if (TMetafileDrawing::HasAbsurdCoordinates(svg.Svg))
         throw std::runtime_error(
             QCoreApplication::translate("TPictureLoader", "The metafile draws far outside its frame")
                 .toStdString());
-    TPicture picture;
-    picture.Kind = kind;
     picture.Size = svg.Size;
-    // The room was held for the largest drawing; once the size is known (a thumbnail's, most
-    // often), what it does not need goes back, so that other decodes need not wait for it.
-    const QSize target = targetOf(svg.Size);
-    held.Release(std::max<std::int64_t>(
-        0, held.Bytes() - MetafileCost(data.size(), std::int64_t{target.width()} * target.height())));
+    const QSize target = Target(picture.Size, data.size(), targetOf, held);
     picture.Image = TMetafileDrawing::Draw(svg.Svg, target, std::move(held));
     return picture;
 }
