@@ -1,6 +1,7 @@
 #include "graphics/posix/AvifPicture.h"
 
 #include "graphics/TRowReducer.h"
+#include "graphics/posix/CodecThreads.h"
 
 #include <avif/avif.h>
 
@@ -26,7 +27,7 @@ TDecoder Parsed(const QByteArray& data)
     TDecoder decoder(avifDecoderCreate());
     if (!decoder)
         throw std::runtime_error("No memory for the AVIF decoder");
-    decoder->maxThreads = 1;
+    decoder->maxThreads = CodecThreads();
     if (avifDecoderSetIOMemory(decoder.get(), reinterpret_cast<const std::uint8_t*>(data.constData()),
                                static_cast<std::size_t>(data.size())) != AVIF_RESULT_OK ||
         avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
