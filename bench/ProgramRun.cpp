@@ -9,6 +9,7 @@
 // Nothing here trims or resets memory: what is measured is what the program itself does.
 #include "app/DecodeWorker.h"
 #include "app/TMainForm.h"
+#include "graphics/CodecModule.h"
 #include "graphics/LoadWallpaperPicture.h"
 #include "graphics/TPictureLoader.h"
 #include "playlist/TPlaylist.h"
@@ -63,6 +64,8 @@ int RunChange(int& argc, char** argv, const char* picture, int width, int height
     // Drawings need the toolkit's fonts, which need its application object; a decoder worker
     // makes one for them alone too.
     std::optional<QGuiApplication> app;
+    // The codecs' module, beside the runner, as the decoder worker opens it.
+    UseCodecModule();
     const TPictureFormat* format = TPictureLoader::FormatOf(std::string(picture));
     if (format != nullptr && (format->Kind == TPictureKind::Svg || format->Kind == TPictureKind::Wmf ||
                               format->Kind == TPictureKind::Emf))
