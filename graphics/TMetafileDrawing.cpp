@@ -3,7 +3,10 @@
 #include "utils/TCpuTimeLimit.h"
 
 #include <QPainter>
+#include <QSemaphore>
 #include <QSvgRenderer>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cctype>
 #include <stdexcept>
@@ -124,11 +127,28 @@ QImage TMetafileDrawing::Painted(QSvgRenderer& renderer, QSize target)
     if (image.isNull())
         throw std::runtime_error("Not enough memory to draw the metafile");
     image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(QPointF(0, 0), QSizeF(target));
-    painter.setClipRect(frame);
-    renderer.render(&painter, frame);
-    painter.end();
+    // The toolkit's fills hand every fill of more than a few dozen rows to its global thread pool
+    // in pieces, unless they are drawn on one of that pool's threads: at a wallpaper's size that
+    // is thousands of hand-overs, which cost more CPU than the fills. On a pool thread they stay
+    // on it.
+    const auto draw = [&] {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame(QPointF(0, 0), QSizeF(target));
+        painter.setClipRect(frame);
+        renderer.render(&painter, frame);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread()))
+    {
+        draw();
+        return image;
+    }
+    QSemaphore done;
+    pool->start([&] {
+        draw();
+        done.release();
+    });
+    done.acquire();
     return image;
 }
