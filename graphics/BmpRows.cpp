@@ -11,6 +11,9 @@
 
 namespace {
 
+// How much of the pixel data a decode reads at a time.
+constexpr std::size_t BlockBytes = 256 << 10;
+
 constexpr std::size_t FileHeaderBytes = 14;
 enum TCompression : std::uint32_t
 {
@@ -300,9 +303,9 @@ QSize BmpRowsSize(TByteSource& file)
 
 std::int64_t BmpRowsCost(TByteSource& file, QSize own)
 {
-    // A row of pixels and one of the file; run-length files are read whole and their indices
-    // kept for the whole picture.
-    const std::int64_t rows = std::int64_t{own.width()} * 8 + 4;
+    // A row of pixels and a block of the file's; run-length files are read whole and their
+    // indices kept for the whole picture.
+    const std::int64_t rows = std::int64_t{own.width()} * 8 + 4 + std::int64_t{BlockBytes};
     const THeader h = ReadHeader(file);
     if (h.Compression != Rle8 && h.Compression != Rle4)
         return rows;
@@ -339,13 +342,21 @@ void DecodeBmpRows(TByteSource& file, const TRowsHandler& handler)
         throw Fault("The bitmap's pixel data is cut short");
     if (!handler.Begin(own))
         throw std::bad_alloc();
-    std::vector<std::uint8_t> stored(h.Stride);
+    // Rows are read a block at a time: a read per row of a photo is thousands of calls.
+    const std::size_t blockRows = std::max<std::size_t>(1, std::min(BlockBytes / h.Stride, height));
+    std::vector<std::uint8_t> block(blockRows * h.Stride);
+    std::size_t first = height; // the block's first row in the file, none yet
     for (std::size_t y = 0; y < height; ++y)
     {
         const std::size_t fileRow = h.TopDown ? y : height - 1 - y;
-        if (file.ReadAt(h.PixelsAt + fileRow * h.Stride, stored.data(), stored.size()) != stored.size())
-            throw Fault("The bitmap's pixel data is cut short");
-        ExpandRow(h, stored.data(), row.data());
+        if (fileRow < first || fileRow >= first + blockRows)
+        {
+            first = h.TopDown ? fileRow : fileRow + 1 - std::min(fileRow + 1, blockRows);
+            const std::size_t bytes = std::min(blockRows, height - first) * h.Stride;
+            if (file.ReadAt(h.PixelsAt + first * h.Stride, block.data(), bytes) != bytes)
+                throw Fault("The bitmap's pixel data is cut short");
+        }
+        ExpandRow(h, block.data() + (fileRow - first) * h.Stride, row.data());
         handler.Row(static_cast<int>(y), row.data());
     }
 }
