@@ -1,6 +1,7 @@
 #include "graphics/TRowReducer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -127,6 +128,7 @@ void TRowReducer::AddWeighted(const std::uint8_t* bgra)
 
 bool TRowReducer::AddOpaque(const std::uint8_t* bgra)
 {
+    static_assert(std::endian::native == std::endian::little, "pixels are read two to a word");
     // Photos are opaque: every pixel weighs 255, so a target column's whole source columns are
     // summed plainly and weighed once, with the split ones weighed apart.
     const auto tw = static_cast<std::uint64_t>(FTarget.width());
@@ -136,8 +138,30 @@ bool TRowReducer::AddOpaque(const std::uint8_t* bgra)
     {
         std::uint32_t b = 0, g = 0, r = 0;
         const std::uint8_t* p = bgra + 4 * std::size_t{FWholeBegin[t]};
-        const std::uint8_t* end = bgra + 4 * std::size_t{FWholeEnd[t]};
-        for (; p != end; p += 4)
+        std::size_t left = FWholeEnd[t] - FWholeBegin[t];
+        // Two pixels a word: blue and red in its even 16-bit lanes, green and alpha in the odd
+        // ones, each lane summing up to 256 bytes before it is emptied.
+        constexpr std::uint64_t Lanes = 0x00FF00FF00FF00FFu;
+        std::uint64_t alphas = ~std::uint64_t{0};
+        while (left >= 2)
+        {
+            const std::size_t words = std::min<std::size_t>(left / 2, 256);
+            std::uint64_t blueRed = 0, greenAlpha = 0;
+            for (std::size_t k = 0; k < words; ++k, p += 8)
+            {
+                std::uint64_t two = 0;
+                std::memcpy(&two, p, sizeof two);
+                blueRed += two & Lanes;
+                greenAlpha += (two >> 8) & Lanes;
+                alphas &= two;
+            }
+            b += static_cast<std::uint32_t>((blueRed & 0xFFFF) + ((blueRed >> 32) & 0xFFFF));
+            r += static_cast<std::uint32_t>(((blueRed >> 16) & 0xFFFF) + (blueRed >> 48));
+            g += static_cast<std::uint32_t>((greenAlpha & 0xFFFF) + ((greenAlpha >> 32) & 0xFFFF));
+            left -= 2 * words;
+        }
+        opaque &= static_cast<std::uint32_t>((alphas >> 24) & (alphas >> 56) & 0xFF);
+        if (left != 0)
         {
             b += p[0];
             g += p[1];
