@@ -146,8 +146,10 @@ std::int64_t PngRowsCost(TByteSource& file, QSize own)
     std::uint8_t interlace = 0;
     const bool interlaced = file.ReadAt(28, &interlace, 1) == 1 && interlace != 0;
     const std::int64_t row = std::int64_t{own.width()} * 4;
-    // libpng's and zlib's own state and buffers besides.
-    return (interlaced ? row * own.height() : row) + (1 << 20);
+    // A row as stored and the one above it (up to 8 bytes a pixel), and the inflate's and
+    // libpng's own state and buffers besides.
+    const std::int64_t stored = 2 * (std::int64_t{own.width()} * 8 + 1);
+    return (interlaced ? row * own.height() : row) + stored + (1 << 20);
 }
 
 void DecodePngRows(TByteSource& file, const TRowsHandler& handler)
