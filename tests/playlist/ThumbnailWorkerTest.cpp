@@ -191,13 +191,18 @@ TEST_F(ThumbnailWorkerTest, KilledLauncherEndsItsWorkersAndTheNextIntakeStartsAn
     int pid = 0;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::ifstream((spins + u".pid"_s).toStdString()) >> pid && pid > 0; }, 60000));
-    // The fourth field of the worker's stat: its parent, the program's one child.
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string skip;
-    int launcher = 0;
-    ASSERT_TRUE(stat >> skip >> skip >> skip >> launcher);
+    // The fourth field of a process's stat: its parent. The worker's is the launcher, the
+    // program's child.
+    const auto parent = [](int process) {
+        std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+        std::string skip;
+        int id = 0;
+        stat >> skip >> skip >> skip >> id;
+        return id;
+    };
+    const int launcher = parent(pid);
     EXPECT_NE(launcher, static_cast<int>(::getpid()));
-    EXPECT_EQ(Children(), 1);
+    EXPECT_EQ(parent(launcher), static_cast<int>(::getpid()));
     ASSERT_TRUE(KillProcess(launcher));
     WaitForIntake(Form->Playlist());
     EXPECT_EQ(Dialogs.MessageTexts(), QStringList{Refusal(spins, Stopped)});
