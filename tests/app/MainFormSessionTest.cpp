@@ -47,9 +47,13 @@ struct MainFormSessionTest : TMainFormFixture
         for (int k = 0; k < count; ++k)
             paths << SavePicture(QStringLiteral("p%1.png").arg(k), QSize(40 + k, 30),
                                  QColor::fromHsv(k * 40, 255, 255));
+        const int before = Form->Playlist().Model().Count();
         Dialogs.OpenFilesAnswers.push_back(paths);
         Child<QAction>(*Form, "aAddFiles")->trigger();
         WaitForIntake(Form->Playlist());
+        // Every picture in, or the refusals say why.
+        EXPECT_EQ(Form->Playlist().Model().Count(), before + count)
+            << Dialogs.MessageTexts().join(u'\n').toStdString();
         return paths;
     }
 

@@ -55,7 +55,12 @@ open_first_named_list() {
 }
 
 unix_folder() { # the user's folder named by a Windows environment variable
-  "$wine_run" winepath -u "$("$wine_run" cmd /c echo "%$1%" | tr -d '\r')" 2>/dev/null
+  local windows
+  # On a busy machine Wine's start of cmd fails now and then ("ShellExecuteEx failed"), its
+  # message in place of the folder: a start that gave no Windows path is tried once more.
+  windows=$("$wine_run" cmd /c echo "%$1%" | tr -d '\r')
+  [[ $windows =~ ^[A-Za-z]:\\ ]] || windows=$("$wine_run" cmd /c echo "%$1%" | tr -d '\r')
+  "$wine_run" winepath -u "$windows" 2>/dev/null
 }
 
 no_program() { [ -z "$(program_pids)" ]; }
